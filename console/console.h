@@ -1,0 +1,69 @@
+// The console layer every screen draws with: cursor, colours, the print rules, number and
+// text masks, rows, line input and screen save/restore, all over TheScreen().
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace purs {
+
+inline constexpr int StatusRow = 23;
+inline constexpr int PromptRow = 24;
+inline constexpr int ContinueRow = 25;
+inline const std::string BlankLine(80, ' ');
+inline const std::string BlankTail(61, ' ');
+
+struct ColourPairEntry {
+    int fg = 7;
+    int bg = 0;
+};
+// ColourPair[1..10], filled once by ReadColourScheme.
+extern std::array<ColourPairEntry, 11> ColourPair;
+
+// The scheme the set-up program writes by default (every pair distinct, so a cell's pair
+// can be told from its colours), and its monochrome form. Index 0 is unused.
+inline constexpr std::array<ColourPairEntry, 11> DefaultColourScheme{{
+    {7, 0}, {14, 1}, {15, 1}, {11, 1}, {10, 1}, {13, 1}, {7, 0}, {7, 1}, {12, 1}, {14, 4}, {8, 0}}};
+inline constexpr std::array<ColourPairEntry, 11> MonochromeColourScheme{{
+    {7, 0}, {15, 0}, {7, 0}, {15, 0}, {7, 0}, {15, 0}, {7, 0}, {7, 0}, {15, 0}, {0, 7}, {8, 0}}};
+
+void MoveCursor(int row, int col);
+// Current colours become pair n; a pair holding a colour out of range stops the program
+// with "Illegal function call".
+void SetColourPair(int n);
+void SetColours(int fg, int bg);
+void SetBackground(int bg);
+void PrintText(std::string_view text);
+void PrintLine(std::string_view text);
+void PrintNumber(long value);
+void PrintMasked(std::string_view mask, double value);
+void PrintMasked(std::string_view mask, std::string_view text);
+void TabTo(int col);
+void ClearScreen();
+void ClearRow(int row);
+void ClearRowTail(int row);
+// Lets the user type a line (echo, Backspace edits) and returns it as typed.
+std::string ReadLine(std::string_view prompt = "");
+// The question form: prompt, "? ", one item (comma rule, quotes removed).
+std::string AskLine(std::string_view prompt = "", bool line_end = false);
+std::string PollKey();
+// Shows the screen and blocks until a key arrives.
+std::string NextKey();
+void SaveScreen();
+void RestoreScreen();
+void ReadColourScheme();
+
+// Pure conversions and formatting.
+double NumberValue(std::string_view text);
+std::int16_t RoundToInteger(double value);
+std::string FormatNumber(long value);                          // plain number form: " 7 "
+std::string FormatMasked(std::string_view mask, double value);  // "#####.##" and the like
+std::string FormatTextMask(std::string_view text);             // the 5-character text field
+
+// Puts the console back to its start-up state: blank screen in 7 on 0, cursor at 1,1,
+// ColourPair = DefaultColourScheme.
+void ResetConsole();
+
+}  // namespace purs

@@ -1,0 +1,14 @@
+// The terminal backend. Only curses_display.cpp includes curses.
+#pragma once
+
+#include <memory>
+
+#include "console/display.h"
+
+namespace purs {
+
+// A display on the controlling terminal; the terminal is given back by Release() and
+// on every way out of the process (normal end, fatal error, SIGTERM, SIGHUP).
+std::unique_ptr<Display> MakeCursesDisplay();
+
+}  // namespace purs

@@ -1,0 +1,7 @@
+#include "income/savings.h"
+
+namespace purs {
+
+void ShowSavings() {}
+
+}  // namespace purs

@@ -1,0 +1,8 @@
+#include "items/add_delete.h"
+
+namespace purs {
+
+void AddItem() {}
+void DeleteItem() {}
+
+}  // namespace purs

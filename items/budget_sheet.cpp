@@ -1,0 +1,7 @@
+#include "items/budget_sheet.h"
+
+namespace purs {
+
+void ShowBudgetSheet() {}
+
+}  // namespace purs

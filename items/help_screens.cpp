@@ -1,0 +1,7 @@
+#include "items/help_screens.h"
+
+namespace purs {
+
+void ShowHelp() {}
+
+}  // namespace purs

@@ -1,0 +1,177 @@
+// The one program-wide state: the stored budget (BudgetModel, the image of PURSFILE) and
+// the values that live only while the program runs (RunState). Screens read and write
+// them in place through the names below. Arrays are indexed from 1; index 0 is unused.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace purs {
+
+inline constexpr int MaxItems = 38;
+inline constexpr int MaxIncome = 6;
+inline constexpr int MaxSavings = 5;
+inline const std::string PlaceholderCode = "-----";
+
+template <typename T, size_t N>
+using Arr = std::array<T, N>;
+template <typename T, size_t N, size_t M>
+using Arr2 = std::array<std::array<T, M>, N>;
+
+struct BudgetModel {
+    Arr<std::string, 39> ItemCode{};
+    Arr2<float, 39, 3> ItemTerms{};    // 1 annual rate (fraction), 2 escrow
+    Arr2<float, 40, 7> ItemAmounts{};  // 1 payment, 2 weekly, 3/4 kept, 5 balance, 6 arrears
+    Arr<std::string, 39> ItemFreq{};
+    Arr2<std::int16_t, 39, 6> WeekTable{};
+    Arr2<std::int16_t, 39, 13> DueMonths{};
+    Arr<std::int16_t, 39> ItemMarks{};
+    Arr2<std::string, 39, 4> ItemNotes{};
+    Arr<std::string, 7> IncomeCode{};
+    Arr2<float, 7, 4> IncomeAmounts{};  // 3 weekly income
+    Arr<std::string, 6> SavingsCode{};
+    Arr<float, 6> SavingsAmount{};
+    Arr2<std::int16_t, 6, 5> ArrearsWeeks{};
+
+    std::int16_t DiskSetup = 0;
+    std::int16_t ItemCount = 0;
+    std::int16_t TimePayCount = 0;
+    float CheckingBalance = 0;
+    float CheckingAux = 0;
+    float CheckingCopy = 0;
+    float TotalSavings = 0;
+    float TotalReserve = 0;
+    float FreeSavings = 0;
+    std::int16_t ReservedInt1 = 0;
+    std::string ReservedText;
+    std::int16_t ReservedInt2 = 0;
+    std::int16_t SetupDone = 0;
+    std::int16_t IncomeSavingsDone = 0;
+    std::int16_t ReservedFlag = 0;
+
+    bool operator==(const BudgetModel&) const = default;
+};
+
+struct RunState {
+    int MenuChoice = 0;
+    int AbortToMenu = 0;
+    int AskAgain = 0;
+    int NextStepHint = 0;
+    int RevisionRequest = 0;
+    int WeekOfMonth = 0;
+    std::string TodayText;
+    int CurrentMonth = 0;
+    int DayOfMonth = 0;
+    int PrinterCount = 0;
+    int PrintedPages = 0;
+    float TotalIncome = 0;
+    std::array<std::uint8_t, 4> SavedCtrlBreak{};
+
+    // Key and answer input.
+    std::string KeyIn;
+    std::string Entry;
+    int StepSignal = 0;
+    int MiscMissing = 0;
+    int GridHomeRow = 0;
+    int GridHomeCol = 0;
+
+    // The budget sheet and its editors; the income and savings screens use the same.
+    int CursorRow = 0;
+    int CursorCol = 0;
+    int CurrentItem = 0;
+    int RunFirst = 0;
+    int RunLast = 0;
+    int ResumeItem = 0;
+    int CorrectingField = 0;
+    int AddMode = 0;
+
+    std::int16_t OverBudgetDollars = 0;
+};
+
+inline BudgetModel Model;
+inline RunState Run;
+
+// Puts both back to their start-up state (everything zero or empty).
+void ResetBudgetModel();
+void ResetRunState();
+
+// The status texts of row 23, fixed for the run.
+inline const std::string StatusTimePay =
+    "Enter all Time-Payment Accounts 1st.  D=Done  E=Error  Z=Menu  H=Help";
+inline const std::string StatusOtherItems =
+    "Enter other items to be budgeted .  D=Done  E=Error  Z=Menu  H=Help";
+inline const std::string StatusGridCorrect =
+    "Use Arrow keys to move Cursor. R=Ready to correct. D=Done  Z=Menu";
+inline const std::string StatusErrorMenu = "E=Error  Z=Menu";
+inline const std::string StatusSavingsGrid =
+    "Arrow keys move cursor. R=Ready to correct. D=Done. Z=Menu";
+
+// One of the six codes of the closing item, exactly.
+bool IsClosingCode(std::string_view code);
+// Slot never entered: code "-----" with frequency "0".
+bool IsBlankSlot(int i);
+// Fills ArrearsWeeks from its five start-up texts.
+void FillArrearsTable();
+
+// The shared values under their own names.
+inline auto& ItemCode = Model.ItemCode;
+inline auto& ItemTerms = Model.ItemTerms;
+inline auto& ItemAmounts = Model.ItemAmounts;
+inline auto& ItemFreq = Model.ItemFreq;
+inline auto& WeekTable = Model.WeekTable;
+inline auto& DueMonths = Model.DueMonths;
+inline auto& ItemMarks = Model.ItemMarks;
+inline auto& ItemNotes = Model.ItemNotes;
+inline auto& IncomeCode = Model.IncomeCode;
+inline auto& IncomeAmounts = Model.IncomeAmounts;
+inline auto& SavingsCode = Model.SavingsCode;
+inline auto& SavingsAmount = Model.SavingsAmount;
+inline auto& ArrearsWeeks = Model.ArrearsWeeks;
+inline auto& DiskSetup = Model.DiskSetup;
+inline auto& ItemCount = Model.ItemCount;
+inline auto& TimePayCount = Model.TimePayCount;
+inline auto& CheckingBalance = Model.CheckingBalance;
+inline auto& CheckingAux = Model.CheckingAux;
+inline auto& CheckingCopy = Model.CheckingCopy;
+inline auto& TotalSavings = Model.TotalSavings;
+inline auto& TotalReserve = Model.TotalReserve;
+inline auto& FreeSavings = Model.FreeSavings;
+inline auto& ReservedInt1 = Model.ReservedInt1;
+inline auto& ReservedText = Model.ReservedText;
+inline auto& ReservedInt2 = Model.ReservedInt2;
+inline auto& SetupDone = Model.SetupDone;
+inline auto& IncomeSavingsDone = Model.IncomeSavingsDone;
+inline auto& ReservedFlag = Model.ReservedFlag;
+
+inline auto& MenuChoice = Run.MenuChoice;
+inline auto& AbortToMenu = Run.AbortToMenu;
+inline auto& AskAgain = Run.AskAgain;
+inline auto& NextStepHint = Run.NextStepHint;
+inline auto& RevisionRequest = Run.RevisionRequest;
+inline auto& WeekOfMonth = Run.WeekOfMonth;
+inline auto& TodayText = Run.TodayText;
+inline auto& CurrentMonth = Run.CurrentMonth;
+inline auto& DayOfMonth = Run.DayOfMonth;
+inline auto& PrinterCount = Run.PrinterCount;
+inline auto& PrintedPages = Run.PrintedPages;
+inline auto& TotalIncome = Run.TotalIncome;
+inline auto& SavedCtrlBreak = Run.SavedCtrlBreak;
+inline auto& KeyIn = Run.KeyIn;
+inline auto& Entry = Run.Entry;
+inline auto& StepSignal = Run.StepSignal;
+inline auto& MiscMissing = Run.MiscMissing;
+inline auto& GridHomeRow = Run.GridHomeRow;
+inline auto& GridHomeCol = Run.GridHomeCol;
+inline auto& CursorRow = Run.CursorRow;
+inline auto& CursorCol = Run.CursorCol;
+inline auto& CurrentItem = Run.CurrentItem;
+inline auto& RunFirst = Run.RunFirst;
+inline auto& RunLast = Run.RunLast;
+inline auto& ResumeItem = Run.ResumeItem;
+inline auto& CorrectingField = Run.CorrectingField;
+inline auto& AddMode = Run.AddMode;
+inline auto& OverBudgetDollars = Run.OverBudgetDollars;
+
+}  // namespace purs

@@ -1,0 +1,7 @@
+#include "store/zero_all_values.h"
+
+namespace purs {
+
+void ZeroAllValues() {}
+
+}  // namespace purs

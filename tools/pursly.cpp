@@ -1,0 +1,2 @@
+// pursly: shows the week's budget from PURSFILE, read-only.
+int main() { return 0; }
