@@ -3,7 +3,15 @@
 
 namespace purs {
 
-// Mode by MenuChoice and StepSignal on entry; leaves the drawn sheet on screen.
+// Mode by MenuChoice and StepSignal on entry; leaves the drawn sheet on screen. Reads and writes
+// TimePayCount, WeekOfMonth, ItemCount and the cursor values; AbortToMenu set after a Z.
 void ShowBudgetSheet();
+// Clears the screen and draws the title, headers and every row up to the first never-entered
+// slot (pair 2). Returns that slot, or 0 when every slot up to ItemCount was drawn.
+int DrawBudgetSheet();
+// Draws the row of slot i (1..38) in pair 2 at its place in its half; out-of-range i is ignored.
+void DrawItemRow(int i);
+// The screen row of slot i: i + 3 in the left half, i - 16 in the right half.
+int ItemRowOf(int i);
 
 }  // namespace purs
