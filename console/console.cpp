@@ -1,35 +1,301 @@
 #include "console/console.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "console/display.h"
+#include "console/program_exit.h"
+#include "console/screen.h"
+
 namespace purs {
 
 std::array<ColourPairEntry, 11> ColourPair{};
 
-// Placeholder bodies; the console layer lands with its own change.
-void MoveCursor(int, int) {}
-void SetColourPair(int) {}
-void SetColours(int, int) {}
-void SetBackground(int) {}
-void PrintText(std::string_view) {}
-void PrintLine(std::string_view) {}
-void PrintNumber(long) {}
-void PrintMasked(std::string_view, double) {}
-void PrintMasked(std::string_view, std::string_view) {}
-void TabTo(int) {}
-void ClearScreen() {}
-void ClearRow(int) {}
-void ClearRowTail(int) {}
-std::string ReadLine(std::string_view) { return {}; }
-std::string AskLine(std::string_view, bool) { return {}; }
-std::string PollKey() { return {}; }
-std::string NextKey() { return {}; }
-void SaveScreen() {}
-void RestoreScreen() {}
-void ReadColourScheme() {}
-double NumberValue(std::string_view) { return 0; }
-std::int16_t RoundToInteger(double) { return 0; }
-std::string FormatNumber(long) { return {}; }
-std::string FormatMasked(std::string_view, double) { return {}; }
-std::string FormatTextMask(std::string_view) { return {}; }
-void ResetConsole() {}
+namespace {
+
+Screen& S() {
+    return TheScreen();
+}
+
+// The row below the cursor. The screen never scrolls: below row 25 there is no row, so a
+// line end or a wrap on row 25 comes back to column 1 of row 25 itself.
+void GoToNextRow() {
+    Screen& s = S();
+    s.cursor_row = std::min(s.cursor_row + 1, Screen::Rows);
+    s.cursor_col = 1;
+    s.at_end_of_row = false;
+}
+
+// Keeps the cursor inside the grid whatever was stored in it.
+void KeepCursorOnScreen() {
+    Screen& s = S();
+    s.cursor_row = std::clamp(s.cursor_row, 1, Screen::Rows);
+    s.cursor_col = std::clamp(s.cursor_col, 1, Screen::Cols);
+}
+
+// Writes one character at the cursor in the current colours and steps right; after column
+// 80 the cursor waits at end of row and the next character starts the next row.
+void PutChar(unsigned char code) {
+    Screen& s = S();
+    if (s.at_end_of_row) GoToNextRow();
+    KeepCursorOnScreen();
+    Cell& cell = s.At(s.cursor_row, s.cursor_col);
+    cell.code = code;
+    cell.fg = s.fg;
+    cell.bg = s.bg;
+    if (s.cursor_col == Screen::Cols)
+        s.at_end_of_row = true;
+    else
+        ++s.cursor_col;
+}
+
+void PutChars(std::string_view text) {
+    for (char c : text) PutChar(static_cast<unsigned char>(c));
+}
+
+// Room left on the row: none at end of row, else up to and including column 80.
+int RoomOnRow() {
+    const Screen& s = S();
+    return s.at_end_of_row ? 0 : Screen::Cols - s.cursor_col + 1;
+}
+
+// The fit rule: an item that does not fit behind the cursor starts the next row, unless
+// the cursor is already at column 1 (then it simply wraps).
+void PrintItem(std::string_view item) {
+    const Screen& s = S();
+    bool at_column_one = s.cursor_col == 1 && !s.at_end_of_row;
+    if (static_cast<int>(item.size()) > RoomOnRow() && !at_column_one) GoToNextRow();
+    PutChars(item);
+}
+
+bool IsForeground(int fg) {
+    return fg >= 0 && fg <= 31;
+}
+bool IsBackground(int bg) {
+    return bg >= 0 && bg <= 7;
+}
+
+}  // namespace
+
+void MoveCursor(int row, int col) {
+    Screen& s = S();
+    s.cursor_row = std::clamp(row, 1, Screen::Rows);
+    s.cursor_col = std::clamp(col, 1, Screen::Cols);
+    s.at_end_of_row = false;
+}
+
+void SetColourPair(int n) {
+    if (n < 1 || n > 10) throw FatalError("Subscript out of range");
+    SetColours(ColourPair[static_cast<size_t>(n)].fg, ColourPair[static_cast<size_t>(n)].bg);
+}
+
+void SetColours(int fg, int bg) {
+    if (!IsForeground(fg) || !IsBackground(bg)) throw FatalError("Illegal function call");
+    S().fg = static_cast<std::uint8_t>(fg);
+    S().bg = static_cast<std::uint8_t>(bg);
+}
+
+void SetBackground(int bg) {
+    if (!IsBackground(bg)) throw FatalError("Illegal function call");
+    S().bg = static_cast<std::uint8_t>(bg);
+}
+
+void PrintText(std::string_view text) {
+    PrintItem(text);
+}
+
+void PrintLine(std::string_view text) {
+    PrintItem(text);
+    // At end of row the cursor already belongs to the next row, so this moves only once.
+    GoToNextRow();
+}
+
+void PrintNumber(long value) {
+    PrintItem(FormatNumber(value));
+}
+
+void PrintMasked(std::string_view mask, double value) {
+    PutChars(FormatMasked(mask, value));
+}
+
+void PrintMasked(std::string_view mask, std::string_view text) {
+    bool is_text_mask = mask.size() >= 2 && mask.front() == '\\' && mask.back() == '\\';
+    if (!is_text_mask) {
+        PutChars(FormatTextMask(text));
+        return;
+    }
+    std::string field(text.substr(0, std::min(text.size(), mask.size())));
+    field.resize(mask.size(), ' ');
+    PutChars(field);
+}
+
+void TabTo(int col) {
+    Screen& s = S();
+    col = std::clamp(col, 1, Screen::Cols);
+    if (s.at_end_of_row || s.cursor_col > col) GoToNextRow();
+    s.cursor_col = col;
+}
+
+void ClearScreen() {
+    Screen& s = S();
+    for (Cell& cell : s.cells) cell = Cell{' ', s.fg, s.bg};
+    MoveCursor(1, 1);
+}
+
+void ClearRow(int row) {
+    MoveCursor(row, 1);
+    PrintText(BlankLine);
+}
+
+void ClearRowTail(int row) {
+    MoveCursor(row, 20);
+    PrintText(BlankTail);
+}
+
+std::string PollKey() {
+    return CurrentDisplay().PollKey();
+}
+
+std::string NextKey() {
+    CurrentDisplay().Show(TheScreen());
+    return CurrentDisplay().NextKey();
+}
+
+void SaveScreen() {
+    S().spare = S().cells;
+}
+
+void RestoreScreen() {
+    S().cells = S().spare;
+}
+
+void ResetConsole() {
+    Screen& s = S();
+    s.fg = 7;
+    s.bg = 0;
+    ClearScreen();
+    s.spare = s.cells;
+    s.cursor_visible = false;
+    ColourPair = DefaultColourScheme;
+}
+
+namespace {
+
+// Takes back the last echoed character of a typed line: the cell is blanked and the cursor
+// stands on it, so the next key is echoed there.
+void EraseLastEcho() {
+    Screen& s = S();
+    if (s.at_end_of_row) {
+        s.at_end_of_row = false;
+    } else if (s.cursor_col > 1) {
+        --s.cursor_col;
+    } else if (s.cursor_row > 1) {
+        --s.cursor_row;
+        s.cursor_col = Screen::Cols;
+    }
+    Cell& cell = s.At(s.cursor_row, s.cursor_col);
+    cell = Cell{' ', s.fg, s.bg};
+}
+
+// A typed line holds at most this many characters; further keys are not taken.
+constexpr size_t MaxLineLength = 255;
+
+bool IsTypedCharacter(const std::string& key) {
+    return key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != 127;
+}
+
+// Splits a typed line at the commas that are not inside double quotes.
+std::vector<std::string> SplitItems(const std::string& line) {
+    std::vector<std::string> items(1);
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') quoted = !quoted;
+        if (c == ',' && !quoted)
+            items.emplace_back();
+        else
+            items.back().push_back(c);
+    }
+    return items;
+}
+
+// Blanks around the item go; a pair of double quotes around it is removed.
+std::string CleanItem(std::string item) {
+    size_t first = item.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    item = item.substr(first, item.find_last_not_of(' ') - first + 1);
+    if (item.size() >= 2 && item.front() == '"' && item.back() == '"')
+        item = item.substr(1, item.size() - 2);
+    return item;
+}
+
+struct Position {
+    int row;
+    int col;
+    bool at_end;
+};
+
+Position CursorNow() {
+    const Screen& s = S();
+    return {s.cursor_row, s.cursor_col, s.at_end_of_row};
+}
+
+void PutCursor(const Position& p) {
+    MoveCursor(p.row, p.col);
+    S().at_end_of_row = p.at_end;
+}
+
+}  // namespace
+
+std::string ReadLine(std::string_view prompt) {
+    PrintText(prompt);
+    std::string line;
+    S().cursor_visible = true;
+    for (;;) {
+        std::string key = NextKey();
+        if (key == "\r") break;
+        if (key == "\b") {
+            if (!line.empty()) {
+                line.pop_back();
+                EraseLastEcho();
+            }
+        } else if (IsTypedCharacter(key) && line.size() < MaxLineLength) {
+            line += key;
+            PutChar(static_cast<unsigned char>(key[0]));
+        }
+    }
+    S().cursor_visible = false;
+    return line;
+}
+
+// A refused line is wiped from the screen and typed again right behind the same "? ".
+// "Redo from start" stands meanwhile on the row below the question (above it when the
+// question is on row 25); what it covered comes back once an answer is accepted.
+std::string AskLine(std::string_view prompt, bool line_end) {
+    PrintText(prompt);
+    PrintText("? ");
+    const Position answer_at = CursorNow();
+    const int message_row = answer_at.row < Screen::Rows ? answer_at.row + 1 : answer_at.row - 1;
+    std::vector<Cell> covered;
+    for (;;) {
+        std::string line = ReadLine();
+        std::vector<std::string> items = SplitItems(line);
+        if (items.size() == 1) {
+            if (!covered.empty())
+                for (int col = 1; col <= Screen::Cols; ++col)
+                    S().At(message_row, col) = covered[static_cast<size_t>(col - 1)];
+            if (line_end) GoToNextRow();
+            return CleanItem(items.front());
+        }
+        PutCursor(answer_at);
+        for (size_t i = 0; i < line.size(); ++i) PutChar(' ');
+        if (covered.empty())
+            for (int col = 1; col <= Screen::Cols; ++col)
+                covered.push_back(S().At(message_row, col));
+        MoveCursor(message_row, 1);
+        PutChars("Redo from start");
+        PutCursor(answer_at);
+    }
+}
 
 }  // namespace purs

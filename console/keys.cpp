@@ -1,12 +1,151 @@
 #include "console/keys.h"
 
+#include <string>
+
+#include "console/console.h"
+#include "console/screen.h"
+#include "items/correction_grid.h"
+#include "items/help_screens.h"
+#include "store/budget_model.h"
+#include "store/data_file.h"
+
 namespace purs {
 
-void WaitKey() {}
-void ReadShortEntry() {}
-void WaitYesNo() {}
-void CheckNumberEntry() {}
-void HandleEntryCommand() {}
-void ClearLowerRows() {}
+namespace {
+
+bool IsOneOf(const std::string& text, std::initializer_list<const char*> choices) {
+    for (const char* choice : choices)
+        if (text == choice) return true;
+    return false;
+}
+
+bool IsNumberCharacter(char c) {
+    return c == ' ' || c == '.' || (c >= '0' && c <= '9');
+}
+
+// The last item in use is the closing item; with no item in use there is none.
+bool LastItemIsClosing() {
+    if (ItemCount < 1 || ItemCount >= static_cast<int>(ItemCode.size())) return false;
+    return IsClosingCode(ItemCode[static_cast<size_t>(ItemCount)]);
+}
+
+void RefuseDoneWithoutMisc() {
+    ClearRow(PromptRow);
+    MoveCursor(PromptRow, 1);
+    PrintText("Your last budget entry must be 'MISC'.Please add this");
+    PrintText(" to your budget list.");
+    MiscMissing = 1;
+    MoveCursor(ContinueRow, 1);
+    PrintText("To continue, press any key");
+    WaitKey();
+    ClearRow(ContinueRow);
+}
+
+void OpenCorrectionGrid() {
+    GridHomeRow = CursorRow;
+    GridHomeCol = CursorCol;
+    CorrectionGrid();
+    if (AbortToMenu != 0) return;
+    Entry.assign(1, 'E');  // whichever case was typed
+    if (TimePayCount < CurrentItem) {
+        ClearRow(StatusRow);
+        MoveCursor(StatusRow, 1);
+        PrintText(StatusOtherItems);
+    }
+}
+
+void AskSaveAndLeave() {
+    MoveCursor(StatusRow, 1);
+    SetColourPair(4);
+    PrintText(BlankLine);
+    SetColourPair(3);
+    PrintText(BlankLine);
+    MoveCursor(PromptRow, 1);
+    PrintText("Save data? (Y/N)");
+    WaitYesNo();
+    if (KeyIn == "N" || KeyIn == "n") {
+        AbortToMenu = 1;
+        return;
+    }
+    AbortToMenu = 2;
+    ClearRow(PromptRow);
+    MoveCursor(PromptRow, 1);
+    PrintText("Now Saving Data");
+    SaveDataFile();
+}
+
+}  // namespace
+
+void WaitKey() {
+    KeyIn.clear();
+    while (KeyIn.empty()) KeyIn = NextKey();
+}
+
+// Every key counts, Backspace too: a short code is typed without editing, and callers
+// refuse codes longer than five characters.
+void ReadShortEntry() {
+    Entry.clear();
+    TheScreen().cursor_visible = true;
+    for (int keys = 0; keys < 6; ++keys) {
+        WaitKey();
+        if (KeyIn[0] == '\r') break;
+        PrintText(KeyIn);
+        Entry += KeyIn;
+    }
+    TheScreen().cursor_visible = false;
+}
+
+void WaitYesNo() {
+    KeyIn.clear();
+    do {
+        WaitKey();
+    } while (!IsOneOf(KeyIn, {"Y", "y", "N", "n", "Z", "z"}));
+}
+
+void CheckNumberEntry() {
+    if (IsOneOf(Entry, {"D", "d", "E", "e", "Z", "z", "H", "h"})) return;
+    bool narrow = StepSignal == 1;
+    if (narrow) StepSignal = 0;
+    bool accepted = true;
+    for (char c : Entry)
+        if (!IsNumberCharacter(c)) {
+            accepted = false;
+            break;
+        }
+    if (accepted) return;
+
+    SetColourPair(3);
+    if (narrow) {
+        ClearRowTail(PromptRow);
+        MoveCursor(PromptRow, 20);
+    } else {
+        ClearRow(PromptRow);
+        MoveCursor(PromptRow, 1);
+    }
+    PrintText("Your entry, ");
+    PrintText(Entry);
+    PrintText(" is in error. Press any key");
+    WaitKey();
+    StepSignal = 1;
+}
+
+void HandleEntryCommand() {
+    MiscMissing = 0;
+    if (Entry == "D" || Entry == "d") {
+        if (!LastItemIsClosing()) RefuseDoneWithoutMisc();
+    } else if (Entry == "E" || Entry == "e") {
+        OpenCorrectionGrid();
+    } else if (Entry == "Z" || Entry == "z") {
+        AskSaveAndLeave();
+    } else if (Entry == "H" || Entry == "h") {
+        ShowHelp();
+    }
+}
+
+void ClearLowerRows() {
+    MoveCursor(13, 1);
+    SetColourPair(2);
+    PrintLine(std::string(560, ' '));
+}
 
 }  // namespace purs

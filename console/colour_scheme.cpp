@@ -1,0 +1,66 @@
+// CLRVALUE, the colour scheme written by the set-up program: ten foregrounds, then ten
+// backgrounds, for pairs 1 to 10. Only read here; the colours are checked when a pair is
+// chosen, not when they are read.
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+
+#include "console/console.h"
+#include "console/program_exit.h"
+
+namespace purs {
+
+namespace {
+
+constexpr const char* ColourSchemeFile = "CLRVALUE";
+
+bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
+// Reads the numbers one after another as a sequential file reader does: leading blanks and
+// line ends are skipped, a number ends at a comma, a blank or a line end, and a comma right
+// after the blanks that end a number belongs to that number. A DOS end-of-file mark (Ctrl-Z)
+// ends the text.
+class NumberReader {
+  public:
+    explicit NumberReader(std::string text) : text_(std::move(text)) {
+        size_t mark = text_.find('\x1a');
+        if (mark != std::string::npos) text_.resize(mark);
+    }
+
+    int Next() {
+        while (pos_ < text_.size() && (text_[pos_] == ' ' || IsLineEnd(text_[pos_]))) ++pos_;
+        if (pos_ >= text_.size()) throw FatalError("Input past end of file");
+        std::string item;
+        while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != ' ' &&
+               !IsLineEnd(text_[pos_]))
+            item.push_back(text_[pos_++]);
+        while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+        if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
+        return RoundToInteger(NumberValue(item));
+    }
+
+  private:
+    std::string text_;
+    size_t pos_ = 0;
+};
+
+}  // namespace
+
+void ReadColourScheme() {
+    std::string text;
+    {
+        std::ifstream in(ColourSchemeFile, std::ios::binary);
+        if (!in) throw FatalError("File not found");
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    NumberReader numbers(std::move(text));
+    std::array<ColourPairEntry, 11> scheme = ColourPair;
+    for (size_t n = 1; n <= 10; ++n) scheme[n].fg = numbers.Next();
+    for (size_t n = 1; n <= 10; ++n) scheme[n].bg = numbers.Next();
+    ColourPair = scheme;
+}
+
+}  // namespace purs
