@@ -3,18 +3,41 @@
 
 namespace purs {
 
-// Start-up up to and including the accepted date.
+// Start-up up to and including the accepted date: the machine bytes, the colour scheme,
+// the title, the data model and the data file, the set-up check and the date question.
+// Leaves AbortToMenu, NextStepHint and PrintedPages at 0. Ends the program (ProgramEnd)
+// after the set-up message when SetupDone is not 1.
 void StartUp();
+// Reads PrinterCount from the equipment byte, switches Num Lock on, keeps the Ctrl-Break
+// vector in SavedCtrlBreak and points it at the timer-tick routine.
+void SetUpMachineState();
+// Switches Num Lock off and writes SavedCtrlBreak back to the Ctrl-Break vector.
+void UndoMachineChanges();
+// The title screen; leaves yellow on the pair-7 background selected and the cursor after
+// "Please Stand By".
 void ShowTitle();
+// When SetupDone is not 1: the set-up message, a key, RestoreMachineState, ProgramEnd.
+void CheckSetupDone();
+// Asks for today's date until an answer passes; sets TodayText, CurrentMonth, DayOfMonth.
+void AskTodayDate();
 // Undoes the keyboard and vector changes of start-up and clears the screen in 11 on 0.
 void RestoreMachineState();
-// Sets MenuChoice (1..8) when Enter is pressed; consumes NextStepHint.
+
+// Sets MenuChoice (1..8) when Enter is pressed; consumes NextStepHint. Leaves pair 2.
 void MainMenu();
+
+// After a screen came back with AbortToMenu set: 1 reloads the data file, 2 only clears it.
 void ReloadAfterAbort();
-// "Now Saving Data.", the save, and the print offer.
+// "Now Saving Data.", the save, and the print offer when a printer is fitted.
 void CloseScreen();
 // Shows the menu and runs the chosen actions until the program ends (throws ProgramEnd).
 void RunDispatchLoop();
+
+// Exit status after the set-up message: the program refused to work, so scripts can tell
+// it from a completed session (0) and from a stop on an error (FatalExitStatus).
+inline constexpr int SetupMissingExitStatus = 2;
+inline constexpr int FatalExitStatus = 1;
+
 // The whole program on the installed display and machine: start-up, then the loop.
 // Returns the exit status; fatal errors are shown and reported here.
 int RunPursprep();

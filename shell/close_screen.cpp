@@ -1,0 +1,69 @@
+// The end of a completed action: the save, then the offer to print the page on the screen.
+#include "console/console.h"
+#include "console/keys.h"
+#include "platform/machine.h"
+#include "shell/shell.h"
+#include "store/budget_model.h"
+#include "store/data_file.h"
+
+namespace purs {
+
+namespace {
+
+// During Display Income and Savings the income block fills columns 1..19 of the lower
+// rows, so the prompts start at column 20 and leave those columns alone.
+int PromptCol() {
+    return MenuChoice == 4 ? 20 : 1;
+}
+
+void ShowPrompt(const char* text) {
+    if (PromptCol() == 20)
+        ClearRowTail(PromptRow);
+    else
+        ClearRow(PromptRow);
+    MoveCursor(PromptRow, PromptCol());
+    PrintText(text);
+}
+
+bool WantsPrintedPage() {
+    SetColourPair(3);
+    ShowPrompt("Do you want to print this page? (Y/N)");
+    WaitYesNo();
+    return KeyIn != "N" && KeyIn != "n";
+}
+
+void WaitForPrinterOn() {
+    do {
+        ShowPrompt("When printer is ON, press SHIFT D.");
+        WaitKey();
+    } while (KeyIn != "D" && KeyIn != "d");
+}
+
+// Two pages share a sheet: the form feed goes out after every second printed page.
+void CountPrintedPage() {
+    ++PrintedPages;
+    if (PrintedPages < 2) return;
+    PrintedPages = 0;
+    CurrentMachine().SendToPrinter("\f\r\n");
+}
+
+}  // namespace
+
+void CloseScreen() {
+    SetColourPair(3);
+    ShowPrompt("Now Saving Data.");
+    SaveDataFile();
+    if (PrinterCount == 0) return;
+    if (!WantsPrintedPage()) return;
+    WaitForPrinterOn();
+    ShowPrompt("To print page press SHIFT and PRTSC, and then press any key");
+    WaitKey();
+    // A terminal has no print-screen key that reaches the printer, so after the key the
+    // program sends the page itself, as it stands with this prompt on it, like the key did.
+    CurrentMachine().PrintScreen(TheScreen());
+    CountPrintedPage();
+    ClearRow(PromptRow);
+    SetColourPair(2);
+}
+
+}  // namespace purs

@@ -1,0 +1,71 @@
+// The whole program, and its two ways out: a normal end with a status, and a stop on a
+// file, disk, printer or program-start error.
+#include <exception>
+#include <string>
+
+#include "console/console.h"
+#include "console/display.h"
+#include "console/keys.h"
+#include "console/program_exit.h"
+#include "platform/machine.h"
+#include "shell/shell.h"
+
+namespace purs {
+
+namespace {
+
+// Shows the error and waits for one key. When the keys or the terminal are gone there is
+// nobody left to read the message, so the program just ends.
+void ShowFatalMessage(const std::string& message) {
+    if (!HasDisplay()) return;
+    try {
+        SetColours(7, 0);
+        ClearScreen();
+        MoveCursor(PromptRow, 1);
+        PrintText(message);
+        MoveCursor(ContinueRow, 1);
+        PrintText("Hit any key to return to system");
+        WaitKey();
+    } catch (const std::exception&) {
+    }
+}
+
+// The keyboard and vector changes of start-up are undone here too: the machine is left as
+// it was found on every way out but the hand-over to the sibling program.
+int StopOnFatalError(const std::string& message) {
+    UndoMachineChanges();
+    ShowFatalMessage(message);
+    if (HasDisplay()) CurrentDisplay().Release();
+    try {
+        CurrentMachine().Shutdown();
+    } catch (const FatalError&) {
+        // Already stopping on an error; a second one has no screen left to be shown on.
+    }
+    return FatalExitStatus;
+}
+
+int EndProgram(int status) {
+    try {
+        CurrentMachine().Shutdown();  // may still print a pending page
+    } catch (const FatalError& error) {
+        return StopOnFatalError(error.what());
+    }
+    if (HasDisplay()) CurrentDisplay().Release();
+    return status;
+}
+
+}  // namespace
+
+int RunPursprep() {
+    try {
+        StartUp();
+        RunDispatchLoop();
+    } catch (const ProgramEnd& end) {
+        return EndProgram(end.status);
+    } catch (const FatalError& error) {
+        return StopOnFatalError(error.what());
+    }
+    return EndProgram(0);
+}
+
+}  // namespace purs
