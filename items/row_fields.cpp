@@ -1,0 +1,51 @@
+#include "items/row_fields.h"
+
+#include <cfloat>
+
+#include "console/console.h"
+#include "store/budget_model.h"
+
+namespace purs {
+
+bool SlotInRange(int i) {
+    return i >= 1 && i <= MaxItems;
+}
+
+bool AnswerIs(const std::string& answer, std::string_view letters) {
+    return answer.size() == 1 && letters.find(answer[0]) != std::string_view::npos;
+}
+
+float ToSingle(double value) {
+    if (value > FLT_MAX) return FLT_MAX;
+    if (value < -FLT_MAX) return -FLT_MAX;
+    if (value != value) return 0.0f;
+    return static_cast<float>(value);
+}
+
+void PrintMarkerAt(int row, int col, bool line_end) {
+    MoveCursor(row, col);
+    SetColourPair(1);
+    if (line_end)
+        PrintLine(">");
+    else
+        PrintText(">");
+}
+
+void PrintValueAt(int row, int col, std::string_view mask, double value) {
+    SetColourPair(2);
+    MoveCursor(row, col);
+    PrintMasked(mask, value);
+}
+
+void AskOnPromptRow(std::string_view question) {
+    SetColourPair(3);
+    ClearRow(PromptRow);
+    MoveCursor(PromptRow, 1);
+    PrintText(question);
+}
+
+bool FirstRowHelpApplies(bool left_half_only) {
+    return CursorRow == 4 && CorrectingField == 0 && (!left_half_only || CursorCol < 50);
+}
+
+}  // namespace purs

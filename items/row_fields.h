@@ -1,0 +1,26 @@
+// Small helpers shared by the sheet and the editors of an item row.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace purs {
+
+// True for a slot number that the item arrays hold (1..38).
+bool SlotInRange(int i);
+// True when `answer` is exactly one of the single characters in `letters`.
+bool AnswerIs(const std::string& answer, std::string_view letters);
+// The double as a single, kept within the range a single can hold (a value out of range would
+// become an infinity, which the data file cannot carry).
+float ToSingle(double value);
+// ">" in pair 1 at (row, col), optionally followed by a line end.
+void PrintMarkerAt(int row, int col, bool line_end = false);
+// Pair 2: `value` through `mask` at (row, col).
+void PrintValueAt(int row, int col, std::string_view mask, double value);
+// Pair 3: blanks PromptRow and prints `question` at its column 1.
+void AskOnPromptRow(std::string_view question);
+// The first-row condition of the automatic help: CursorRow 4, no one-field correction and, when
+// `left_half_only`, the marker in the left half.
+bool FirstRowHelpApplies(bool left_half_only);
+
+}  // namespace purs
