@@ -3,11 +3,16 @@
 
 namespace purs {
 
-// Asks once; sets AskAgain (2 while the grid ran, 0 after N).
+// Asks "Any changes? (Y/N)" until N (AskAgain 0) or Z (AbortToMenu set); each Y sets AskAgain to 2
+// and opens the grid with the marker and its home on the code of item 1.
 void AskBudgetChanges();
-// Moves the marker over the sheet until D or Z; R re-enters the field under it.
+// Moves the marker ">" over the sheet with the keypad digits from (CursorRow, CursorCol) until D
+// or Z; R re-enters the field under it. After D the marker is back at GridHomeRow/GridHomeCol
+// with the status text of that field on row 23; after Z AbortToMenu is set.
 void CorrectionGrid();
-// Re-enters the one field under the marker through its editor.
+// Re-enters the one field under the marker through its editor (CorrectingField 1 meanwhile);
+// a column without a field does nothing. Afterwards CurrentItem is as it was and ResumeItem
+// holds it too.
 void CorrectField();
 
 }  // namespace purs
