@@ -1,10 +1,197 @@
 #include "store/data_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/keys.h"
+#include "console/program_exit.h"
+#include "store/file_items.h"
+#include "store/safe_write.h"
+
 namespace purs {
 
-void LoadDataFile() {}
-void SaveDataFile() {}
-std::string FormatDataFile(const BudgetModel&) { return {}; }
-void ParseDataFile(std::string_view, BudgetModel&) {}
+namespace {
+
+// The file's items in their order, line by line. Reading and writing both walk this one
+// list, so the two can never disagree about the layout. Visitor has Text, Single and
+// Integer for one item each and EndLine after the last item of a line.
+template <typename M, typename Visitor>
+void VisitDataFile(M& m, Visitor& v) {
+    for (int i = 1; i <= 38; ++i) v.Text(m.ItemCode[i]), v.EndLine();
+    for (int i = 1; i <= 38; ++i)
+        for (int j = 1; j <= 2; ++j) v.Single(m.ItemTerms[i][j]), v.EndLine();
+    for (int i = 1; i <= 6; ++i) v.Text(m.IncomeCode[i]), v.EndLine();
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 3; ++j) v.Single(m.IncomeAmounts[i][j]), v.EndLine();
+    for (int i = 1; i <= 39; ++i)
+        for (int j = 1; j <= 6; ++j) v.Single(m.ItemAmounts[i][j]), v.EndLine();
+    for (int i = 1; i <= 38; ++i) v.Text(m.ItemFreq[i]), v.EndLine();
+    for (int i = 1; i <= 5; ++i)
+        v.Text(m.SavingsCode[i]), v.Single(m.SavingsAmount[i]), v.EndLine();
+    for (int i = 1; i <= 38; ++i)
+        for (int j = 1; j <= 5; ++j) v.Integer(m.WeekTable[i][j]), v.EndLine();
+    for (int i = 1; i <= 38; ++i)
+        for (int j = 1; j <= 12; ++j) v.Integer(m.DueMonths[i][j]), v.EndLine();
+    for (int r = 1; r <= 5; ++r)
+        for (int c = 1; c <= 4; ++c) v.Integer(m.ArrearsWeeks[r][c]), v.EndLine();
+    for (int i = 1; i <= 38; ++i) {
+        v.Integer(m.ItemMarks[i]), v.EndLine();
+        for (int k = 1; k <= 3; ++k) v.Text(m.ItemNotes[i][k]), v.EndLine();
+    }
+    // Item 11 of the settings line is always written as 0 and thrown away when read.
+    float reserved_zero = 0;
+    v.Integer(m.DiskSetup), v.Integer(m.ItemCount), v.Integer(m.TimePayCount);
+    v.Single(m.CheckingBalance), v.Single(m.CheckingAux), v.Single(m.CheckingCopy);
+    v.Single(m.TotalSavings), v.Single(m.TotalReserve), v.Single(m.FreeSavings);
+    v.Integer(m.ReservedInt1), v.Single(reserved_zero), v.Text(m.ReservedText);
+    v.Integer(m.ReservedInt2), v.EndLine();
+    v.Integer(m.SetupDone), v.Integer(m.IncomeSavingsDone), v.Integer(m.ReservedFlag), v.EndLine();
+}
+
+class FileWriter {
+  public:
+    // A double quote or a line end inside a text would end the item early when read and
+    // shift every later item of the file; the screens never store one, and should one
+    // get in anyway it is written as an apostrophe or a blank so the file stays readable.
+    void Text(const std::string& text) {
+        Separate();
+        out_ += '"';
+        for (char c : text) out_ += c == '"' ? '\'' : (c == '\r' || c == '\n') ? ' ' : c;
+        out_ += '"';
+    }
+    void Single(float value) { Separate(), out_ += FormatSingle(value); }
+    void Integer(std::int16_t value) { Separate(), out_ += std::to_string(value); }
+    void EndLine() { out_ += "\r\n", line_started_ = false; }
+    std::string Take() { return std::move(out_); }
+
+  private:
+    void Separate() {
+        if (line_started_) out_ += ',';
+        line_started_ = true;
+    }
+    std::string out_;
+    bool line_started_ = false;
+};
+
+// Items are read regardless of lines, as the classic reader did.
+class FileReader {
+  public:
+    explicit FileReader(std::string_view text) : items_(text) {}
+    void Text(std::string& text) { text = items_.ReadText(); }
+    void Single(float& value) { value = items_.ReadSingle(); }
+    void Integer(std::int16_t& value) { value = items_.ReadInteger(); }
+    void EndLine() {}
+
+  private:
+    ItemReader items_;
+};
+
+std::string ReadWholeFile(const char* name) {
+    int fd = open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw FatalError(FileErrorMessage(errno));
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int error = errno;
+            close(fd);
+            throw FatalError(error == EISDIR ? "File not found" : FileErrorMessage(error));
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    return text;
+}
+
+// Every message of the save goes on row 24: from column 20 while Display Income and
+// Savings is on screen (its left block must stay), from column 1 otherwise.
+void ClearSaveRow() {
+    if (MenuChoice == 4)
+        ClearRowTail(PromptRow);
+    else
+        ClearRow(PromptRow);
+}
+
+void ShowSaveMessage(std::string_view text) {
+    ClearSaveRow();
+    MoveCursor(PromptRow, MenuChoice == 4 ? 20 : 1);
+    PrintText(text);
+}
+
+// Shows the prompt until the user answers with D (shifted or not).
+void AskForDisk(std::string_view prompt) {
+    SetColourPair(3);
+    do {
+        ShowSaveMessage(prompt);
+        WaitKey();
+    } while (KeyIn != "D" && KeyIn != "d");
+}
+
+// A floppy drive is a directory of the data directory (or a link to one); without it
+// the drive has no disk in it.
+void WriteToDrive(const std::string& drive, const std::string& text) {
+    struct stat st {};
+    if (stat(drive.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw FatalError("Disk not ready");
+    WriteFileSafely(drive + "/" + DataFileName, text);
+}
+
+void WriteFloppyBackup(const char* prompt, const std::string& drive, const std::string& text) {
+    AskForDisk(prompt);
+    ShowSaveMessage("Now Saving Backup Data");
+    WriteToDrive(drive, text);
+}
+
+}  // namespace
+
+std::string FormatDataFile(const BudgetModel& model) {
+    FileWriter writer;
+    VisitDataFile(model, writer);
+    return writer.Take();
+}
+
+void ParseDataFile(std::string_view text, BudgetModel& model) {
+    FileReader reader(text);
+    VisitDataFile(model, reader);
+}
+
+void LoadDataFile() {
+    std::string text = ReadWholeFile(DataFileName);
+    // Read into a copy so that a file that ends early leaves the working copy whole.
+    BudgetModel loaded = Model;
+    ParseDataFile(text, loaded);
+    Model = loaded;
+}
+
+void SaveDataFile() {
+    std::string text = FormatDataFile(Model);
+    WriteFileSafely(DataFileName, text);
+    switch (DiskSetup) {
+        case 4:
+            WriteFileSafely(BackupFileName, text);
+            break;
+        case 1:
+            WriteFloppyBackup("Place back-up disk in Drive A, then press SHIFT D.", DriveA, text);
+            AskForDisk("Place program disk in Drive A, then press SHIFT D.");
+            ClearSaveRow();
+            break;
+        case 5:
+            WriteFloppyBackup("Place back-up disk in Drive A, then press SHIFT D.", DriveA, text);
+            break;
+        case 2:
+            WriteFloppyBackup("Place back-up disk in Drive B, then press SHIFT D.", DriveB, text);
+            break;
+        default:  // 3 and anything else: no backup copy
+            break;
+    }
+    SetColourPair(2);
+}
 
 }  // namespace purs

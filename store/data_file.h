@@ -10,12 +10,19 @@ namespace purs {
 
 inline constexpr const char* DataFileName = "PURSFILE";
 inline constexpr int DataFileLines = 1235;
+// The backup copy: beside the file (DiskSetup 4) or on floppy drive A: or B:, which are
+// directories of the data directory (or links to directories).
+inline constexpr const char* BackupFileName = "PURSFILE.BAK";
+inline const std::string DriveA = "DRIVEA";
+inline const std::string DriveB = "DRIVEB";
 
 // Reads PURSFILE from the current directory into Model. Stops with FatalError
 // ("File not found", "Input past end of file", ...). Touches no screen.
 void LoadDataFile();
-// Writes Model to PURSFILE safely, then the backup copy with its prompts on row 24
-// (column 20 when MenuChoice is 4). Leaves pair 2 selected.
+// Writes Model to PURSFILE safely (the old file stays whole until the new one is on the
+// disk), then the backup copy by DiskSetup, with its disk prompts in pair 3 on row 24
+// (column 20 when MenuChoice is 4, else column 1); KeyIn holds the last key. A missing
+// drive stops with "Disk not ready" once PURSFILE itself is written. Leaves pair 2 selected.
 void SaveDataFile();
 
 // The file's text for a model, and the model read from a text (FatalError on a short file).

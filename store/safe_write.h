@@ -1,0 +1,24 @@
+// Writing a whole file so that a crash, a full disk or a refused write never leaves it
+// half-written: the old content stays until the new one is completely on the disk.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace purs {
+
+// Replaces the file at path (relative to the current directory) by text: the text goes to a
+// temporary file in the same directory, is forced to the disk, and is then renamed over the
+// old file, and the directory entry is forced to the disk too. A file that existed keeps its
+// permission bits. On any failure the temporary file is removed, the old file is left as it
+// was, and FatalError is thrown with FileErrorMessage of the cause.
+void WriteFileSafely(const std::string& path, std::string_view text);
+
+// The classic message for a failed file operation: "Disk full", "Permission denied",
+// "File not found", "Disk not ready" or "Device I/O error".
+std::string FileErrorMessage(int error_number);
+
+// The temporary file WriteFileSafely may leave only for the instant before its rename.
+std::string TemporaryFileFor(const std::string& path);
+
+}  // namespace purs
