@@ -1,9 +1,86 @@
 #include "income/checking.h"
 
+#include "console/console.h"
+#include "console/keys.h"
+#include "income/savings.h"
+#include "income/screen_parts.h"
 #include "store/budget_model.h"
 
 namespace purs {
 
-void AskSavingsChanges() { AskAgain = 0; }
+namespace {
+
+constexpr int QuestionCol = 20;
+constexpr int BalanceRow = 22;
+
+// The balance is a number: the command letters mean nothing here, and an empty answer
+// gives no balance, so they ask again as a refused answer does.
+bool BalanceAskedAgain() {
+    return StepSignal == 1 || Entry.empty() || IsAnswer(Entry, 'D') || IsAnswer(Entry, 'E') ||
+           IsAnswer(Entry, 'Z') || IsAnswer(Entry, 'H');
+}
+
+void AskBalanceOnce() {
+    for (;;) {
+        Entry.clear();
+        PrintAt(PromptRow, QuestionCol, 3, "What is current Balance of Checking Account? ");
+        Entry = AskLine("");
+        StepSignal = 1;  // refusals are reported from column 20
+        CheckNumberEntry();
+        if (!BalanceAskedAgain()) return;
+        StepSignal = 0;
+    }
+}
+
+}  // namespace
+
+void AskSavingsChanges() {
+    SetColourPair(3);
+    ClearRowTail(PromptRow);
+    PrintAt(PromptRow, QuestionCol, "Any Savings changes (Y/N)? (Z=Menu)");
+    WaitYesNo();
+    Entry = KeyIn;
+    SavingsCommand();
+    if (AbortToMenu != 0) return;
+    SetColourPair(3);
+    ClearRowTail(PromptRow);
+    ClearRowTail(StatusRow);
+    if (IsAnswer(KeyIn, 'Y')) {
+        PrintAt(PromptRow, QuestionCol, 3, StatusSavingsGrid);
+        CursorRow = 14;
+        CursorCol = 9;
+        SavingsGrid();
+        if (AbortToMenu != 0) return;
+        AskAgain = 1;
+        return;
+    }
+    AskAgain = 0;
+    if (MenuChoice != 3) return;
+    AskCheckingBalance();
+}
+
+void AskCheckingBalance() {
+    for (;;) {
+        AskBalanceOnce();
+        const double value = NumberValue(Entry);
+        SetColourPair(2);
+        ClearRowTail(BalanceRow);
+        ClearRowTail(PromptRow);
+        PrintAt(BalanceRow, 34, "Checking Account Balance=");
+        PrintMasked(AmountMask, value);
+        CheckingBalance = static_cast<float>(value);
+        CheckingAux = 0;
+        CheckingCopy = CheckingBalance;
+        SetColourPair(3);
+        ClearRowTail(PromptRow);
+        PrintAt(PromptRow, QuestionCol, "Any change in Checking Account Balance? (Y/N) ");
+        WaitYesNo();
+        if (!IsAnswer(KeyIn, 'Y')) break;  // Z counts as N here: no save question
+        SetColourPair(3);
+        ClearRowTail(PromptRow);
+        ClearRowTail(BalanceRow);
+    }
+    ClearRowTail(PromptRow);
+}
 
 }  // namespace purs

@@ -1,7 +1,392 @@
 #include "income/savings.h"
 
+#include <string>
+
+#include "console/console.h"
+#include "console/keys.h"
+#include "income/screen_parts.h"
+#include "store/budget_model.h"
+#include "store/data_file.h"
+
 namespace purs {
 
-void ShowSavings() {}
+namespace {
+
+constexpr int TotalRow = 14;
+constexpr int FirstAccountRow = 16;
+constexpr int LastAccountRow = FirstAccountRow + MaxSavings - 1;  // 20
+constexpr int CodeCol = 3;
+constexpr int AmountCol = 9;
+constexpr int QuestionCol = 20;
+
+bool AccountInRange() {
+    return CurrentItem >= 1 && CurrentItem <= MaxSavings;
+}
+
+// Columns 1..61 of a row, in the colours in force.
+void ClearRowHead(int row) {
+    PrintAt(row, 1, BlankTail);
+}
+
+void PrintAccountNumber() {
+    MoveCursor(CursorRow, 2);
+    PrintMasked(NumberMask, CurrentItem);
+}
+
+// The answer asks the same question again: refused, or a command letter with no value.
+bool AskedAgain() {
+    return StepSignal == 1 || IsAnswer(Entry, 'D') || IsAnswer(Entry, 'E') || IsAnswer(Entry, 'H');
+}
+
+// Puts the marker cell back inside the grid: (14, 9) or (16..20, 3 or 9).
+void KeepMarkerInGrid() {
+    if (CursorCol != CodeCol) CursorCol = AmountCol;
+    if (CursorRow <= TotalRow || CursorRow == TotalRow + 1) {
+        CursorRow = TotalRow;
+        CursorCol = AmountCol;
+    }
+    if (CursorRow > LastAccountRow) CursorRow = LastAccountRow;
+}
+
+void ShowStoredSavings() {
+    MoveCursor(TotalRow, 10);
+    PrintMasked(AmountMask, TotalSavings);
+    PrintAt(15, 2, Rule16);
+    for (CurrentItem = 1; CurrentItem <= MaxSavings; ++CurrentItem) {
+        MoveCursor(15 + CurrentItem, 2);
+        PrintMasked(NumberMask, CurrentItem);
+        PrintText(" ");
+        PrintMasked(CodeMask, SavingsCode[CurrentItem]);
+        PrintText(" ");
+        PrintMasked(AmountMask, SavingsAmount[CurrentItem]);
+    }
+    PrintAt(21, 10, Rule8);
+    PrintAt(22, 2, "TOTRSRV");
+    PrintText(" ");
+    PrintMasked(AmountMask, TotalReserve);
+    PrintAt(23, 2, Rule16);
+    PrintAt(24, 2, "Totfree");
+    PrintText(" ");
+    PrintMasked(AmountMask, FreeSavings);
+}
+
+void EnterSavingsBlock() {
+    CursorCol = AmountCol;
+    PrintAt(TotalRow, AmountCol, 1, ">");
+    SetColourPair(2);
+    for (int row = StatusRow; row <= ContinueRow; ++row) ClearRowHead(row);
+    EnterTotalSavings();
+    if (AbortToMenu != 0) return;
+    PrintAt(TotalRow, AmountCol, 2, " ");
+    PrintAt(15, 2, Rule16);
+    CursorRow = FirstAccountRow;
+    for (CurrentItem = 1; CurrentItem <= MaxSavings; ++CurrentItem) {
+        PrintAccountNumber();
+        CursorCol = CodeCol;
+        EnterReserveCode();
+        if (AbortToMenu != 0) return;
+        PrintAt(CursorRow, CursorCol, 1, " ");
+        if (!AccountInRange()) break;
+        if (SavingsCode[CurrentItem] == PlaceholderCode) {
+            // Row 25 is a message row: it is cleared in its own pair.
+            SetColourPair(3);
+            ClearRowTail(ContinueRow);
+            break;
+        }
+        CursorCol = AmountCol;
+        PrintAt(CursorRow, AmountCol, 1, ">");
+        SetColourPair(2);
+        EnterReserveAmount();
+        if (AbortToMenu != 0) return;
+        ++CursorRow;
+        CursorCol = 2;
+    }
+    PrintAt(21, 10, 2, Rule8);
+    PrintAt(22, 2, "Totrsrv");
+    AddUpSavingsTotals();
+    MoveCursor(22, 10);
+    PrintMasked(AmountMask, TotalReserve);
+    PrintAt(23, 2, Rule16);
+    PrintAt(24, 2, "Totfree");
+    MoveCursor(24, 10);
+    PrintMasked(AmountMask, FreeSavings);
+    CurrentItem = MaxSavings + 1;
+    ClearRowTail(ContinueRow);
+}
+
+// Row 24 from column 20: the question; row 25: how to answer none.
+void PrintReserveCodeQuestion() {
+    SetColourPair(3);
+    ClearRowTail(PromptRow);
+    ClearRowTail(ContinueRow);
+    PrintAt(CursorRow, CursorCol, 1, ">");
+    PrintAt(PromptRow, QuestionCol, 3, "Enter code of Reserve acct #");
+    PrintNumber(CurrentItem);
+    PrintText(" (5 letters or less) ");
+    ClearRowTail(ContinueRow);
+    PrintAt(ContinueRow, QuestionCol, "If none, press <ENTER>. (Z=Menu)");
+}
+
+}  // namespace
+
+void AddUpSavingsTotals() {
+    float reserve = 0;
+    for (int j = 1; j <= MaxSavings; ++j) reserve += SavingsAmount[j];
+    TotalReserve = reserve;
+    FreeSavings = TotalSavings - TotalReserve;
+}
+
+void ShowSavings() {
+    SetColourPair(2);
+    for (int row = StatusRow; row <= ContinueRow; ++row) ClearRowHead(row);
+    CursorRow = 13;
+    CursorCol = 2;
+    PrintAt(13, 2, Rule16);
+    PrintAt(13, 6, 5, " SAVINGS ");
+    SetColourPair(2);
+    CursorRow = TotalRow;
+    PrintAt(TotalRow, 2, "Totsvgs");
+    if (MenuChoice == 3 || SavingsCode[1].empty()) {
+        EnterSavingsBlock();
+    } else {
+        ShowStoredSavings();
+    }
+}
+
+void EnterTotalSavings() {
+    SetColourPair(4);
+    ClearRowTail(StatusRow);
+    PrintAt(StatusRow, QuestionCol, StatusErrorMenu);
+    for (;;) {
+        SetColourPair(3);
+        ClearRowTail(PromptRow);
+        PrintAt(PromptRow, QuestionCol, "Total Savings? ");
+        Entry = AskLine("");
+        StepSignal = 1;  // refusals are reported from column 20
+        CheckNumberEntry();
+        SavingsCommand();
+        if (AbortToMenu != 0) return;
+        if (!AskedAgain()) break;
+        StepSignal = 0;
+    }
+    TotalSavings = static_cast<float>(NumberValue(Entry));
+    SetColourPair(2);
+    MoveCursor(CursorRow, CursorCol + 1);
+    PrintMasked(AmountMask, TotalSavings);
+    SetColourPair(3);
+    ClearRowTail(PromptRow);
+    if (CorrectingField == 1) CorrectingField = 0;
+}
+
+void EnterReserveCode() {
+    for (;;) {
+        if (!AccountInRange()) return;
+        PrintReserveCodeQuestion();
+        ReadShortEntry();
+        if (Entry.size() > 5) {
+            SetColourPair(3);
+            PrintAt(PromptRow, 1, BlankLine);
+            PrintAt(PromptRow, 1, EntryMessage(Entry, ", is over 5 characters. Press '/'"));
+            do WaitKey();
+            while (KeyIn != "/");
+            continue;
+        }
+        if (HoldsDoubleQuote(Entry)) {
+            // Reported from column 20, like a refused number here, so the block stays.
+            SetColourPair(3);
+            ClearRowTail(PromptRow);
+            PrintAt(PromptRow, QuestionCol, EntryMessage(Entry, " is in error. Press any key"));
+            WaitKey();
+            continue;
+        }
+        SavingsCommand();
+        if (AbortToMenu != 0) return;
+        if (IsAnswer(Entry, 'E')) continue;
+
+        if (Entry.empty()) {
+            SetColourPair(2);
+            SavingsCode[CurrentItem] = PlaceholderCode;
+            MoveCursor(CursorRow, CursorCol + 1);
+            PrintMasked(CodeMask, SavingsCode[CurrentItem]);
+            SavingsAmount[CurrentItem] = 0;
+            MoveCursor(CursorRow, 10);
+            PrintMasked(AmountMask, SavingsAmount[CurrentItem]);
+            if (CorrectingField == 1) {
+                CorrectingField = 0;
+                ClearRowTail(ContinueRow);
+                return;
+            }
+            PrintAt(CursorRow, CursorCol, " ");
+            if (CurrentItem >= MaxSavings) return;
+            ++CursorRow;
+            ++CurrentItem;
+            PrintAccountNumber();
+            CursorCol = CodeCol;
+            continue;
+        }
+        SavingsCode[CurrentItem] = Entry;
+        SetColourPair(3);
+        ClearRowTail(PromptRow);
+        SetColourPair(2);
+        ClearRowTail(ContinueRow);
+        PrintAt(CursorRow, CursorCol + 1, Entry);
+        PrintAt(CursorRow, CursorCol, " ");
+        if (CorrectingField == 1) CorrectingField = 0;
+        return;
+    }
+}
+
+void EnterReserveAmount() {
+    if (!AccountInRange()) return;
+    for (;;) {
+        SetColourPair(3);
+        ClearRowTail(ContinueRow);
+        PrintAt(PromptRow, QuestionCol, "Enter amt. in Rsrve Acct (Z=Menu)");
+        PrintNumber(CurrentItem);
+        Entry = AskLine("");
+        StepSignal = 1;  // refusals are reported from column 20
+        CheckNumberEntry();
+        SavingsCommand();
+        if (AbortToMenu != 0) return;
+        if (!AskedAgain()) break;
+        StepSignal = 0;
+    }
+    if (!AccountInRange()) return;
+    SavingsAmount[CurrentItem] = static_cast<float>(NumberValue(Entry));
+    SetColourPair(3);
+    ClearRowTail(PromptRow);
+    SetColourPair(2);
+    MoveCursor(CursorRow, CursorCol + 1);
+    PrintMasked(AmountMask, SavingsAmount[CurrentItem]);
+    PrintAt(CursorRow, CursorCol, " ");
+    if (CorrectingField == 1) CorrectingField = 0;
+}
+
+void SavingsCommand() {
+    if (IsAnswer(Entry, 'E')) {
+        SetColourPair(3);
+        ClearRowTail(ContinueRow);
+        ClearRowTail(PromptRow);
+        ClearRowTail(StatusRow);
+        PrintAt(PromptRow, QuestionCol, StatusSavingsGrid);
+        GridHomeRow = CursorRow;
+        GridHomeCol = CursorCol;
+        ResumeItem = CurrentItem;
+        // A field re-entered inside the grid may open the grid again and overwrite the
+        // shared home values, so the interrupted question's place is also held here.
+        const int home_row = CursorRow;
+        const int home_col = CursorCol;
+        const int home_item = CurrentItem;
+        SavingsGrid();
+        PrintAt(CursorRow, CursorCol, 2, " ");
+        CursorRow = home_row;
+        CursorCol = home_col;
+        CurrentItem = home_item;
+        SetColourPair(4);
+        // assign, not "= \"E\"": g++ 12 gives a false -Wrestrict warning on the latter
+        if (AbortToMenu == 0) Entry.assign(1, 'E');
+        return;
+    }
+    if (IsAnswer(Entry, 'Z')) {
+        SetColourPair(4);
+        ClearRowHead(StatusRow);
+        SetColourPair(3);
+        ClearRowHead(PromptRow);
+        ClearRowHead(ContinueRow);
+        PrintAt(PromptRow, 1, "Save data? (Y/N)");
+        WaitYesNo();
+        if (IsAnswer(KeyIn, 'N')) {
+            AbortToMenu = 1;
+            return;
+        }
+        SetColourPair(3);
+        ClearRowHead(PromptRow);
+        PrintAt(PromptRow, 1, "Now Saving Data");
+        SaveDataFile();
+        AbortToMenu = 2;
+    }
+}
+
+void SavingsGrid() {
+    KeepMarkerInGrid();
+    for (;;) {
+        PrintAt(CursorRow, CursorCol, 1, ">");
+        WaitKey();
+        if (KeyIn == "6" || KeyIn == "4" || KeyIn == "2" || KeyIn == "8") {
+            PrintAt(CursorRow, CursorCol, " ");  // pair 1 is still in force
+            if (KeyIn == "6") {
+                CursorCol = AmountCol;
+            } else if (KeyIn == "4") {
+                if (CursorRow != TotalRow) CursorCol = CodeCol;
+            } else if (KeyIn == "2") {
+                if (CursorRow == TotalRow) {
+                    CursorRow = FirstAccountRow;
+                } else if (CursorRow < LastAccountRow) {
+                    ++CursorRow;
+                }
+            } else if (CursorRow == FirstAccountRow) {
+                CursorRow = TotalRow;
+                CursorCol = AmountCol;
+            } else if (CursorRow > FirstAccountRow) {
+                --CursorRow;
+            }
+        } else if (IsAnswer(KeyIn, 'R')) {
+            ClearRowTail(StatusRow);
+            SetColourPair(3);
+            ClearRowTail(PromptRow);
+            SavingsGridReenter();
+            if (AbortToMenu != 0) return;
+            PrintAt(PromptRow, QuestionCol, 3, StatusSavingsGrid);
+        } else if (IsAnswer(KeyIn, 'D')) {
+            PrintAt(CursorRow, CursorCol, " ");
+            SetColourPair(3);
+            ClearRowTail(PromptRow);
+            if (CurrentItem > MaxSavings) {
+                SetColourPair(2);
+                PrintAt(22, 2, "TOTRSRV");
+                AddUpSavingsTotals();
+                PrintAt(22, 10, std::string(8, ' '));
+                MoveCursor(22, 10);
+                PrintMasked(AmountMask, TotalReserve);
+                PrintAt(24, 10, std::string(8, ' '));
+                MoveCursor(24, 10);
+                PrintMasked(AmountMask, FreeSavings);
+                ClearRowTail(StatusRow);
+                SetColourPair(3);
+                ClearRowTail(PromptRow);
+            }
+            return;
+        } else if (IsAnswer(KeyIn, 'Z')) {
+            Entry = KeyIn;
+            SavingsCommand();
+            return;
+        }
+    }
+}
+
+void SavingsGridReenter() {
+    SetColourPair(2);
+    if (CursorCol == AmountCol && CursorRow == TotalRow) {
+        PrintAt(TotalRow, 10, std::string(8, ' '));
+        CorrectingField = 1;
+        EnterTotalSavings();
+    } else if (CursorRow >= FirstAccountRow && CursorRow <= LastAccountRow) {
+        // The item in hand is kept aside while the account's field is asked; it tells the
+        // grid afterwards whether the block is complete.
+        ResumeItem = CurrentItem;
+        const int item_in_hand = CurrentItem;
+        CurrentItem = CursorRow - 15;
+        if (CursorCol == AmountCol) {
+            PrintAt(CursorRow, 10, std::string(8, ' '));
+            EnterReserveAmount();
+        } else {
+            PrintAt(CursorRow, 4, std::string(6, ' '));
+            CorrectingField = 1;
+            EnterReserveCode();
+        }
+        CurrentItem = item_in_hand;
+    }
+    CorrectingField = 0;
+}
 
 }  // namespace purs

@@ -1,0 +1,60 @@
+// Small pieces shared by the income, savings, checking and review screens: text at a place
+// in a colour pair, the tilde rules of the composite screen and the whole-answer letter test.
+#pragma once
+
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace purs {
+
+// The tilde rules of the income/savings screen. They are fixed texts, so every screen that
+// draws one has it ready whatever ran before.
+inline const std::string Rule6(6, '~');
+inline const std::string Rule7(7, '~');
+inline const std::string Rule8(8, '~');
+inline const std::string Rule16(16, '~');
+inline const std::string Rule24(24, '~');
+inline const std::string Rule51(51, '~');
+
+inline constexpr std::string_view CodeMask = "\\   \\";
+inline constexpr std::string_view AmountMask = "#####.##";
+inline constexpr std::string_view TotalMask = "####.##";
+inline constexpr std::string_view NumberMask = "#";
+
+// Moves to (row, col), selects pair n and prints the text by the print rules.
+inline void PrintAt(int row, int col, int pair, std::string_view text) {
+    MoveCursor(row, col);
+    SetColourPair(pair);
+    PrintText(text);
+}
+
+// Moves to (row, col) and prints the text in the colours in force.
+inline void PrintAt(int row, int col, std::string_view text) {
+    MoveCursor(row, col);
+    PrintText(text);
+}
+
+// True when the whole answer is the one letter, in either case.
+inline bool IsAnswer(std::string_view answer, char letter) {
+    return answer.size() == 1 && std::toupper(static_cast<unsigned char>(answer[0])) ==
+                                     std::toupper(static_cast<unsigned char>(letter));
+}
+
+// "Your entry, " + the entry + the rest, as one text (so the fit rule treats it as one item).
+inline std::string EntryMessage(std::string_view entry, std::string_view rest) {
+    std::string text = "Your entry, ";
+    text.append(entry);
+    text.append(rest);
+    return text;
+}
+
+// The data file writes texts between double quotes without escaping, so a code holding one
+// would spoil the file: such codes are refused like a mistyped number.
+inline bool HoldsDoubleQuote(std::string_view text) {
+    return text.find('"') != std::string_view::npos;
+}
+
+}  // namespace purs
