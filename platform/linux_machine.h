@@ -6,9 +6,18 @@
 #include <memory>
 
 #include "platform/machine.h"
+#include "platform/print_server.h"
 
 namespace purs {
 
+// The machine printing through the local CUPS server.
 std::unique_ptr<Machine> MakeLinuxMachine();
+// The same machine printing through the given server (tests pass a recorder).
+std::unique_ptr<Machine> MakeLinuxMachine(std::unique_ptr<PrintServer> server);
+
+// The executable that StartProgram runs for a program name: the lower-case name next to
+// the running executable, else in the current directory; "" when there is none or the
+// name is not a plain program name.
+std::string FindSiblingProgram(const std::string& name);
 
 }  // namespace purs
