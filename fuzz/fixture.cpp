@@ -1,0 +1,280 @@
+#include "fuzz/fixture.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "console/console.h"
+#include "console/program_exit.h"
+#include "store/data_file.h"
+
+namespace purs::harness {
+
+namespace {
+
+void BlankAllSlots(BudgetModel& m) {
+    for (int i = 1; i <= MaxItems; ++i) {
+        m.ItemCode[i] = PlaceholderCode;
+        m.ItemFreq[i] = "0";
+    }
+    for (int i = 1; i <= MaxIncome; ++i) m.IncomeCode[i] = PlaceholderCode;
+    for (int i = 1; i <= MaxSavings; ++i) m.SavingsCode[i] = PlaceholderCode;
+}
+
+void FillArrears(BudgetModel& m) {
+    static constexpr const char* kRows[6] = {"", "3210", "0321", "1032", "2103", "3210"};
+    for (int r = 1; r <= 5; ++r)
+        for (int c = 1; c <= 4; ++c)
+            m.ArrearsWeeks[r][c] = static_cast<std::int16_t>(-(kRows[r][c - 1] - '0'));
+}
+
+struct ItemRow {
+    const char* code;
+    float rate;
+    float escrow;
+    float balance;
+    float payment;
+    const char* freq;
+};
+
+// Weekly figure of a payment by its frequency letter (a month is four weeks, a year 48).
+float WeeklyOf(float payment, const std::string& freq) {
+    int d = 1;
+    if (freq == "M" || freq == "m") d = 4;
+    if (freq == "Q" || freq == "q") d = 12;
+    if (freq == "S" || freq == "s") d = 24;
+    if (freq == "A" || freq == "a") d = 48;
+    if (d == 1) return payment;
+    return static_cast<float>(static_cast<long>(payment * 100.0 / d) / 100.0);
+}
+
+void PutItem(BudgetModel& m, int i, const ItemRow& row) {
+    m.ItemCode[i] = row.code;
+    m.ItemTerms[i][1] = row.rate;
+    m.ItemTerms[i][2] = row.escrow;
+    m.ItemAmounts[i][5] = row.balance;
+    m.ItemAmounts[i][1] = row.payment;
+    m.ItemFreq[i] = row.freq;
+    m.ItemAmounts[i][2] = WeeklyOf(row.payment, row.freq);
+    if (m.ItemFreq[i] == "M") m.WeekTable[i][1 + (i % 4)] = 1;
+    if (m.ItemFreq[i] == "Q" || m.ItemFreq[i] == "S" || m.ItemFreq[i] == "A")
+        m.DueMonths[i][1 + (i % 12)] = 1;
+}
+
+void PutIncome(BudgetModel& m) {
+    m.IncomeCode[1] = "SALRY";
+    m.IncomeAmounts[1][1] = 1800;
+    m.IncomeAmounts[1][2] = 2;
+    m.IncomeAmounts[1][3] = 900;
+    m.IncomeCode[2] = "RENT";
+    m.IncomeAmounts[2][1] = 400;
+    m.IncomeAmounts[2][2] = 4;
+    m.IncomeAmounts[2][3] = 100;
+    m.SavingsCode[1] = "EMERG";
+    m.SavingsAmount[1] = 1500;
+    m.SavingsCode[2] = "XMAS";
+    m.SavingsAmount[2] = 250.5f;
+    m.TotalSavings = 4000;
+    m.TotalReserve = 1750.5f;
+    m.FreeSavings = 2249.5f;
+    m.CheckingBalance = 612.34f;
+    m.CheckingCopy = 612.34f;
+    m.IncomeSavingsDone = 1;
+}
+
+std::string Quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+std::string Single(float v) {
+    if (v == 0) return "0";  // -0 and 0 are the same amount
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+    return buf;
+}
+
+std::string Int(int v) {
+    return std::to_string(v);
+}
+
+}  // namespace
+
+BudgetModel BlankSlotsModel() {
+    BudgetModel m;
+    BlankAllSlots(m);
+    FillArrears(m);
+    m.DiskSetup = 4;
+    m.SetupDone = 1;
+    m.ReservedText = "0";
+    return m;
+}
+
+BudgetModel FilledModel() {
+    BudgetModel m = BlankSlotsModel();
+    static const ItemRow kRows[] = {
+        {"MORTG", 0.08f, 120, 80000, 900, "M"},
+        {"CAR", 0.065f, 0, 9000, 310, "M"},
+        {"ELEC", 0, 0, 0, 120, "M"},
+        {"FOOD", 0, 0, 0, 150, "W"},
+        {"INSUR", 0, 0, 0, 600, "S"},
+        {"TAXES", 0, 0, 0, 1200, "A"},
+        {"WATER", 0, 0, 0, 90, "Q"},
+        {"MISC", 0, 0, 0, 40, "W"},
+    };
+    int i = 0;
+    for (const auto& row : kRows) PutItem(m, ++i, row);
+    m.ItemCount = static_cast<std::int16_t>(i);
+    m.TimePayCount = 2;
+    PutIncome(m);
+    return m;
+}
+
+BudgetModel FullModel() {
+    BudgetModel m = BlankSlotsModel();
+    static const char* kFreq[] = {"W", "M", "Q", "S", "A", "I"};
+    for (int i = 1; i <= MaxItems; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "IT%02d", i);
+        ItemRow row{code, 0, 0, 0, 10.0f * static_cast<float>(i) + 0.25f, kFreq[i % 6]};
+        if (i <= 3) row = {code, 0.05f + 0.01f * static_cast<float>(i), 25, 5000.0f * i, 400, "M"};
+        if (i == MaxItems) row = {"MISC", 0, 0, 0, 35, "W"};
+        PutItem(m, i, row);
+        m.ItemMarks[i] = static_cast<std::int16_t>(i % 3);
+        m.ItemNotes[i][1] = "note, " + std::to_string(i);
+    }
+    m.ItemCount = MaxItems;
+    m.TimePayCount = 3;
+    PutIncome(m);
+    return m;
+}
+
+std::string OwnDataFileText(const BudgetModel& m) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 38; ++i) lines.push_back(Quoted(m.ItemCode[i]));
+    for (int i = 1; i <= 38; ++i)
+        for (int j = 1; j <= 2; ++j) lines.push_back(Single(m.ItemTerms[i][j]));
+    for (int i = 1; i <= 6; ++i) lines.push_back(Quoted(m.IncomeCode[i]));
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 3; ++j) lines.push_back(Single(m.IncomeAmounts[i][j]));
+    for (int i = 1; i <= 39; ++i)
+        for (int j = 1; j <= 6; ++j) lines.push_back(Single(m.ItemAmounts[i][j]));
+    for (int i = 1; i <= 38; ++i) lines.push_back(Quoted(m.ItemFreq[i]));
+    for (int i = 1; i <= 5; ++i)
+        lines.push_back(Quoted(m.SavingsCode[i]) + "," + Single(m.SavingsAmount[i]));
+    for (int i = 1; i <= 38; ++i)
+        for (int j = 1; j <= 5; ++j) lines.push_back(Int(m.WeekTable[i][j]));
+    for (int i = 1; i <= 38; ++i)
+        for (int j = 1; j <= 12; ++j) lines.push_back(Int(m.DueMonths[i][j]));
+    for (int r = 1; r <= 5; ++r)
+        for (int c = 1; c <= 4; ++c) lines.push_back(Int(m.ArrearsWeeks[r][c]));
+    for (int i = 1; i <= 38; ++i) {
+        lines.push_back(Int(m.ItemMarks[i]));
+        for (int k = 1; k <= 3; ++k) lines.push_back(Quoted(m.ItemNotes[i][k]));
+    }
+    lines.push_back(
+        Int(m.DiskSetup) + "," + Int(m.ItemCount) + "," + Int(m.TimePayCount) + "," +
+        Single(m.CheckingBalance) + "," + Single(m.CheckingAux) + "," + Single(m.CheckingCopy) +
+        "," + Single(m.TotalSavings) + "," + Single(m.TotalReserve) + "," + Single(m.FreeSavings) +
+        "," + Int(m.ReservedInt1) + ",0," + Quoted(m.ReservedText) + "," + Int(m.ReservedInt2));
+    lines.push_back(Int(m.SetupDone) + "," + Int(m.IncomeSavingsDone) + "," + Int(m.ReservedFlag));
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+}
+
+namespace {
+
+int CountLines(const std::string& text) {
+    int n = 0;
+    for (char c : text) n += c == '\n';
+    return n;
+}
+
+}  // namespace
+
+std::string DataFileText(const BudgetModel& model) {
+    std::string text = FormatDataFile(model);
+    if (CountLines(text) == DataFileLines) return text;
+    return OwnDataFileText(model);
+}
+
+std::string ColourSchemeText() {
+    std::string fg, bg;
+    for (int n = 1; n <= 10; ++n) {
+        fg += (n > 1 ? "," : "") + std::to_string(DefaultColourScheme[n].fg);
+        bg += (n > 1 ? "," : "") + std::to_string(DefaultColourScheme[n].bg);
+    }
+    return fg + "\r\n" + bg + "\r\n";
+}
+
+void PrepareDataDir(const std::filesystem::path& dir, const BudgetModel& model) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(entry.path(), ec);
+    }
+    std::ofstream(dir / "PURSFILE", std::ios::binary) << DataFileText(model);
+    std::ofstream(dir / "CLRVALUE", std::ios::binary) << ColourSchemeText();
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+namespace {
+
+bool HasQuote(const std::string& s) {
+    return s.find('"') != std::string::npos;
+}
+
+template <typename Array>
+bool AnyQuote(const Array& texts) {
+    for (const auto& t : texts) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(t)>, std::string>) {
+            if (HasQuote(t)) return true;
+        } else {
+            if (AnyQuote(t)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string CheckDataFileText(const std::string& text) {
+    int lines = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) return "last line has no line end";
+        if (end == start || text[end - 1] != '\r') {
+            return "line " + std::to_string(lines + 1) + " does not end in CR LF";
+        }
+        size_t quotes = 0;
+        for (size_t k = start; k < end; ++k) quotes += text[k] == '"';
+        if (quotes != 0 && quotes != 2) {
+            return "line " + std::to_string(lines + 1) + " holds " + std::to_string(quotes) +
+                   " double quotes (a text with a quote was saved)";
+        }
+        ++lines;
+        start = end + 1;
+    }
+    if (lines != DataFileLines) return "file has " + std::to_string(lines) + " lines";
+    BudgetModel back;
+    try {
+        ParseDataFile(text, back);
+    } catch (const FatalError& e) {
+        return std::string("the saved file does not load: ") + e.what();
+    }
+    if (AnyQuote(back.ItemCode) || AnyQuote(back.ItemFreq) || AnyQuote(back.ItemNotes) ||
+        AnyQuote(back.IncomeCode) || AnyQuote(back.SavingsCode) || HasQuote(back.ReservedText)) {
+        return "a text read back from the saved file holds a double quote";
+    }
+    return "";
+}
+
+}  // namespace purs::harness

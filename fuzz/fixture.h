@@ -1,0 +1,40 @@
+// Data directories for the fuzzers, the benchmarks and the long-use check: the two files
+// the program needs at start (PURSFILE and CLRVALUE) made from a model, and the checks a
+// saved PURSFILE must pass.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "store/budget_model.h"
+
+namespace purs::harness {
+
+// Set-up done, backup copy beside the data file (DiskSetup 4), all 38 slots never entered.
+BudgetModel BlankSlotsModel();
+// The same with a small finished budget: two time-payment accounts, bills, the closing
+// item, income sources and savings, so every display and change screen has rows to show.
+BudgetModel FilledModel();
+// A budget using all 38 slots, for the benchmarks of full sheets and full files.
+BudgetModel FullModel();
+
+// The file's text: FormatDataFile's when it gives the documented 1235 lines, otherwise
+// the harness's own writer of the same layout (while the store is still a placeholder).
+std::string DataFileText(const BudgetModel& model);
+// The harness's own writer of the documented layout, CRLF line ends.
+std::string OwnDataFileText(const BudgetModel& model);
+// The colour scheme file of the default scheme.
+std::string ColourSchemeText();
+
+// Writes PURSFILE and CLRVALUE into dir and removes every other entry of it.
+void PrepareDataDir(const std::filesystem::path& dir, const BudgetModel& model);
+
+// What a saved data file must be: 1235 CRLF lines, every line with 0 or 2 double quotes
+// (texts are written unescaped), read back by ParseDataFile without an error, and no text
+// of the model read back holding a double quote. Returns "" when sound, else the fault.
+std::string CheckDataFileText(const std::string& text);
+
+// Whole file as bytes ("" when missing).
+std::string ReadWholeFile(const std::filesystem::path& path);
+
+}  // namespace purs::harness

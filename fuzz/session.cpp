@@ -1,0 +1,234 @@
+#include "fuzz/session.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+
+#include "console/console.h"
+#include "console/program_exit.h"
+#include "console/screen.h"
+#include "fuzz/fixture.h"
+#include "platform/machine.h"
+#include "platform/test_machine.h"
+#include "shell/shell.h"
+#include "store/budget_model.h"
+#include "store/data_file.h"
+
+namespace purs::harness {
+
+namespace {
+
+// The classic messages of a stopped run; the program has no others.
+const char* const kFatalMessages[] = {
+    "File not found",   "Input past end of file", "Disk not ready", "Permission denied",
+    "Disk full",        "Device timeout",         "Out of paper",   "Device fault",
+    "Device I/O error", "Path not found",         "Bad file name",  "Illegal function call",
+    "Too many files",   "Path/File access error", "Bad file mode",  "Device unavailable",
+};
+
+const char kFatalTail[] = "Hit any key to return to system";
+
+// The program polls for a waiting key in a few places; once the keys are used up, a run
+// that keeps polling is waiting for a key that will never come.
+constexpr long kEmptyPollsAsWaiting = 10000;
+
+bool trace_screens = false;
+
+// The fixture files, made once per fixture: every session starts from the same bytes.
+std::string fixture_texts[3];
+
+void WriteFixture(const std::filesystem::path& dir, int fixture) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        std::string name = entry.path().filename().string();
+        if (name == "CLRVALUE") continue;
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(entry.path(), ec);
+    }
+    std::string& text = fixture_texts[fixture];
+    if (text.empty()) text = DataFileText(FixtureModel(fixture));
+    std::ofstream(dir / "PURSFILE", std::ios::binary | std::ios::trunc) << text;
+    if (!std::filesystem::exists(dir / "CLRVALUE"))
+        std::ofstream(dir / "CLRVALUE", std::ios::binary) << ColourSchemeText();
+}
+
+std::string Printable(const std::string& key) {
+    std::string out;
+    for (unsigned char c : key) {
+        char buf[8];
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+std::string ScreenText() {
+    std::string text;
+    for (int row = 1; row <= Screen::Rows; ++row) text += TheScreen().RowText(row) + "\n";
+    return text;
+}
+
+}  // namespace
+
+void SetTraceScreens(bool on) {
+    trace_screens = on;
+}
+
+void ReportFault(const std::string& what) {
+    std::fprintf(stderr, "\n*** invariant broken: %s\n*** screen:\n%s", what.c_str(),
+                 ScreenText().c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+bool IsDocumentedFatalMessage(const std::string& message) {
+    for (const char* known : kFatalMessages)
+        if (message.find(known) != std::string::npos) return true;
+    return false;
+}
+
+CheckedDisplay::CheckedDisplay(ScriptedKeys& keys, std::filesystem::path dir)
+    : keys_(keys), dir_(std::move(dir)), last_(StampOf()) {}
+
+CheckedDisplay::FileStamp CheckedDisplay::StampOf() const {
+    struct stat st {};
+    if (::stat((dir_ / "PURSFILE").c_str(), &st) != 0) return {};
+    return {static_cast<std::uint64_t>(st.st_ino), static_cast<std::uint64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, true};
+}
+
+void CheckedDisplay::CheckScreen() const {
+    const Screen& s = TheScreen();
+    if (s.cursor_row < 1 || s.cursor_row > Screen::Rows || s.cursor_col < 1 ||
+        s.cursor_col > Screen::Cols) {
+        ReportFault("cursor at row " + std::to_string(s.cursor_row) + ", column " +
+                    std::to_string(s.cursor_col));
+    }
+    if (s.fg > 31 || s.bg > 7) ReportFault("current colours out of range");
+    for (int row = 1; row <= Screen::Rows; ++row) {
+        for (int col = 1; col <= Screen::Cols; ++col) {
+            const Cell& c = s.At(row, col);
+            if (c.fg > 31 || c.bg > 7) {
+                ReportFault("cell " + std::to_string(row) + "," + std::to_string(col) +
+                            " has colours " + std::to_string(c.fg) + " on " + std::to_string(c.bg));
+            }
+        }
+    }
+}
+
+void CheckedDisplay::CheckSavedFile() {
+    FileStamp now = StampOf();
+    if (now == last_) return;
+    last_ = now;
+    if (!now.exists) ReportFault("PURSFILE disappeared");
+    std::string text = ReadWholeFile(dir_ / "PURSFILE");
+    std::string fault = CheckDataFileText(text);
+    if (!fault.empty()) ReportFault("after a save: " + fault);
+    if (DiskSetup == 4 && std::filesystem::exists(dir_ / "PURSFILE.BAK") &&
+        ReadWholeFile(dir_ / "PURSFILE.BAK") != text) {
+        ReportFault("after a save: PURSFILE.BAK differs from PURSFILE");
+    }
+    ++saves_checked_;
+}
+
+void CheckedDisplay::CheckDirectory() const {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
+        std::string name = entry.path().filename().string();
+        if (name != "PURSFILE" && name != "PURSFILE.BAK" && name != "CLRVALUE")
+            ReportFault("file left in the data directory: " + name);
+    }
+    if (!std::filesystem::exists(dir_ / "PURSFILE")) ReportFault("PURSFILE is gone");
+}
+
+void CheckedDisplay::BeforeKey() {
+    CheckScreen();
+    CheckSavedFile();
+    std::string text = ScreenText();
+    if (text.find(kFatalTail) != std::string::npos && fatal_message_.empty()) {
+        fatal_message_ = text;
+        if (!IsDocumentedFatalMessage(text)) ReportFault("a stop with an undocumented message");
+    }
+}
+
+std::string CheckedDisplay::NextKey() {
+    BeforeKey();
+    empty_polls_ = 0;
+    std::string key = keys_.NextKey();
+    ++keys_read_;
+    if (trace_screens)
+        std::fprintf(stderr, "---- key %ld: %s\n%s", keys_read_, Printable(key).c_str(),
+                     ScreenText().c_str());
+    return key;
+}
+
+std::string CheckedDisplay::PollKey() {
+    std::string key = keys_.PollKey();
+    if (!key.empty()) {
+        BeforeKey();
+        ++keys_read_;
+        empty_polls_ = 0;
+    } else if (keys_.KeysLeft() == 0 && ++empty_polls_ > kEmptyPollsAsWaiting) {
+        BeforeKey();
+        throw KeysExhausted();
+    }
+    return key;
+}
+
+SessionResult RunSession(const Session& session, const std::filesystem::path& dir) {
+    ResetBudgetModel();
+    ResetRunState();
+    ResetConsole();
+    WriteFixture(dir, session.fixture);
+
+    ScriptedKeys keys;
+    if (session.refused_date_first) keys.Type("13-01-92\r").Type(" ");
+    keys.Type(session.date);
+    for (const auto& key : session.keys) keys.Key(key);
+    TestMachine machine;
+    if (session.printer) machine.memory[EquipmentHighByte] = 0x40;
+    CheckedDisplay display(keys, dir);
+    InstallDisplay(&display);
+    InstallMachine(&machine);
+
+    SessionResult result;
+    try {
+        result.status = RunPursprep();
+        result.ending = Ending::Returned;
+    } catch (const KeysExhausted&) {
+        result.ending = Ending::KeysRanOut;
+    } catch (const ProgramEnd& end) {
+        result.ending = Ending::ProgramEnded;
+        result.status = end.status;
+    } catch (const FatalError& e) {
+        result.ending = Ending::FatalError;
+        result.fatal_message = e.what();
+        if (!IsDocumentedFatalMessage(e.what()))
+            ReportFault(std::string("stopped with an undocumented message: ") + e.what());
+    } catch (const std::exception& e) {
+        ReportFault(std::string("the program ended by an exception: ") + e.what());
+    } catch (...) {
+        ReportFault("the program ended by an unknown exception");
+    }
+    if (result.ending != Ending::FatalError && !display.FatalScreenMessage().empty()) {
+        result.ending = Ending::FatalError;
+        result.fatal_message = display.FatalScreenMessage();
+    }
+    display.CheckScreen();
+    display.CheckSavedFile();
+    display.CheckDirectory();
+    result.saves_checked = display.SavesChecked();
+    result.keys_read = display.KeysRead();
+    InstallDisplay(nullptr);
+    InstallMachine(nullptr);
+    return result;
+}
+
+}  // namespace purs::harness

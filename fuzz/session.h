@@ -1,0 +1,82 @@
+// One whole run of the program on the scripted display and the test machine, in a data
+// directory made from a fixture, with the invariants checked at every key the program
+// waits for. Shared by the key fuzzer and the long-use check.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "console/display.h"
+#include "console/scripted_display.h"
+#include "fuzz/key_stream.h"
+
+namespace purs::harness {
+
+// How the run ended. Anything else (a fault found by a check, an unexpected exception)
+// is reported through the fault handler and never returns.
+enum class Ending { KeysRanOut, Returned, ProgramEnded, FatalError };
+
+struct SessionResult {
+    Ending ending = Ending::KeysRanOut;
+    int status = 0;
+    std::string fatal_message;  // for Ending::FatalError
+    int saves_checked = 0;
+    long keys_read = 0;
+};
+
+// Called with a description of a broken invariant; must not return (the fuzzer aborts so
+// the input is kept as a crash).
+[[noreturn]] void ReportFault(const std::string& what);
+
+// The messages with which the program may stop on a file, disk, printer or start error.
+bool IsDocumentedFatalMessage(const std::string& message);
+
+// A display that hands out the scripted keys and, before every key, checks the screen
+// model and whether PURSFILE was saved since the last key (and if so, checks the file).
+class CheckedDisplay : public Display {
+  public:
+    CheckedDisplay(ScriptedKeys& keys, std::filesystem::path dir);
+    void Show(const Screen& screen) override { keys_.Show(screen); }
+    std::string NextKey() override;
+    std::string PollKey() override;
+    void SetNumLock(bool on) override { keys_.SetNumLock(on); }
+    void Release() override { keys_.Release(); }
+
+    // Checks PURSFILE now if it changed since the last check.
+    void CheckSavedFile();
+    // Checks that only the program's own files are left in the directory.
+    void CheckDirectory() const;
+    void CheckScreen() const;
+    const std::string& FatalScreenMessage() const { return fatal_message_; }
+    int SavesChecked() const { return saves_checked_; }
+    long KeysRead() const { return keys_read_; }
+
+  private:
+    struct FileStamp {
+        std::uint64_t ino = 0, size = 0;
+        std::int64_t mtime_ns = 0;
+        bool exists = false;
+        bool operator==(const FileStamp&) const = default;
+    };
+    FileStamp StampOf() const;
+    void BeforeKey();
+
+    ScriptedKeys& keys_;
+    std::filesystem::path dir_;
+    FileStamp last_;
+    std::string fatal_message_;
+    int saves_checked_ = 0;
+    long keys_read_ = 0;
+    long empty_polls_ = 0;
+};
+
+// When on, the screen is written to stderr at every key wait, with the key that follows
+// (for replaying a seed or a crash by hand: PURS_FUZZ_TRACE=1 build-fuzz/fuzz_keys FILE).
+void SetTraceScreens(bool on);
+
+// Runs the whole program once for the session in dir (made afresh from the session's
+// fixture). Every piece of program-wide state is reset first.
+SessionResult RunSession(const Session& session, const std::filesystem::path& dir);
+
+}  // namespace purs::harness
