@@ -13,7 +13,8 @@ namespace purs {
 // are skipped; a text beginning with a double quote ends at its closing quote (commas
 // inside belong to it); any other item ends at a comma or a line end (CR LF, LF or a lone
 // CR) and loses its trailing blanks. Reading past the last item stops the program with
-// "Input past end of file". Any bytes are accepted; nothing is validated.
+// "Input past end of file". Any bytes are accepted; nothing is validated. The text must
+// outlive the reader.
 class ItemReader {
   public:
     explicit ItemReader(std::string_view text) : text_(text) {}
