@@ -264,12 +264,15 @@ void CorrectField() {
     if (slot < 1 || slot > MaxItems) return;
     MoveCursor(CursorRow, CursorCol + 1);
     PrintLine(std::string(static_cast<size_t>(field->blanks), ' '));
-    // The item and the flag are also kept here, not only in ResumeItem: an E typed at the
-    // corrected field opens the grid again, and a second correction from there would otherwise
-    // hand back its own slot as the item of the run that was interrupted first. A D answer
-    // leaves the editor with the flag still raised; it must not reach the next field asked.
+    // The item, the flag and the grid's home are also kept here, not only in ResumeItem: an E
+    // typed at the corrected field opens the grid again, and a correction made from there would
+    // otherwise hand back its own slot as the item, and its field as the home, of whatever was
+    // interrupted first. A D answer leaves the editor with the flag still raised; it must not
+    // reach the next field asked.
     const int interrupted_item = CurrentItem;
     const int outer_flag = CorrectingField;
+    const int home_row = GridHomeRow;
+    const int home_col = GridHomeCol;
     CorrectingField = 1;
     ResumeItem = CurrentItem;
     CurrentItem = slot;
@@ -277,6 +280,8 @@ void CorrectField() {
     CurrentItem = interrupted_item;
     ResumeItem = interrupted_item;
     CorrectingField = outer_flag;
+    GridHomeRow = home_row;
+    GridHomeCol = home_col;
 }
 
 }  // namespace purs
