@@ -182,22 +182,6 @@ void ResetConsole() {
 
 namespace {
 
-// Takes back the last echoed character of a typed line: the cell is blanked and the cursor
-// stands on it, so the next key is echoed there.
-void EraseLastEcho() {
-    Screen& s = S();
-    if (s.at_end_of_row) {
-        s.at_end_of_row = false;
-    } else if (s.cursor_col > 1) {
-        --s.cursor_col;
-    } else if (s.cursor_row > 1) {
-        --s.cursor_row;
-        s.cursor_col = Screen::Cols;
-    }
-    Cell& cell = s.At(s.cursor_row, s.cursor_col);
-    cell = Cell{' ', s.fg, s.bg};
-}
-
 // A typed line holds at most this many characters; further keys are not taken.
 constexpr size_t MaxLineLength = 255;
 
@@ -250,6 +234,13 @@ void PutCursor(const Position& p) {
 std::string ReadLine(std::string_view prompt) {
     PrintText(prompt);
     std::string line;
+    // Where each typed character went and where the cursor stood before it, so Backspace
+    // takes it back exactly, even where the line wrapped.
+    struct Echo {
+        Position before;
+        Position cell;
+    };
+    std::vector<Echo> echoes;
     S().cursor_visible = true;
     for (;;) {
         std::string key = NextKey();
@@ -257,11 +248,20 @@ std::string ReadLine(std::string_view prompt) {
         if (key == "\b") {
             if (!line.empty()) {
                 line.pop_back();
-                EraseLastEcho();
+                const Echo echo = echoes.back();
+                echoes.pop_back();
+                Screen& s = S();
+                s.At(echo.cell.row, echo.cell.col) = Cell{' ', s.fg, s.bg};
+                PutCursor(echo.before);
             }
         } else if (IsTypedCharacter(key) && line.size() < MaxLineLength) {
             line += key;
+            Echo echo{CursorNow(), {}};
             PutChar(static_cast<unsigned char>(key[0]));
+            const Screen& s = S();
+            echo.cell = s.at_end_of_row ? Position{s.cursor_row, Screen::Cols, false}
+                                        : Position{s.cursor_row, s.cursor_col - 1, false};
+            echoes.push_back(echo);
         }
     }
     S().cursor_visible = false;

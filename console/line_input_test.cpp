@@ -134,6 +134,14 @@ TEST_F(LineInput, QuestionOnTheLastRowShowsRedoFromStartAbove) {
     EXPECT_EQ(screen.RowTrimmed(25), "? 3");
 }
 
+TEST_F(LineInput, LongLineTypedAtTheBottomRightStaysOnTheGrid) {
+    MoveCursor(25, 79);
+    std::string typed(300, '7');
+    state.keys.Type(typed + std::string(100, '\b') + "\r");
+    EXPECT_EQ(AskLine(), std::string(155, '7'));  // a line holds at most 255 characters
+    EXPECT_EQ(screen.cursor_row, 25);
+}
+
 TEST_F(LineInput, NextKeyShowsTheScreenBeforeWaiting) {
     state.keys.Type("k");
     EXPECT_EQ(NextKey(), "k");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "console/console.h"
@@ -216,6 +217,51 @@ TEST_F(PrintRules, ResetConsoleGivesABlankScreenInWhiteOnBlack) {
     EXPECT_EQ(screen.fg, 7);
     EXPECT_EQ(screen.bg, 0);
     EXPECT_EQ(ColourPair[1].fg, DefaultColourScheme[1].fg);
+}
+
+// Whatever positions and texts callers pass, the cursor stays on the grid and nothing
+// scrolls or fails.
+TEST_F(PrintRules, AnySequenceOfCallsKeepsTheCursorOnTheGrid) {
+    std::mt19937 random(2026);
+    auto any = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int step = 0; step < 20000; ++step) {
+        std::string text(static_cast<size_t>(any(0, 200)), static_cast<char>(any(0, 255)));
+        switch (any(0, 8)) {
+            case 0:
+                MoveCursor(any(-50, 50), any(-100, 200));
+                break;
+            case 1:
+                PrintText(text);
+                break;
+            case 2:
+                PrintLine(text);
+                break;
+            case 3:
+                PrintNumber(any(-40000, 40000));
+                break;
+            case 4:
+                PrintMasked("#####.##", any(-10000000, 10000000) / 7.0);
+                break;
+            case 5:
+                PrintMasked("\\   \\", text);
+                break;
+            case 6:
+                TabTo(any(-100, 200));
+                break;
+            case 7:
+                ClearRow(any(-5, 30));
+                break;
+            case 8:
+                ClearRowTail(any(-5, 30));
+                break;
+        }
+        ASSERT_GE(screen.cursor_row, 1);
+        ASSERT_LE(screen.cursor_row, Screen::Rows);
+        ASSERT_GE(screen.cursor_col, 1);
+        ASSERT_LE(screen.cursor_col, Screen::Cols);
+    }
 }
 
 }  // namespace
