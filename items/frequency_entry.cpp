@@ -101,7 +101,9 @@ void EnterFrequency() {
     if (!SlotInRange(i)) return;
     for (;;) {
         if (ItemCount == i) {
-            Entry = "W";  // the closing item is budgeted weekly without a question
+            // The closing item is budgeted weekly without a question (assign: g++ 12 warns
+            // falsely, -Wrestrict, on = "W").
+            Entry.assign(1, 'W');
         } else {
             const bool first_row = FirstRowHelpApplies(true);
             if (first_row) ShowHelp();

@@ -1,0 +1,211 @@
+#include "items/weekly_amounts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "store/budget_model.h"
+#include "testing/test_support.h"
+
+namespace purs {
+namespace {
+
+using testing_support::ProgramState;
+
+class WeeklyAmountsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        FillArrearsTable();
+        CursorRow = 4;
+        CursorCol = 43;
+    }
+    ProgramState state;
+};
+
+struct WeeklyCase {
+    float payment;
+    const char* frequency;
+    float weekly;
+};
+
+TEST_F(WeeklyAmountsTest, WeeklyAmountIsThePaymentPerWeekCutToCents) {
+    constexpr WeeklyCase kCases[] = {
+        {60.00f, "W", 60.00f},  {40.00f, "I", 40.00f},   {500.00f, "M", 125.00f},
+        {300.00f, "Q", 25.00f}, {250.00f, "S", 10.41f},  {1000.00f, "A", 20.83f},
+        {250.00f, "A", 5.20f},  {500.00f, "m", 125.00f}, {0.12f, "Q", 0.00f},
+        {0.00f, "W", 0.00f},    {60.00f, "w", 60.00f},   {40.00f, "i", 40.00f},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.frequency) + " " + std::to_string(c.payment));
+        ItemAmounts[5][1] = c.payment;
+        ItemAmounts[5][2] = -1;
+        ComputeWeeklyAmount(5, c.frequency);
+        EXPECT_EQ(ItemAmounts[5][2], c.weekly);
+        EXPECT_EQ(ItemFreq[5], c.frequency);
+    }
+}
+
+TEST_F(WeeklyAmountsTest, AnswerWithoutPeriodLeavesTheWeeklyAmountAndIsStoredAsTyped) {
+    for (const char* answer : {"-", "0"}) {
+        SCOPED_TRACE(answer);
+        ItemAmounts[7][1] = 300;
+        ItemAmounts[7][2] = 75;
+        ComputeWeeklyAmount(7, answer);
+        EXPECT_EQ(ItemAmounts[7][2], 75.0f);
+        EXPECT_EQ(ItemFreq[7], answer);
+    }
+}
+
+struct WeekArrearsCase {
+    int week_now;
+    int week_due;
+    float arrears;
+};
+
+TEST_F(WeeklyAmountsTest, MonthlyArrearsComeFromTheWeekTable) {
+    constexpr WeekArrearsCase kCases[] = {
+        {1, 1, -375.00f}, {2, 4, -125.00f}, {2, 1, 0.00f},    {5, 1, -375.00f},
+        {5, 4, 0.00f},    {3, 2, 0.00f},    {4, 4, -375.00f}, {3, 1, -125.00f},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.week_now) + "/" + std::to_string(c.week_due));
+        ItemFreq[3] = "M";
+        ItemAmounts[3][1] = 500;
+        ItemAmounts[3][2] = 125;
+        ItemAmounts[3][6] = -999;  // replaced, not added to
+        WeekOfMonth = c.week_now;
+        ComputeWeekArrears(3, c.week_due);
+        EXPECT_EQ(ItemAmounts[3][6], c.arrears);
+    }
+}
+
+TEST_F(WeeklyAmountsTest, WeekArrearsAreShownThroughTheMaskOfTheHalf) {
+    ItemFreq[3] = "M";
+    ItemAmounts[3][2] = 125;
+    WeekOfMonth = 1;
+    CursorRow = 6;
+    CursorCol = 43;
+    ComputeWeekArrears(3, 1);
+    EXPECT_EQ(testing_support::TextAt(TheScreen(), 6, 44, 9), "  -375.00");
+    EXPECT_EQ(testing_support::PairOf(TheScreen().At(6, 44)), 2);
+    CursorCol = 73;
+    ComputeWeekArrears(3, 1);
+    EXPECT_EQ(testing_support::TextAt(TheScreen(), 6, 74, 7), "-375.00");
+}
+
+TEST_F(WeeklyAmountsTest, ItemsWithoutDueWeekKeepTheirArrears) {
+    for (const char* letter : {"W", "w", "I", "i", "-"}) {
+        SCOPED_TRACE(letter);
+        ItemFreq[3] = letter;
+        ItemAmounts[3][2] = 125;
+        ItemAmounts[3][6] = -12.5f;
+        WeekOfMonth = 1;
+        ComputeWeekArrears(3, 1);
+        EXPECT_EQ(ItemAmounts[3][6], -12.5f);
+    }
+}
+
+struct PeriodCase {
+    const char* frequency;
+    float payment;
+    int month_now;
+    int month_due;
+    float arrears;
+};
+
+TEST_F(WeeklyAmountsTest, PeriodArrearsCountTheMonthsSinceLastDue) {
+    // In the first week of the month no part of the current month is owed yet.
+    constexpr PeriodCase kCases[] = {
+        {"Q", 300.00f, 5, 7, -100.00f},  {"S", 250.00f, 5, 9, -83.32f},
+        {"A", 1000.00f, 5, 3, -166.66f}, {"A", 1000.00f, 5, 5, -999.96f},
+        {"s", 250.00f, 1, 10, 124.98f},  {"q", 300.00f, 12, 2, -100.00f},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.frequency) + " due " + std::to_string(c.month_due));
+        ItemFreq[8] = c.frequency;
+        ItemAmounts[8][1] = c.payment;
+        ComputeWeeklyAmount(8, c.frequency);
+        ItemAmounts[8][6] = -1;
+        CurrentMonth = c.month_now;
+        WeekOfMonth = 1;
+        ComputePeriodArrears(8, c.month_due);
+        EXPECT_FLOAT_EQ(ItemAmounts[8][6], c.arrears);
+    }
+}
+
+TEST_F(WeeklyAmountsTest, PeriodArrearsAddTheWeeksOfThisMonthAlreadyPassed) {
+    // Q 300.00: weekly 25.00, monthly share 100.00; due in two months (one month since due).
+    struct {
+        int week_now;
+        float arrears;
+    } const kCases[] = {{1, -100.00f}, {2, -125.00f}, {4, -175.00f}, {5, -100.00f}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.week_now);
+        ItemAmounts[8][1] = 300;
+        ComputeWeeklyAmount(8, "Q");
+        CurrentMonth = 5;
+        WeekOfMonth = c.week_now;
+        ComputePeriodArrears(8, 7);
+        EXPECT_FLOAT_EQ(ItemAmounts[8][6], c.arrears);
+    }
+}
+
+TEST_F(WeeklyAmountsTest, ItemDueThisMonthOwesTheWholePeriodWhateverTheWeek) {
+    ItemAmounts[8][1] = 1000;
+    ComputeWeeklyAmount(8, "A");
+    CurrentMonth = 5;
+    WeekOfMonth = 3;
+    ComputePeriodArrears(8, 5);
+    EXPECT_FLOAT_EQ(ItemAmounts[8][6], -999.96f);
+}
+
+struct PaymentsBehindCase {
+    const char* answer;
+    float arrears;
+};
+
+TEST_F(WeeklyAmountsTest, PaymentsInArrearsAddWholePayments) {
+    constexpr PaymentsBehindCase kCases[] = {
+        {"0", -40.00f},   {"-", -40.00f}, {"2", -200.00f}, {"1.5", -160.00f},
+        {"abc", -40.00f}, {"-1", 40.00f}, {"", -40.00f},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.answer);
+        ItemAmounts[2][1] = 80;
+        ItemAmounts[2][6] = -40;
+        AddPaymentsInArrears(2, c.answer);
+        EXPECT_FLOAT_EQ(ItemAmounts[2][6], c.arrears);
+    }
+}
+
+TEST_F(WeeklyAmountsTest, WorkedMonthlyItemWithOnePaymentBehind) {
+    ItemAmounts[4][1] = 500;
+    ComputeWeeklyAmount(4, "M");
+    WeekOfMonth = 2;
+    ComputeWeekArrears(4, 4);
+    AddPaymentsInArrears(4, "1");
+    EXPECT_FLOAT_EQ(ItemAmounts[4][6], -625.00f);
+}
+
+TEST_F(WeeklyAmountsTest, HugeAnswersStayWithinTheRangeOfASingle) {
+    ItemAmounts[2][1] = 80;
+    ItemAmounts[2][6] = 0;
+    AddPaymentsInArrears(2, "1E99");
+    EXPECT_TRUE(std::isfinite(ItemAmounts[2][6]));
+    EXPECT_LT(ItemAmounts[2][6], 0.0f);
+}
+
+TEST_F(WeeklyAmountsTest, SlotsOutsideTheListAreIgnored) {
+    const BudgetModel before = Model;
+    for (int i : {0, -1, 39, 32767}) {
+        ComputeWeeklyAmount(i, "W");
+        ComputeWeekArrears(i, 1);
+        ComputePeriodArrears(i, 1);
+        AddPaymentsInArrears(i, "1");
+    }
+    EXPECT_TRUE(Model == before);
+}
+
+}  // namespace
+}  // namespace purs
