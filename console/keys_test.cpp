@@ -184,6 +184,21 @@ TEST_F(EntryCommand, OnlyTheWholeAnswerIsACommand) {
     }
 }
 
+TEST_F(EntryCommand, ErrorOpensTheGridFromTheCursorAndComesBackAsE) {
+    CursorRow = 5;
+    CursorCol = 3;
+    TimePayCount = 0;
+    CurrentItem = 2;
+    Entry = "e";
+    state.keys.Type("D");  // leave the grid at once
+    HandleEntryCommand();
+    EXPECT_EQ(GridHomeRow, 5);
+    EXPECT_EQ(GridHomeCol, 3);
+    EXPECT_EQ(AbortToMenu, 0);
+    EXPECT_EQ(Entry, "E");
+    EXPECT_EQ(screen.RowTrimmed(StatusRow), StatusOtherItems);
+}
+
 TEST_F(EntryCommand, MenuDeclinedToSaveLeavesUnsaved) {
     TempDataDir dir;
     MoveCursor(23, 1);
