@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/screen.h"
+#include "items/budget_sheet.h"
 #include "store/budget_model.h"
 #include "testing/test_support.h"
 
@@ -513,6 +514,57 @@ TEST_F(AddDeleteTest, DeleteWithAStrangeItemCountStaysInsideTheSlots) {
               "Enter # of Budget-item you wish to delete.(1- 38 ) (Z=Menu)");
     EXPECT_EQ(ItemCode[38], PlaceholderCode);
     EXPECT_FLOAT_EQ(ItemAmounts[38][3], 380);
+}
+
+// The whole add: the slot handed over, then the sheet asks the short week question and enters
+// that one row.
+TEST_F(AddDeleteTest, AddedItemIsEnteredAloneInItsSlot) {
+    MakeBudget(12, 3);
+    AddMode = 1;
+    keys.Type("n");
+    AddItem();
+    keys.Snap().Type("2").Type("GIFT\r30\rW\r");
+    ShowBudgetSheet();
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24), "Which Week of the month? (1-5) (Z=Menu)");
+    EXPECT_EQ(ItemCode[12], "GIFT");
+    EXPECT_FLOAT_EQ(ItemAmounts[12][1], 30);
+    EXPECT_EQ(ItemFreq[12], "W");
+    EXPECT_EQ(ItemCode[13], "MISC");
+    EXPECT_EQ(ItemCount, 13);
+    EXPECT_EQ(AddMode, 0);
+    EXPECT_EQ(keys.KeysLeft(), 0u);
+}
+
+TEST_F(AddDeleteTest, AccountAddedInTheRightHalfIsAskedCodePaymentFrequencyAndArrears) {
+    MakeBudget(25, 19);
+    AddMode = 1;
+    keys.Type("y");
+    AddItem();
+    keys.Type("3").Type("BOAT\r200\rM\r1").Type("0\r");
+    ShowBudgetSheet();
+    EXPECT_EQ(ItemCode[20], "BOAT");
+    EXPECT_FLOAT_EQ(ItemAmounts[20][1], 200);
+    EXPECT_FLOAT_EQ(ItemAmounts[20][2], 50);
+    EXPECT_EQ(WeekTable[20][1], 1);
+    EXPECT_EQ(ItemTerms[20][1], 0);  // nothing of the item that moved on to slot 21
+    EXPECT_EQ(ItemAmounts[20][5], 0);
+    EXPECT_EQ(ItemCode[21], "O20");
+    EXPECT_EQ(TimePayCount, 20);
+    EXPECT_EQ(AddMode, 0);
+    EXPECT_EQ(keys.KeysLeft(), 0u);
+}
+
+TEST_F(AddDeleteTest, EnterAloneAtTheAddedCodeLeavesAPlaceholder) {
+    MakeBudget(12, 3);
+    AddMode = 1;
+    keys.Type("n");
+    AddItem();
+    keys.Type("2\r");
+    ShowBudgetSheet();
+    ExpectCleanNewSlot(12);
+    EXPECT_EQ(ItemCode[13], "MISC");
+    EXPECT_EQ(AddMode, 0);
+    EXPECT_EQ(keys.KeysLeft(), 0u);
 }
 
 }  // namespace

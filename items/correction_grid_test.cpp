@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/screen.h"
+#include "items/budget_sheet.h"
 #include "store/budget_model.h"
 #include "testing/test_support.h"
 
@@ -395,6 +396,36 @@ TEST_F(CorrectionGridTest, SecondGridOpenedFromACorrectedFieldHandsBackTheFirst)
     EXPECT_EQ(CorrectingField, 0);
     EXPECT_EQ(CursorRow, 12);
     EXPECT_EQ(CursorCol, 32);
+}
+
+// E at a question of the creation run: the grid opens on the sheet, D puts the marker back on
+// the field being entered and the same question is asked again.
+TEST_F(CorrectionGridTest, EDuringTheCreationRunReturnsToTheSameField) {
+    ItemCount = 38;
+    for (int i = 7; i <= 38; ++i) {
+        ItemCode[static_cast<size_t>(i)] = PlaceholderCode;
+        ItemFreq[static_cast<size_t>(i)] = "0";
+    }
+    MenuChoice = 2;
+    keys.Type(" 2");           // the explanation, then week 2
+    keys.Type("RENT\r");       // item 7's code
+    keys.Type("E\r");          // at its payment: open the grid
+    keys.Type("8").Type("D");  // move away, then done
+    keys.Snap();
+    keys.Type("450\rW\r");  // the payment asked again, then weekly
+    keys.Type("MISC\rY").Type("20\r");
+    ShowBudgetSheet();
+    const Screen& again = keys.Snapshot(0);
+    EXPECT_EQ(again.At(10, 32).code, '>');
+    EXPECT_EQ(again.At(9, 32).code, ' ');
+    EXPECT_THAT(again.RowText(24), testing::HasSubstr("Enter payment required when due."));
+    EXPECT_EQ(again.RowTrimmed(23), StatusOtherItems);
+    EXPECT_EQ(ItemCode[7], "RENT");
+    EXPECT_FLOAT_EQ(ItemAmounts[7][1], 450);
+    EXPECT_EQ(ItemFreq[7], "W");
+    EXPECT_EQ(ItemCode[8], "MISC");
+    EXPECT_EQ(ItemCount, 8);
+    EXPECT_EQ(AbortToMenu, 0);
 }
 
 }  // namespace
