@@ -1,7 +1,428 @@
 #include "console/curses_display.h"
 
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <exception>
+#include <string>
+
+#include "console/program_exit.h"
+#include "platform/cp437.h"
+#include "platform/key_map.h"
+
 namespace purs {
 
-std::unique_ptr<Display> MakeCursesDisplay() { return nullptr; }
+namespace {
+
+// ---- Giving the terminal back on every way out ------------------------------------------
+//
+// The terminal is in raw mode while the program runs, so it must be given back however the
+// process ends. Release() does it on the normal ways; an exit() or std::terminate does it
+// through the hooks below; a signal that ends the process (SIGTERM, SIGHUP, SIGINT and
+// SIGQUIT sent from outside, or a crash) does it in the handler. A handler may only use
+// async-signal-safe calls, so it cannot ask curses: it writes the terminal's own reset
+// strings, prepared when curses started, puts back the terminal modes saved before curses
+// touched them, and then lets the signal end the process as it would have (its earlier
+// disposition, so a parent still sees death by that signal). The data file needs nothing
+// here: every save replaces the file in one rename.
+
+struct TerminalRecord {
+    volatile sig_atomic_t active = 0;  // the terminal is in the program's modes
+    bool modes_saved = false;
+    termios modes{};                // as found before curses started
+    std::array<char, 512> reset{};  // attributes off, cursor on, keypad off, leave alternate screen
+    size_t reset_length = 0;
+};
+
+TerminalRecord terminal;
+Display* live_display = nullptr;  // the display holding the terminal, for the exit hooks
+bool hooks_installed = false;
+
+constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
+                                 SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+std::array<struct sigaction, NSIG> earlier_actions{};
+std::terminate_handler earlier_terminate = nullptr;
+
+void GiveBackTerminal() {
+    if (terminal.active == 0) return;
+    terminal.active = 0;
+    if (terminal.reset_length > 0) {
+        ssize_t written = write(STDOUT_FILENO, terminal.reset.data(), terminal.reset_length);
+        (void)written;  // nothing more can be done for a terminal that is gone
+    }
+    if (terminal.modes_saved) tcsetattr(STDIN_FILENO, TCSANOW, &terminal.modes);
+}
+
+void OnEndingSignal(int sig) {
+    GiveBackTerminal();
+    sigaction(sig, &earlier_actions[static_cast<size_t>(sig)], nullptr);
+    raise(sig);  // delivered with the earlier disposition as soon as this handler returns
+}
+
+void ReleaseLiveDisplay() {
+    if (live_display != nullptr) live_display->Release();
+}
+
+[[noreturn]] void OnTerminate() {
+    ReleaseLiveDisplay();
+    if (earlier_terminate != nullptr) earlier_terminate();
+    std::abort();
+}
+
+void InstallHooks() {
+    if (hooks_installed) return;
+    hooks_installed = true;
+    for (int sig : EndingSignals) {
+        struct sigaction earlier {};
+        sigaction(sig, nullptr, &earlier);
+        // A signal the caller chose to ignore (nohup) stays ignored.
+        if (earlier.sa_handler == SIG_IGN && (earlier.sa_flags & SA_SIGINFO) == 0) continue;
+        earlier_actions[static_cast<size_t>(sig)] = earlier;
+        struct sigaction action {};
+        action.sa_handler = OnEndingSignal;
+        sigfillset(&action.sa_mask);
+        sigaction(sig, &action, nullptr);
+    }
+    std::atexit(ReleaseLiveDisplay);
+    earlier_terminate = std::set_terminate(OnTerminate);
+}
+
+void AppendCapability(const char* name) {
+    char* text = tigetstr(name);
+    if (text == nullptr || text == reinterpret_cast<char*>(-1)) return;
+    size_t length = std::strlen(text);
+    if (terminal.reset_length + length > terminal.reset.size()) return;
+    std::memcpy(terminal.reset.data() + terminal.reset_length, text, length);
+    terminal.reset_length += length;
+}
+
+// ---- Colours -------------------------------------------------------------------------------
+
+// The PC's colour numbers 0..7 in curses order: PC 1 is blue, 4 red and 6 brown, which
+// terminals call yellow (their bright yellow is PC 14).
+constexpr short PcColours[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// ---- Keys ----------------------------------------------------------------------------------
+
+struct CursesKey {
+    int code;
+    TerminalKey key;
+};
+
+const CursesKey CursesKeys[] = {
+    {KEY_UP, TerminalKey::Up},
+    {KEY_DOWN, TerminalKey::Down},
+    {KEY_LEFT, TerminalKey::Left},
+    {KEY_RIGHT, TerminalKey::Right},
+    {KEY_HOME, TerminalKey::Home},
+    {KEY_END, TerminalKey::End},
+    {KEY_PPAGE, TerminalKey::PageUp},
+    {KEY_NPAGE, TerminalKey::PageDown},
+    {KEY_IC, TerminalKey::Insert},
+    {KEY_DC, TerminalKey::Delete},
+    {KEY_A1, TerminalKey::KeypadHome},
+    {KEY_A3, TerminalKey::KeypadPageUp},
+    {KEY_B2, TerminalKey::KeypadCentre},
+    {KEY_C1, TerminalKey::KeypadEnd},
+    {KEY_C3, TerminalKey::KeypadPageDown},
+    {KEY_F(1), TerminalKey::F1},
+    {KEY_F(2), TerminalKey::F2},
+    {KEY_F(3), TerminalKey::F3},
+    {KEY_F(4), TerminalKey::F4},
+    {KEY_F(5), TerminalKey::F5},
+    {KEY_F(6), TerminalKey::F6},
+    {KEY_F(7), TerminalKey::F7},
+    {KEY_F(8), TerminalKey::F8},
+    {KEY_F(9), TerminalKey::F9},
+    {KEY_F(10), TerminalKey::F10},
+    {KEY_F(11), TerminalKey::F11},
+    {KEY_F(12), TerminalKey::F12},
+    {KEY_BTAB, TerminalKey::BackTab},
+    {KEY_ENTER, TerminalKey::Enter},
+    {KEY_BACKSPACE, TerminalKey::Backspace},
+};
+
+// Milliseconds curses waits after an Escape for the rest of a key's sequence: long enough
+// for a slow remote link, short enough that Escape alone still answers at once.
+constexpr int EscapeDelay = 50;
+
+class CursesDisplay : public Display {
+  public:
+    CursesDisplay() { wanted_.fill(Cell{}); }
+    ~CursesDisplay() override {
+        Release();
+        if (live_display == this) live_display = nullptr;
+    }
+
+    void Show(const Screen& screen) override {
+        wanted_ = screen.cells;
+        cursor_row_ = screen.cursor_row;
+        cursor_col_ = screen.cursor_col;
+        cursor_visible_ = screen.cursor_visible;
+        Start();
+        Draw();
+    }
+
+    std::string NextKey() override {
+        Start();
+        for (;;) {
+            Draw();
+            std::string key = ReadKey();
+            if (!key.empty()) return key;
+        }
+    }
+
+    std::string PollKey() override {
+        Start();
+        nodelay(stdscr, TRUE);
+        std::string key = ReadKey();
+        nodelay(stdscr, FALSE);
+        if (!shown_valid_) Draw();
+        return key;
+    }
+
+    void SetNumLock(bool on) override { num_lock_ = on; }
+
+    void Release() override {
+        if (!active_) return;
+        active_ = false;
+        terminal.active = 0;
+        endwin();
+        if (terminal.modes_saved) tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal.modes);
+        std::fflush(stdout);
+    }
+
+  private:
+    // Curses starts at the first screen shown or key read, so a program that stops before
+    // its first question never touches the terminal.
+    void Start() {
+        if (active_) return;
+        if (unusable_) throw FatalError("Device timeout");
+        if (!started_) {
+            Open();
+        } else {
+            // Back after Release(): the next refresh restores the program's modes, and the
+            // terminal's contents are unknown, so everything is drawn again.
+            reset_prog_mode();
+            clearok(curscr, TRUE);
+            shown_valid_ = false;
+        }
+        active_ = true;
+        terminal.active = 1;
+        live_display = this;
+    }
+
+    void Open() {
+        terminal.modes_saved = tcgetattr(STDIN_FILENO, &terminal.modes) == 0;
+        // Before curses starts, so that curses keeps its own exit-on-signal handlers out.
+        InstallHooks();
+        // Only the character type is taken from the environment: the numeric and other
+        // categories stay "C", so numbers are read and written with a point everywhere.
+        // The glyphs need a UTF-8 character type; a terminal under a non-UTF-8 setting is
+        // still driven in UTF-8, as every current terminal understands it.
+        std::setlocale(LC_CTYPE, "");
+        if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+        screen_ = newterm(nullptr, stdout, stdin);
+        if (screen_ == nullptr) {
+            unusable_ = true;
+            const char* type = std::getenv("TERM");
+            std::fprintf(stderr, "This terminal (TERM=%s) cannot show the program.\n",
+                         type != nullptr ? type : "");
+            throw FatalError("Device timeout");
+        }
+        set_term(screen_);
+        // raw: Ctrl-C, Ctrl-Z, Ctrl-\ and Ctrl-S/Ctrl-Q arrive as keys; none breaks in.
+        raw();
+        noecho();
+        nonl();
+        keypad(stdscr, TRUE);
+        intrflush(stdscr, FALSE);
+        set_escdelay(EscapeDelay);
+        if (has_colors()) {
+            start_color();
+            colours_ = COLORS;
+            colour_pairs_ = COLOR_PAIRS;
+        }
+        for (int code = 0; code < 256; ++code) {
+            wchar_t glyph = static_cast<wchar_t>(Cp437ToUnicode(static_cast<unsigned char>(code)));
+            glyphs_[static_cast<size_t>(code)] = wcwidth(glyph) == 1 ? glyph : L'?';
+        }
+        pairs_.fill(-1);
+        AppendCapability("sgr0");
+        AppendCapability("cnorm");
+        AppendCapability("rmkx");
+        AppendCapability("rmcup");
+        started_ = true;
+    }
+
+    bool TooSmall() const { return LINES < Screen::Rows || COLS < Screen::Cols; }
+
+    void ShowSizeMessage() {
+        char message[120];
+        std::snprintf(message, sizeof message,
+                      "Please make this window at least 80 columns by 25 rows (now %dx%d).", COLS,
+                      LINES);
+        erase();
+        mvaddstr(0, 0, message);
+        SetCursorVisible(false);
+        refresh();
+        shown_valid_ = false;
+    }
+
+    // Writes the cells that differ from what the terminal shows, then places the cursor.
+    void Draw() {
+        if (TooSmall()) {
+            ShowSizeMessage();
+            return;
+        }
+        for (int row = 0; row < Screen::Rows; ++row) {
+            for (int col = 0; col < Screen::Cols; ++col) {
+                size_t at = static_cast<size_t>(row * Screen::Cols + col);
+                if (shown_valid_ && wanted_[at] == shown_[at]) continue;
+                PutCell(row, col, wanted_[at]);
+            }
+        }
+        shown_ = wanted_;
+        shown_valid_ = true;
+        SetCursorVisible(cursor_visible_);
+        if (cursor_visible_) {
+            int row = std::min(std::max(cursor_row_, 1), Screen::Rows);
+            int col = std::min(std::max(cursor_col_, 1), Screen::Cols);
+            move(row - 1, col - 1);
+        }
+        refresh();
+    }
+
+    void PutCell(int row, int col, const Cell& cell) {
+        attr_t attributes = A_NORMAL;
+        short pair = 0;
+        ColoursOf(cell, attributes, pair);
+        wchar_t text[2] = {glyphs_[cell.code], L'\0'};
+        cchar_t shown;
+        setcchar(&shown, text, attributes, pair, nullptr);
+        // The bottom-right cell is written too; curses reports the failed advance past it.
+        mvadd_wch(row, col, &shown);
+    }
+
+    void ColoursOf(const Cell& cell, attr_t& attributes, short& pair) {
+        int fg = cell.fg & 31;
+        if (fg >= 16) attributes |= A_BLINK;
+        fg &= 15;
+        bool bright = fg >= 8;
+        int bg = cell.bg & 7;
+        if (colours_ < 8) {
+            // No colours: keep bright as bold and any ground other than black as reverse.
+            if (bright) attributes |= A_BOLD;
+            if (bg != 0) attributes |= A_REVERSE;
+            return;
+        }
+        short fg_colour = PcColours[fg & 7];
+        if (bright) {
+            if (colours_ >= 16)
+                fg_colour = static_cast<short>(fg_colour + 8);
+            else
+                attributes |= A_BOLD;
+        }
+        pair = PairFor(fg_colour, PcColours[bg]);
+    }
+
+    // Pairs are made as colour combinations are first used. Pair 0 is white on black from
+    // the start, so a terminal with 64 pairs still has room for every 8-colour combination.
+    short PairFor(short fg, short bg) {
+        if (fg == COLOR_WHITE && bg == COLOR_BLACK) return 0;
+        short& pair = pairs_[static_cast<size_t>(fg * 8 + bg)];
+        if (pair < 0) {
+            if (next_pair_ >= colour_pairs_) return 0;
+            pair = static_cast<short>(next_pair_++);
+            init_pair(pair, fg, bg);
+        }
+        return pair;
+    }
+
+    void SetCursorVisible(bool visible) {
+        int state = visible ? 1 : 0;
+        if (state == cursor_state_) return;
+        cursor_state_ = state;
+        curs_set(state);
+        leaveok(stdscr, visible ? FALSE : TRUE);
+    }
+
+    // One key from curses as the program's key text; "" for nothing usable (a resize, a
+    // key with no meaning here, a key typed while the window is too small, or no key at
+    // all when polling).
+    std::string ReadKey() {
+        wint_t ch = 0;
+        int kind = get_wch(&ch);
+        if (kind == ERR) {
+            OnReadError();
+            return {};
+        }
+        read_errors_ = 0;
+        if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+            clear();
+            shown_valid_ = false;
+            return {};
+        }
+        if (TooSmall()) return {};
+        if (kind == KEY_CODE_YES) {
+            for (const CursesKey& known : CursesKeys)
+                if (known.code == static_cast<int>(ch)) return KeyTextOf(known.key, num_lock_);
+            return {};
+        }
+        return KeyTextOfCharacter(static_cast<char32_t>(ch));
+    }
+
+    // A blocking read that fails without a signal means the terminal is gone (its window
+    // closed without a hangup signal, or input at its end). Reading on would spin, so the
+    // program ends as if it had been hung up.
+    void OnReadError() {
+        if (is_nodelay(stdscr) || errno == EINTR) return;
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        bool gone = poll(&input, 1, 0) < 0 || (input.revents & (POLLHUP | POLLERR | POLLNVAL));
+        if (!gone && ++read_errors_ < 3) return;
+        raise(SIGHUP);
+        Release();  // SIGHUP was ignored by whoever started the program
+        throw ProgramEnd{128 + SIGHUP};
+    }
+
+    SCREEN* screen_ = nullptr;
+    bool started_ = false;
+    bool active_ = false;
+    bool unusable_ = false;
+    bool num_lock_ = false;
+    int colours_ = 0;
+    int colour_pairs_ = 0;
+    int next_pair_ = 1;
+    int cursor_state_ = -1;
+    int read_errors_ = 0;
+    std::array<short, 16 * 8> pairs_{};
+    std::array<wchar_t, 256> glyphs_{};
+    Screen::Page wanted_{};  // the grid last given to Show
+    Screen::Page shown_{};   // what the terminal shows, when shown_valid_
+    bool shown_valid_ = false;
+    int cursor_row_ = 1;
+    int cursor_col_ = 1;
+    bool cursor_visible_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Display> MakeCursesDisplay() {
+    return std::make_unique<CursesDisplay>();
+}
 
 }  // namespace purs
