@@ -52,7 +52,7 @@ void MakePlaceholder(int s) {
 
 // A created budget: accounts in 1..time_pay, other items after them, MISC in slot count, the
 // given placeholders, never-entered slots after count. ItemMarks and ItemNotes name their slot.
-void MakeBudget(int count, int time_pay, std::initializer_list<int> placeholders = {}) {
+void MakeBudget(int count, int time_pay, const std::vector<int>& placeholders = {}) {
     ItemCount = static_cast<std::int16_t>(count);
     TimePayCount = static_cast<std::int16_t>(time_pay);
     for (int s = 1; s <= MaxItems; ++s) {
@@ -112,7 +112,7 @@ class AddDeleteTest : public ::testing::Test {
 struct LandingCase {
     const char* name;
     int count, time_pay;
-    std::initializer_list<int> placeholders;
+    std::vector<int> placeholders;
     const char* answer;  // "y" time-payment account, "n" other item
     int new_slot;
     int new_count, new_time_pay;
@@ -306,7 +306,7 @@ TEST_F(AddDeleteTest, AccountAddedBehindNineteenAccountsLandsInTheRightHalf) {
 TEST_F(AddDeleteTest, FullListWithoutUsablePlaceholderShowsTheNoRoomMessage) {
     struct Case {
         const char* answer;
-        std::initializer_list<int> placeholders;
+        std::vector<int> placeholders;
         const char* row25;
     };
     const Case cases[] = {
