@@ -1,0 +1,31 @@
+// Budgets for the tests of the sheet and its editors.
+#pragma once
+
+#include <string>
+
+#include "store/budget_model.h"
+
+namespace purs::item_tests {
+
+// As Zero all values leaves it: 38 never-entered slots, ItemCount 38, no time-payment accounts.
+inline void MakeFreshBudget() {
+    for (int i = 1; i <= MaxItems; ++i) {
+        ItemCode[i] = PlaceholderCode;
+        ItemFreq[i] = "0";
+    }
+    ItemCount = 38;
+    TimePayCount = 0;
+    FillArrearsTable();
+}
+
+// Slots 1..n hold weekly items "I<n>" paying n dollars.
+inline void FillWeeklyItems(int n) {
+    for (int i = 1; i <= n; ++i) {
+        ItemCode[i] = "I" + std::to_string(i);
+        ItemFreq[i] = "W";
+        ItemAmounts[i][1] = static_cast<float>(i);
+        ItemAmounts[i][2] = static_cast<float>(i);
+    }
+}
+
+}  // namespace purs::item_tests
