@@ -1,2 +1,60 @@
-// pursly: shows the week's budget from PURSFILE, read-only.
-int main() { return 0; }
+// pursly: shows the week's budget from PURSFILE in the current directory, read-only, until
+// a key is pressed. It stands in for the everyday budgeting program.
+#include <sys/stat.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "console/console.h"
+#include "console/curses_display.h"
+#include "console/keys.h"
+#include "console/program_exit.h"
+#include "store/budget_model.h"
+#include "store/data_file.h"
+#include "tools/week_summary.h"
+
+namespace {
+
+bool Exists(const char* name) {
+    struct stat st {};
+    return stat(name, &st) == 0;
+}
+
+}  // namespace
+
+int main() {
+    // The data file is read before the terminal is taken, so its errors show plainly.
+    if (!Exists(purs::DataFileName)) {
+        std::cerr << "pursly: there is no PURSFILE in this directory; run pursconf and "
+                     "pursprep here first.\n";
+        return 1;
+    }
+    try {
+        purs::LoadDataFile();
+    } catch (const purs::FatalError& error) {
+        std::cerr << "pursly: cannot read PURSFILE: " << error.what() << '\n';
+        return 1;
+    }
+
+    std::unique_ptr<purs::Display> display = purs::MakeCursesDisplay();
+    if (!display) {
+        std::cerr << "pursly: this terminal cannot show the budget screen.\n";
+        return 1;
+    }
+    purs::InstallDisplay(display.get());
+    std::string failure;
+    try {
+        purs::ColourPair = purs::DefaultColourScheme;
+        if (Exists("CLRVALUE")) purs::ReadColourScheme();
+        purs::ShowWeekSummary();
+        purs::WaitKey();
+    } catch (const purs::FatalError& error) {
+        failure = error.what();  // e.g. a colour scheme with a colour out of range
+    }
+    display->Release();
+    purs::InstallDisplay(nullptr);
+    if (failure.empty()) return 0;
+    std::cerr << "pursly: " << failure << '\n';
+    return 1;
+}

@@ -1,0 +1,249 @@
+#include "tools/setup_program.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <istream>
+#include <ostream>
+
+#include "console/console.h"
+#include "console/program_exit.h"
+#include "store/budget_model.h"
+#include "store/data_file.h"
+#include "store/fresh_budget.h"
+#include "store/safe_write.h"
+
+namespace purs {
+
+namespace {
+
+constexpr const char* kColourSchemeFile = "CLRVALUE";
+
+const char* const kUsage[] = {
+    "Usage: pursconf [--defaults] [--mono] [--backup N]",
+    "",
+    "Prepares the current directory for pursprep: writes the colour scheme CLRVALUE and,",
+    "when there is none, a new, empty budget in PURSFILE. An existing PURSFILE is replaced",
+    "only when you answer yes; one that pursprep refuses because set-up is not done (after",
+    "Zero all values) is marked as set up again and keeps its contents.",
+    "",
+    "  --defaults   ask nothing: the backup copy goes to PURSFILE.BAK, an existing PURSFILE",
+    "               is left alone",
+    "  --mono       a colour scheme for monochrome screens",
+    "  --backup N   where the backup copy of a new PURSFILE goes (1 to 5, see below)",
+    "  --help       this text",
+    "",
+};
+
+const char* const kBackupChoices[] = {
+    "Where should pursprep keep the backup copy of your budget, made at every save?",
+    "  1  On a floppy disk in drive A:, when pursprep itself runs from a floppy in drive A:",
+    "     (at every save you swap in the backup disk, then the program disk again).",
+    "  2  On a floppy disk in drive B:.",
+    "  3  Nowhere: no backup copy.",
+    "  4  In PURSFILE.BAK, next to PURSFILE in this directory (the usual choice).",
+    "  5  On a floppy disk in drive A:, when pursprep runs from a hard disk.",
+    "Drives A: and B: are the directories DRIVEA and DRIVEB of this directory; pursconf",
+    "makes the one you choose, and you may replace it by a link to a USB stick's mount point.",
+};
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\t'))
+        text.pop_back();
+    size_t start = text.find_first_not_of(" \t");
+    return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+bool IsYes(std::string answer) {
+    answer = Trimmed(answer);
+    for (char& c : answer) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return answer == "y" || answer == "yes";
+}
+
+// A line from in; false at the end of the input.
+bool ReadAnswer(std::istream& in, std::string& answer) {
+    if (!std::getline(in, answer)) return false;
+    answer = Trimmed(answer);
+    return true;
+}
+
+// 1..5, or 0 when the input ended without a usable answer.
+int AskBackupPlace(std::istream& in, std::ostream& out) {
+    for (const char* line : kBackupChoices) out << line << '\n';
+    for (;;) {
+        out << "Your choice (1-5, Enter for 4): " << std::flush;
+        std::string answer;
+        if (!ReadAnswer(in, answer)) return 0;
+        if (answer.empty()) return 4;
+        if (answer.size() == 1 && answer[0] >= '1' && answer[0] <= '5') return answer[0] - '0';
+        out << "Please answer with one of the digits 1 to 5.\n";
+    }
+}
+
+bool AskYesNo(std::istream& in, std::ostream& out, const std::string& question) {
+    out << question << " (yes/no): " << std::flush;
+    std::string answer;
+    return ReadAnswer(in, answer) && IsYes(answer);
+}
+
+const char* DriveFor(int disk_setup) {
+    if (disk_setup == 1 || disk_setup == 5) return "DRIVEA";
+    if (disk_setup == 2) return "DRIVEB";
+    return nullptr;
+}
+
+// Makes the drive directory the backup copy needs; an existing directory or link to one
+// is kept. False, with a message, when that is impossible.
+bool MakeDrive(int disk_setup, std::ostream& out, std::ostream& err) {
+    const char* drive = DriveFor(disk_setup);
+    if (drive == nullptr) return true;
+    struct stat st {};
+    if (stat(drive, &st) == 0 && S_ISDIR(st.st_mode)) return true;
+    if (mkdir(drive, 0777) != 0) {
+        err << "pursconf: cannot make the backup drive directory " << drive << ": "
+            << std::strerror(errno) << '\n';
+        return false;
+    }
+    out << "Made the directory " << drive << " for the backup copy.\n";
+    return true;
+}
+
+bool WriteDataFile(std::ostream& err) {
+    try {
+        WriteFileSafely(DataFileName, FormatDataFile(Model));
+        return true;
+    } catch (const FatalError& error) {
+        err << "pursconf: cannot write PURSFILE: " << error.what() << '\n';
+        return false;
+    }
+}
+
+int WriteFreshBudget(const SetupOptions& options, std::istream& in, std::ostream& out,
+                     std::ostream& err) {
+    int disk_setup = options.backup != 0 ? options.backup : options.defaults ? 4 : 0;
+    if (disk_setup == 0) disk_setup = AskBackupPlace(in, out);
+    if (disk_setup == 0) {
+        err << "pursconf: no answer given; PURSFILE not written\n";
+        return 1;
+    }
+    if (!MakeDrive(disk_setup, out, err)) return 1;
+    PrepareFreshBudget(disk_setup);
+    if (!WriteDataFile(err)) return 1;
+    out << "Wrote a new, empty budget to PURSFILE.\n";
+    return 0;
+}
+
+}  // namespace
+
+bool ParseSetupArguments(const std::vector<std::string>& arguments, SetupOptions& options,
+                         std::string& error) {
+    for (size_t n = 0; n < arguments.size(); ++n) {
+        const std::string& a = arguments[n];
+        if (a == "--help" || a == "-h") {
+            options.help = true;
+        } else if (a == "--defaults") {
+            options.defaults = true;
+        } else if (a == "--mono") {
+            options.mono = true;
+        } else if (a == "--backup" || a.rfind("--backup=", 0) == 0) {
+            std::string value;
+            if (a == "--backup") {
+                if (n + 1 == arguments.size()) {
+                    error = "--backup needs a value from 1 to 5";
+                    return false;
+                }
+                value = arguments[++n];
+            } else {
+                value = a.substr(9);
+            }
+            if (value.size() != 1 || value[0] < '1' || value[0] > '5') {
+                error = "--backup needs a value from 1 to 5, not \"" + value + "\"";
+                return false;
+            }
+            options.backup = value[0] - '0';
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string SetupUsage() {
+    std::string text;
+    for (const char* line : kUsage) text += std::string(line) + '\n';
+    for (const char* line : kBackupChoices) text += std::string(line) + '\n';
+    return text;
+}
+
+std::string ColourSchemeText(bool mono) {
+    const auto& scheme = mono ? MonochromeColourScheme : DefaultColourScheme;
+    std::string text;
+    for (int line = 0; line < 2; ++line) {
+        for (size_t n = 1; n <= 10; ++n) {
+            if (n > 1) text += ',';
+            text += std::to_string(line == 0 ? scheme[n].fg : scheme[n].bg);
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+int RunSetup(const SetupOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (options.help) {
+        out << SetupUsage();
+        return 0;
+    }
+    try {
+        WriteFileSafely(kColourSchemeFile, ColourSchemeText(options.mono));
+    } catch (const FatalError& error) {
+        err << "pursconf: cannot write CLRVALUE: " << error.what() << '\n';
+        return 1;
+    }
+    out << "Wrote the " << (options.mono ? "monochrome" : "colour") << " scheme to CLRVALUE.\n";
+
+    struct stat st {};
+    if (stat(DataFileName, &st) != 0) return WriteFreshBudget(options, in, out, err);
+
+    std::string damage;
+    try {
+        ResetBudgetModel();
+        LoadDataFile();
+    } catch (const FatalError& error) {
+        damage = error.what();
+    }
+    if (!damage.empty()) {
+        err << "pursconf: PURSFILE exists but cannot be read (" << damage << ").\n";
+        if (options.defaults) {
+            err << "pursconf: left as it is; run pursconf without --defaults to replace it\n";
+            return 1;
+        }
+        if (!AskYesNo(in, out, "Replace it with a new, empty budget?")) {
+            out << "PURSFILE left as it is; pursprep cannot use it until it is replaced.\n";
+            return 1;
+        }
+        return WriteFreshBudget(options, in, out, err);
+    }
+    if (SetupDone != 1) {
+        // After Zero all values: the budget is kept, only the set-up flag comes back.
+        SetupDone = 1;
+        if (!MakeDrive(DiskSetup, out, err) || !WriteDataFile(err)) return 1;
+        out << "PURSFILE is marked as set up again; its contents are kept.\n";
+        return 0;
+    }
+    if (options.defaults) {
+        out << "PURSFILE is already set up; left as it is.\n";
+        return 0;
+    }
+    if (!AskYesNo(in, out,
+                  "PURSFILE already holds a budget. Replace it with a new, empty one? "
+                  "Everything in it will be lost.")) {
+        out << "PURSFILE left as it is.\n";
+        return 0;
+    }
+    return WriteFreshBudget(options, in, out, err);
+}
+
+}  // namespace purs

@@ -1,0 +1,198 @@
+#include "tools/setup_program.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "store/budget_model.h"
+#include "store/data_file.h"
+#include "store/fresh_budget.h"
+#include "store/populated_model.h"
+#include "testing/test_support.h"
+
+namespace purs {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::PopulatedModel;
+using testing_support::ProgramState;
+using testing_support::ReadFileText;
+using testing_support::TempDataDir;
+using testing_support::WriteFileText;
+
+std::vector<std::string> FilesHere() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class SetupProgramTest : public ::testing::Test {
+  protected:
+    // Runs the set-up with the given options and typed answers.
+    int Run(const std::vector<std::string>& arguments, const std::string& answers = "") {
+        SetupOptions options;
+        std::string error;
+        EXPECT_TRUE(ParseSetupArguments(arguments, options, error)) << error;
+        std::istringstream in(answers);
+        out.str("");
+        err.str("");
+        return RunSetup(options, in, out, err);
+    }
+    BudgetModel FileModel() {
+        BudgetModel m;
+        ParseDataFile(ReadFileText("PURSFILE"), m);
+        return m;
+    }
+    static BudgetModel Fresh(int disk_setup) {
+        PrepareFreshBudget(disk_setup);
+        return Model;
+    }
+    ProgramState state;
+    TempDataDir dir;
+    std::ostringstream out, err;
+};
+
+TEST_F(SetupProgramTest, DefaultsPrepareAFreshDirectory) {
+    EXPECT_EQ(Run({"--defaults"}), 0);
+    EXPECT_THAT(FilesHere(), ::testing::ElementsAre("CLRVALUE", "PURSFILE"));
+    EXPECT_EQ(ReadFileText("CLRVALUE"), ColourSchemeText(false));
+    BudgetModel m = FileModel();
+    EXPECT_EQ(m, Fresh(4));
+    EXPECT_EQ(m.DiskSetup, 4);
+    EXPECT_EQ(m.SetupDone, 1);
+    EXPECT_EQ(m.ItemCount, 38);
+    EXPECT_EQ(m.TimePayCount, 0);
+    EXPECT_EQ(m.ReservedText, "0");
+    EXPECT_EQ(m.ArrearsWeeks[1][1], -3);
+    EXPECT_EQ(m.ArrearsWeeks[4][4], -3);
+    for (int i = 1; i <= 38; ++i) {
+        EXPECT_EQ(m.ItemCode[i], "-----");
+        EXPECT_EQ(m.ItemFreq[i], "0");
+    }
+}
+
+TEST_F(SetupProgramTest, TheColourSchemeFileReadsBackAsTheScheme) {
+    for (bool mono : {false, true}) {
+        SCOPED_TRACE(mono);
+        EXPECT_EQ(Run(mono ? std::vector<std::string>{"--defaults", "--mono"}
+                           : std::vector<std::string>{"--defaults"}),
+                  0);
+        ColourPair = {};
+        ReadColourScheme();
+        const auto& scheme = mono ? MonochromeColourScheme : DefaultColourScheme;
+        for (int n = 1; n <= 10; ++n) {
+            EXPECT_EQ(ColourPair[n].fg, scheme[n].fg);
+            EXPECT_EQ(ColourPair[n].bg, scheme[n].bg);
+        }
+    }
+    EXPECT_EQ(ColourSchemeText(false), "14,15,11,10,13,7,7,12,14,8\r\n1,1,1,1,1,0,1,1,4,0\r\n");
+}
+
+TEST_F(SetupProgramTest, AsksWhereTheBackupGoesUntilAnswered) {
+    EXPECT_EQ(Run({}, "7\nabc\n2\n"), 0);
+    EXPECT_THAT(out.str(), ::testing::HasSubstr("In PURSFILE.BAK, next to PURSFILE"));
+    EXPECT_THAT(out.str(), ::testing::HasSubstr("Please answer with one of the digits 1 to 5."));
+    EXPECT_EQ(FileModel(), Fresh(2));
+    EXPECT_TRUE(fs::is_directory("DRIVEB"));
+    EXPECT_FALSE(fs::exists("DRIVEA"));
+}
+
+TEST_F(SetupProgramTest, EachBackupChoiceMakesTheDriveItNeeds) {
+    struct Case {
+        const char* answer;
+        int disk_setup;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {"1\n", 1, {"CLRVALUE", "DRIVEA", "PURSFILE"}},
+        {"2\n", 2, {"CLRVALUE", "DRIVEB", "PURSFILE"}},
+        {"3\n", 3, {"CLRVALUE", "PURSFILE"}},
+        {"\n", 4, {"CLRVALUE", "PURSFILE"}},
+        {"5\n", 5, {"CLRVALUE", "DRIVEA", "PURSFILE"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.disk_setup);
+        TempDataDir own;
+        EXPECT_EQ(Run({}, c.answer), 0);
+        EXPECT_EQ(FileModel().DiskSetup, c.disk_setup);
+        EXPECT_EQ(FilesHere(), c.files);
+    }
+}
+
+TEST_F(SetupProgramTest, BackupOptionChoosesWithoutAsking) {
+    EXPECT_EQ(Run({"--defaults", "--backup", "5"}), 0);
+    EXPECT_EQ(FileModel(), Fresh(5));
+    EXPECT_TRUE(fs::is_directory("DRIVEA"));
+}
+
+TEST_F(SetupProgramTest, AnExistingBudgetIsReplacedOnlyAfterAnExplicitYes) {
+    BudgetModel kept = PopulatedModel();
+    std::string text = FormatDataFile(kept);
+    for (const char* answer : {"no\n", "\n", "", "n\n", "maybe\n"}) {
+        SCOPED_TRACE(answer);
+        WriteFileText("PURSFILE", text);
+        EXPECT_EQ(Run({}, answer), 0);
+        EXPECT_EQ(ReadFileText("PURSFILE"), text);
+        EXPECT_THAT(out.str(), ::testing::HasSubstr("PURSFILE left as it is."));
+    }
+    EXPECT_EQ(Run({"--defaults"}), 0);
+    EXPECT_EQ(ReadFileText("PURSFILE"), text);
+
+    EXPECT_EQ(Run({}, "Yes\n3\n"), 0);
+    EXPECT_EQ(FileModel(), Fresh(3));
+}
+
+TEST_F(SetupProgramTest, AZeroedBudgetIsMarkedSetUpAgainAndKeepsTheRest) {
+    for (bool defaults : {false, true}) {
+        SCOPED_TRACE(defaults);
+        BudgetModel zeroed = PopulatedModel();
+        zeroed.SetupDone = 0;
+        WriteFileText("PURSFILE", FormatDataFile(zeroed));
+        EXPECT_EQ(
+            Run(defaults ? std::vector<std::string>{"--defaults"} : std::vector<std::string>{}), 0);
+        BudgetModel expected = zeroed;
+        expected.SetupDone = 1;
+        EXPECT_EQ(FileModel(), expected);
+    }
+}
+
+TEST_F(SetupProgramTest, AnUnreadableBudgetIsNeverReplacedWithoutAsking) {
+    WriteFileText("PURSFILE", "\"short\"\r\n");
+    EXPECT_NE(Run({"--defaults"}), 0);
+    EXPECT_THAT(err.str(), ::testing::HasSubstr("Input past end of file"));
+    EXPECT_EQ(ReadFileText("PURSFILE"), "\"short\"\r\n");
+    EXPECT_NE(Run({}, "no\n"), 0);
+    EXPECT_EQ(ReadFileText("PURSFILE"), "\"short\"\r\n");
+    EXPECT_EQ(Run({}, "y\n4\n"), 0);
+    EXPECT_EQ(FileModel(), Fresh(4));
+}
+
+TEST(SetupArguments, RefusesWhatItDoesNotKnow) {
+    for (std::vector<std::string> arguments : {std::vector<std::string>{"--backup"},
+                                               {"--backup", "6"},
+                                               {"--backup=0"},
+                                               {"-x"},
+                                               {"PURSFILE"},
+                                               {"--backup", "12"}}) {
+        SCOPED_TRACE(arguments.back());
+        SetupOptions options;
+        std::string error;
+        EXPECT_FALSE(ParseSetupArguments(arguments, options, error));
+        EXPECT_FALSE(error.empty());
+    }
+    SetupOptions options;
+    std::string error;
+    EXPECT_TRUE(ParseSetupArguments({"--backup=2", "--mono", "--help"}, options, error));
+    EXPECT_EQ(options.backup, 2);
+    EXPECT_TRUE(options.mono);
+    EXPECT_TRUE(options.help);
+}
+
+}  // namespace
+}  // namespace purs
