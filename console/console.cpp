@@ -182,6 +182,8 @@ void ResetConsole() {
 
 namespace {
 
+constexpr std::string_view RedoMessage = "Redo from start";
+
 // A typed line holds at most this many characters; further keys are not taken.
 constexpr size_t MaxLineLength = 255;
 
@@ -270,30 +272,36 @@ std::string ReadLine(std::string_view prompt) {
 
 // A refused line is wiped from the screen and typed again right behind the same "? ".
 // "Redo from start" stands meanwhile on the row below the question (above it when the
-// question is on row 25); what it covered comes back once an answer is accepted.
+// question is on row 25); once an answer is accepted, what it covered comes back, except
+// where the new answer itself has since been typed over it.
 std::string AskLine(std::string_view prompt, bool line_end) {
     PrintText(prompt);
     PrintText("? ");
     const Position answer_at = CursorNow();
     const int message_row = answer_at.row < Screen::Rows ? answer_at.row + 1 : answer_at.row - 1;
-    std::vector<Cell> covered;
+    std::vector<Cell> covered;  // the cells under the message, kept at the first refusal
+    std::vector<Cell> message;  // the message as written
     for (;;) {
         std::string line = ReadLine();
         std::vector<std::string> items = SplitItems(line);
         if (items.size() == 1) {
-            if (!covered.empty())
-                for (int col = 1; col <= Screen::Cols; ++col)
-                    S().At(message_row, col) = covered[static_cast<size_t>(col - 1)];
+            for (size_t i = 0; i < covered.size(); ++i) {
+                Cell& cell = S().At(message_row, static_cast<int>(i) + 1);
+                if (cell == message[i]) cell = covered[i];
+            }
             if (line_end) GoToNextRow();
             return CleanItem(items.front());
         }
         PutCursor(answer_at);
         for (size_t i = 0; i < line.size(); ++i) PutChar(' ');
         if (covered.empty())
-            for (int col = 1; col <= Screen::Cols; ++col)
+            for (int col = 1; col <= static_cast<int>(RedoMessage.size()); ++col)
                 covered.push_back(S().At(message_row, col));
         MoveCursor(message_row, 1);
-        PutChars("Redo from start");
+        PutChars(RedoMessage);
+        message.clear();
+        for (int col = 1; col <= static_cast<int>(RedoMessage.size()); ++col)
+            message.push_back(S().At(message_row, col));
         PutCursor(answer_at);
     }
 }

@@ -117,6 +117,15 @@ TEST_F(LineInput, CommaOutsideQuotesIsRefusedWithRedoFromStart) {
     EXPECT_EQ(screen.RowTrimmed(25), "kept on row 25");
 }
 
+TEST_F(LineInput, AnswerTypedOverTheRedoMessageStaysVisible) {
+    MoveCursor(25, 1);
+    PrintText("row 25 before");
+    MoveCursor(24, 1);
+    state.keys.Type("1,2\r" + std::string(90, '7') + "\r");
+    EXPECT_EQ(AskLine(), std::string(90, '7'));
+    EXPECT_EQ(screen.RowTrimmed(25), std::string(12, '7') + "e");
+}
+
 TEST_F(LineInput, RefusedAgainAndAgainUntilOneItem) {
     MoveCursor(10, 1);
     state.keys.Type("a,b\r,\r\"x,y\"\r");
