@@ -78,6 +78,8 @@ bool IsBackground(int bg) {
 
 }  // namespace
 
+// A position off the screen is held at its nearest edge, so no caller can write outside
+// the grid.
 void MoveCursor(int row, int col) {
     Screen& s = S();
     s.cursor_row = std::clamp(row, 1, Screen::Rows);
@@ -85,6 +87,7 @@ void MoveCursor(int row, int col) {
     s.at_end_of_row = false;
 }
 
+// A pair number outside 1..10 is a program fault and stops like a bad array index would.
 void SetColourPair(int n) {
     if (n < 1 || n > 10) throw FatalError("Subscript out of range");
     SetColours(ColourPair[static_cast<size_t>(n)].fg, ColourPair[static_cast<size_t>(n)].bg);
@@ -187,6 +190,8 @@ constexpr std::string_view RedoMessage = "Redo from start";
 // A typed line holds at most this many characters; further keys are not taken.
 constexpr size_t MaxLineLength = 255;
 
+// Only characters go into a line: Escape, other control keys and the keys without a
+// character code mean nothing while a line is typed and are passed over.
 bool IsTypedCharacter(const std::string& key) {
     return key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != 127;
 }
