@@ -1,0 +1,108 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "shell/shell.h"
+#include "shell/shell_test_fixtures.h"
+#include "testing/test_support.h"
+
+namespace purs {
+namespace {
+
+using testing_support::ReadFileText;
+
+class RunPursprepTest : public ::testing::Test {
+  protected:
+    void SetUp() override { original_break = machine.ReadVector(CtrlBreakVector); }
+    void WriteDataDirectory(std::int16_t setup_done) {
+        shell_testing::WriteColourScheme();
+        BudgetModel model = shell_testing::SmallBudget();
+        model.SetupDone = setup_done;
+        shell_testing::WriteDataFile(model);
+        original_file = ReadFileText(DataFileName);
+    }
+    // The terminal given back, the machine shut down and put back as it was found.
+    void ExpectCleanEnd() {
+        EXPECT_TRUE(keys.Released());
+        EXPECT_TRUE(machine.shut_down);
+        EXPECT_EQ(machine.ReadByte(KeyboardShiftByte) & 0x20, 0);
+        EXPECT_EQ(machine.ReadVector(CtrlBreakVector), original_break);
+    }
+
+    testing_support::ProgramState state;
+    testing_support::TempDataDir dir;
+    ScriptedKeys& keys = state.keys;
+    TestMachine& machine = state.machine;
+    Vector original_break{};
+    std::string original_file;
+};
+
+TEST_F(RunPursprepTest, FatalErrorIsShownWaitsForAKeyAndEndsNonZero) {
+    keys.Snap().Type(" ");  // no CLRVALUE in the directory
+    EXPECT_EQ(RunPursprep(), FatalExitStatus);
+    ASSERT_EQ(keys.SnapshotCount(), 1u);
+    const Screen& shown = keys.Snapshot(0);
+    EXPECT_EQ(shown.RowTrimmed(24), "File not found");
+    EXPECT_EQ(shown.RowTrimmed(25), "Hit any key to return to system");
+    EXPECT_EQ(keys.KeysLeft(), 0u);
+    ExpectCleanEnd();
+}
+
+TEST_F(RunPursprepTest, FatalErrorWithNoKeyLeftStillEnds) {
+    shell_testing::WriteColourScheme();  // but no PURSFILE
+    EXPECT_EQ(RunPursprep(), FatalExitStatus);
+    ExpectCleanEnd();
+}
+
+TEST_F(RunPursprepTest, ShortDataFileStopsWithInputPastEndOfFile) {
+    shell_testing::WriteColourScheme();
+    testing_support::WriteFileText(DataFileName, "3,5,0\r\n");
+    keys.Snap().Type(" ");
+    EXPECT_EQ(RunPursprep(), FatalExitStatus);
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24), "Input past end of file");
+    ExpectCleanEnd();
+}
+
+TEST_F(RunPursprepTest, SetupNotDoneEndsAfterTheMessageWithoutWritingTheFile) {
+    WriteDataDirectory(0);
+    keys.Snap().Type(" ");
+    EXPECT_EQ(RunPursprep(), SetupMissingExitStatus);
+    EXPECT_THAT(keys.Snapshot(0).RowText(10), ::testing::StartsWith("Sorry...you must run"));
+    EXPECT_EQ(ReadFileText(DataFileName), original_file);
+    EXPECT_EQ(TheScreen().fg, 11);
+    ExpectCleanEnd();
+}
+
+TEST_F(RunPursprepTest, SessionEndedFromTheMenuReturnsZeroAndLeavesTheFile) {
+    WriteDataDirectory(1);
+    keys.Type("05-06-92\r").Type("222222222\r");
+    EXPECT_EQ(RunPursprep(), 0);
+    EXPECT_EQ(ReadFileText(DataFileName), original_file);
+    ExpectCleanEnd();
+}
+
+TEST_F(RunPursprepTest, HandOverToTheSiblingEndsThisProgram) {
+    WriteDataDirectory(1);
+    keys.Type("05-06-92\r").Type("222222\r");
+    EXPECT_EQ(RunPursprep(), 0);
+    EXPECT_EQ(machine.started_program, "pursly");
+    EXPECT_TRUE(machine.shut_down);
+    EXPECT_TRUE(keys.Released());
+}
+
+TEST_F(RunPursprepTest, MissingSiblingIsAFatalError) {
+    WriteDataDirectory(1);
+    machine.program_missing = true;
+    keys.Type("05-06-92\r").Type("222222\r").Snap().Type(" ");
+    EXPECT_EQ(RunPursprep(), FatalExitStatus);
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24), "File not found");
+    ExpectCleanEnd();
+}
+
+TEST_F(RunPursprepTest, RunningOutOfScriptedKeysEscapesAsItself) {
+    WriteDataDirectory(1);
+    EXPECT_THROW(RunPursprep(), KeysExhausted);
+}
+
+}  // namespace
+}  // namespace purs
