@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/program_exit.h"
 #include "store/data_file.h"
+#include "store/fresh_budget.h"
 
 namespace purs::harness {
 
@@ -18,8 +19,6 @@ void BlankAllSlots(BudgetModel& m) {
         m.ItemCode[i] = PlaceholderCode;
         m.ItemFreq[i] = "0";
     }
-    for (int i = 1; i <= MaxIncome; ++i) m.IncomeCode[i] = PlaceholderCode;
-    for (int i = 1; i <= MaxSavings; ++i) m.SavingsCode[i] = PlaceholderCode;
 }
 
 void FillArrears(BudgetModel& m) {
@@ -101,12 +100,19 @@ std::string Int(int v) {
 }  // namespace
 
 BudgetModel BlankSlotsModel() {
-    BudgetModel m;
-    BlankAllSlots(m);
-    FillArrears(m);
-    m.DiskSetup = 4;
-    m.SetupDone = 1;
-    m.ReservedText = "0";
+    // The set-up program's own fresh budget, so the fixture is what a new user starts from.
+    BudgetModel saved = Model;
+    PrepareFreshBudget(4);
+    BudgetModel m = Model;
+    Model = saved;
+    if (m.ItemCount == 0) {  // the set-up program's budget is not there yet
+        BlankAllSlots(m);
+        FillArrears(m);
+        m.ItemCount = MaxItems;
+        m.DiskSetup = 4;
+        m.SetupDone = 1;
+        m.ReservedText = "0";
+    }
     return m;
 }
 
@@ -134,8 +140,8 @@ BudgetModel FullModel() {
     BudgetModel m = BlankSlotsModel();
     static const char* kFreq[] = {"W", "M", "Q", "S", "A", "I"};
     for (int i = 1; i <= MaxItems; ++i) {
-        char code[8];
-        std::snprintf(code, sizeof code, "IT%02d", i);
+        std::string name = "IT" + std::to_string(100 + i).substr(1);
+        const char* code = name.c_str();
         ItemRow row{code, 0, 0, 0, 10.0f * static_cast<float>(i) + 0.25f, kFreq[i % 6]};
         if (i <= 3) row = {code, 0.05f + 0.01f * static_cast<float>(i), 25, 5000.0f * i, 400, "M"};
         if (i == MaxItems) row = {"MISC", 0, 0, 0, 35, "W"};

@@ -1,0 +1,156 @@
+// The hot paths of the program, each beside the floor that bounds it from below:
+//   a full budget sheet of 38 items drawn into the virtual screen;
+//   a whole creation run of 38 items through the scripted console;
+//   LoadDataFile of a full file, beside reading the same file and splitting its items;
+//   SaveDataFile with the backup copy beside it (DiskSetup 4), beside writing the same
+//   bytes twice with fsync and rename;
+//   the number masks.
+// Files go to a fresh directory under TMPDIR (the disk, not memory, unless TMPDIR says so).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/scripted_display.h"
+#include "fuzz/fixture.h"
+#include "fuzz/responder.h"
+#include "items/budget_sheet.h"
+#include "platform/test_machine.h"
+#include "store/budget_model.h"
+#include "store/data_file.h"
+#include "testing/test_support.h"
+
+namespace {
+
+using purs::testing_support::ProgramState;
+using purs::testing_support::TempDataDir;
+
+void WriteFsyncRename(const std::string& name, const std::string& text) {
+    std::string temp = name + ".new";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+        ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), name.c_str()) != 0) {
+        std::perror("floor write");
+    }
+}
+
+void BM_DrawBudgetSheet38(benchmark::State& state) {
+    ProgramState program;
+    purs::Model = purs::harness::FullModel();
+    purs::TodayText = "04-17-92";
+    purs::MenuChoice = 2;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(purs::DrawBudgetSheet());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DrawBudgetSheet38);
+
+void BM_CreationRun38(benchmark::State& state) {
+    std::vector<std::string> keys = purs::harness::CreationRunKeys(38, 3);
+    if (keys.empty()) {
+        state.SkipWithError("the creation run cannot be completed by the responder yet");
+        return;
+    }
+    purs::BudgetModel fresh = purs::harness::BlankSlotsModel();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ProgramState program;
+        purs::Model = fresh;
+        purs::TodayText = "04-17-92";
+        purs::CurrentMonth = 4;
+        purs::MenuChoice = 1;
+        for (const auto& key : keys) program.keys.Key(key);
+        state.ResumeTiming();
+        purs::ShowBudgetSheet();
+        state.PauseTiming();
+        if (purs::AbortToMenu != 0 || program.keys.KeysLeft() != 0 ||
+            purs::ItemCode[38] != "MISC") {
+            state.SkipWithError("the replayed creation run did not end as recorded");
+            state.ResumeTiming();
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["keys"] = static_cast<double>(keys.size());
+}
+BENCHMARK(BM_CreationRun38)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadDataFile(benchmark::State& state) {
+    TempDataDir dir;
+    purs::testing_support::WriteFileText("PURSFILE",
+                                         purs::harness::DataFileText(purs::harness::FullModel()));
+    for (auto _ : state) {
+        purs::LoadDataFile();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMicrosecond);
+
+// The floor of loading: the same file read whole and cut into its items.
+void BM_FloorReadAndSplit(benchmark::State& state) {
+    TempDataDir dir;
+    purs::testing_support::WriteFileText("PURSFILE",
+                                         purs::harness::DataFileText(purs::harness::FullModel()));
+    std::vector<std::string_view> items;
+    items.reserve(2000);
+    for (auto _ : state) {
+        std::string text = purs::testing_support::ReadFileText("PURSFILE");
+        items.clear();
+        size_t start = 0;
+        for (size_t k = 0; k < text.size(); ++k) {
+            if (text[k] == ',' || text[k] == '\n') {
+                items.emplace_back(text.data() + start, k - start);
+                start = k + 1;
+            }
+        }
+        benchmark::DoNotOptimize(items.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FloorReadAndSplit)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveDataFileWithBackup(benchmark::State& state) {
+    TempDataDir dir;
+    ProgramState program;
+    purs::Model = purs::harness::FullModel();
+    purs::MenuChoice = 2;
+    for (auto _ : state) purs::SaveDataFile();
+}
+BENCHMARK(BM_SaveDataFileWithBackup)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The floor of saving: the same bytes, file and backup, each written, fsynced and renamed.
+void BM_FloorWriteFsyncRenameTwice(benchmark::State& state) {
+    TempDataDir dir;
+    std::string text = purs::harness::DataFileText(purs::harness::FullModel());
+    for (auto _ : state) {
+        WriteFsyncRename("PURSFILE", text);
+        WriteFsyncRename("PURSFILE.BAK", text);
+    }
+}
+BENCHMARK(BM_FloorWriteFsyncRenameTwice)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_FormatDataFile(benchmark::State& state) {
+    purs::BudgetModel full = purs::harness::FullModel();
+    for (auto _ : state) benchmark::DoNotOptimize(purs::FormatDataFile(full));
+}
+BENCHMARK(BM_FormatDataFile)->Unit(benchmark::kMicrosecond);
+
+void BM_FormatMasked(benchmark::State& state) {
+    static const char* const kMasks[] = {"#####.##", "######.##", ".###", "###.##", "$$####.##"};
+    static const double kValues[] = {0, 12.5, 900, 80000.255, -3.25, 123456789.0};
+    for (auto _ : state) {
+        for (const char* mask : kMasks)
+            for (double value : kValues) benchmark::DoNotOptimize(purs::FormatMasked(mask, value));
+    }
+    state.SetItemsProcessed(state.iterations() * 30);
+}
+BENCHMARK(BM_FormatMasked);
+
+}  // namespace
+
+BENCHMARK_MAIN();
