@@ -32,6 +32,12 @@ void TestMachine::WriteVector(std::uint32_t address, const Vector& bytes) {
     for (std::uint32_t k = 0; k < 4; ++k) memory[address + k] = bytes[k];
 }
 
+void TestMachine::SetPrinterCount(int count) {
+    auto bits = static_cast<std::uint8_t>((count & 3) << 6);
+    auto others = static_cast<std::uint8_t>(ReadByte(EquipmentHighByte) & 0x3F);
+    memory[EquipmentHighByte] = static_cast<std::uint8_t>(others | bits);
+}
+
 void TestMachine::SendToPrinter(std::string_view bytes) { printer_output.append(bytes); }
 
 void TestMachine::PrintScreen(const Screen& screen) {

@@ -23,6 +23,8 @@ public:
     // Records the name and ends the program as the real hand-over would (ProgramEnd 0).
     void StartProgram(const std::string& name) override;
     void Shutdown() override { shut_down = true; }
+    // Fits 0..3 printers into bits 6..7 of the equipment byte, keeping its other bits.
+    void SetPrinterCount(int count);
 
     std::map<std::uint32_t, std::uint8_t> memory;  // unset bytes read as 0
     int vector_writes = 0;                         // WriteVector calls, each one unit
