@@ -87,9 +87,9 @@ void MoveCursor(int row, int col) {
     s.at_end_of_row = false;
 }
 
-// A pair number outside 1..10 is a program fault and stops like a bad array index would.
+// A pair number outside 1..10 stops like an out-of-range colour.
 void SetColourPair(int n) {
-    if (n < 1 || n > 10) throw FatalError("Subscript out of range");
+    if (n < 1 || n > 10) throw FatalError("Illegal function call");
     SetColours(ColourPair[static_cast<size_t>(n)].fg, ColourPair[static_cast<size_t>(n)].bg);
 }
 
