@@ -56,7 +56,10 @@ void RestoreScreen();
 void ReadColourScheme();
 
 // Pure conversions and formatting.
+// Blanks ignored; sign, digits, one point, exponent E or D; 0 when no number starts the text.
+// Held within the range of a single.
 double NumberValue(std::string_view text);
+// Nearest integer, halves to the even one; held at -32768 and 32767 outside that range.
 std::int16_t RoundToInteger(double value);
 std::string FormatNumber(long value);                          // plain number form: " 7 "
 std::string FormatMasked(std::string_view mask, double value);  // "#####.##" and the like
