@@ -33,9 +33,9 @@ void CloseScreen();
 // Shows the menu and runs the chosen actions until the program ends (throws ProgramEnd).
 void RunDispatchLoop();
 
-// Exit status after the set-up message: the program refused to work, so scripts can tell
-// it from a completed session (0) and from a stop on an error (FatalExitStatus).
-inline constexpr int SetupMissingExitStatus = 2;
+// Exit statuses. The set-up message is a normal end, like End Session: the program did what
+// it must when set-up has not run and put the machine back. Only a stop on an error is not.
+inline constexpr int SetupMissingExitStatus = 0;
 inline constexpr int FatalExitStatus = 1;
 
 // The whole program on the installed display and machine: start-up, then the loop.
