@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/display.h"
 #include "console/keys.h"
 #include "console/program_exit.h"
 #include "platform/machine.h"
@@ -153,6 +154,9 @@ void StartUp() {
     ReadColourScheme();
     SetColourPair(2);
     ShowTitle();
+    // The terminal is otherwise drawn only when a key is awaited; the title is meant to
+    // stand while the files load.
+    if (HasDisplay()) CurrentDisplay().Show(TheScreen());
     // The status texts, BlankLine and BlankTail are constants of the shared headers.
     ResetBudgetModel();
     NextStepHint = 0;

@@ -266,6 +266,15 @@ TEST_F(StartUpTest, StartUpReadsTheColourSchemeFile) {
     EXPECT_EQ(ColourPair[10].fg, 10);
 }
 
+TEST_F(StartUpTest, TitleIsShownOnTheTerminalWhileTheDataFileLoads) {
+    testing_support::TempDataDir dir;
+    shell_testing::WriteColourScheme();  // and no PURSFILE
+    EXPECT_THROW(StartUp(), FatalError);
+    EXPECT_EQ(keys.ShowCount(), 1);
+    EXPECT_EQ(TextAt(TheScreen(), 9, 31, 18), "PURSLY PREPARATION");
+    EXPECT_EQ(TextAt(TheScreen(), 24, 32, 15), "Please Stand By");
+}
+
 TEST_F(StartUpTest, MissingColourSchemeStopsWithFileNotFound) {
     testing_support::TempDataDir dir;
     EXPECT_THROW(
