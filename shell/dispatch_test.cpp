@@ -334,5 +334,30 @@ TEST_F(DispatchTest, AddOrDeleteQuestionShowsAccentInitialsAndZReturnsToTheMenu)
     EXPECT_TRUE(FileUnchanged());
 }
 
+TEST_F(DispatchTest, DeletingUntilDoneAsksAgainAfterNoAndZCountsAsYes) {
+    keys.Type(Choose(15)).Type("D").Type("2\r").Snap().Type("N");
+    keys.Type("D").Type("3\r").Type("Z").Type("N").Snap();
+    RunUntilKeysRunOut();
+    ASSERT_EQ(keys.SnapshotCount(), 2u);
+    const Screen& done = keys.Snapshot(0);
+    EXPECT_EQ(done.RowTrimmed(24), "Are you done adding or deleting? (Y/N)");
+    EXPECT_EQ(PairOf(done.At(24, 1)), 3);
+    EXPECT_TRUE(IsMenu(keys.Snapshot(1)));
+    const BudgetModel saved = SavedModel();
+    EXPECT_EQ(saved.ItemCode[2], PlaceholderCode);
+    EXPECT_EQ(saved.ItemCode[3], PlaceholderCode);
+    EXPECT_EQ(saved.ItemCode[4], "PHONE");
+    EXPECT_EQ(StepSignal, 0);
+    EXPECT_EQ(AskAgain, 0);
+}
+
+TEST_F(DispatchTest, ZAfterAnEarlierDeleteKeepsItInMemoryUnsaved) {
+    keys.Type(Choose(15)).Type("D").Type("2\r").Type("N").Type("Z").Snap();
+    RunUntilKeysRunOut();
+    EXPECT_TRUE(IsMenu(keys.Snapshot(0)));
+    EXPECT_EQ(ItemCode[2], PlaceholderCode);
+    EXPECT_TRUE(FileUnchanged());
+}
+
 }  // namespace
 }  // namespace purs

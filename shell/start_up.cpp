@@ -1,5 +1,6 @@
 // Start-up in its fixed order, the title screen, the set-up check, the date question, and
 // putting the machine back as it was found.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
