@@ -38,6 +38,10 @@ int main(void) {
     for (short n = 1; n <= 10; ++n)
         init_pair(n, TerminalColour(kFg[n - 1]), TerminalColour(kBg[n - 1]));
     for (int row = 0; row < 25; ++row) DrawRow(row, 1 + row % 10);
+    /* The same question the program opens with, on the last row (the last one sent), so
+     * one detector tells when either first screen is complete. */
+    attrset(COLOR_PAIR(3));
+    mvaddstr(24, 0, "Please enter the date (MM-DD-YY)");
     int bar = 6;
     int typed_col = 0;
     move(23, 0);

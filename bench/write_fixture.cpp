@@ -1,9 +1,11 @@
-// Writes a data directory for the terminal driver: PURSFILE and CLRVALUE of the fixture
-// named (blank: the set-up program's fresh budget; small; full: 38 items).
+// Writes PURSFILE of a fixture into a data directory for the terminal driver (blank: the
+// set-up program's fresh budget; small; full: 38 items), and CLRVALUE when it is missing.
+// Nothing else in the directory is touched.
 // Usage: write_fixture DIR [blank|small|full]
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "fuzz/fixture.h"
 
@@ -16,7 +18,11 @@ int main(int argc, char** argv) {
     purs::BudgetModel model = std::strcmp(which, "full") == 0    ? purs::harness::FullModel()
                               : std::strcmp(which, "small") == 0 ? purs::harness::FilledModel()
                                                                  : purs::harness::BlankSlotsModel();
-    std::filesystem::create_directories(argv[1]);
-    purs::harness::PrepareDataDir(argv[1], model);
+    std::filesystem::path dir = argv[1];
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "PURSFILE", std::ios::binary | std::ios::trunc)
+        << purs::harness::DataFileText(model);
+    if (!std::filesystem::exists(dir / "CLRVALUE"))
+        std::ofstream(dir / "CLRVALUE", std::ios::binary) << purs::harness::ColourSchemeText();
     return 0;
 }

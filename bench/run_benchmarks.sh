@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Runs every benchmark: the Google Benchmark cases, the terminal driver against the bare
+# curses floor, and the million-keys long-use check.
+#   bench/run_benchmarks.sh            full run (Release build in build-bench), figures for
+#                                      docs/PERFORMANCE.md
+#   bench/run_benchmarks.sh --quick    checks that everything runs (tiny times, one driver
+#                                      run, 20000 keys); never judges absolute times
+#   --build-dir DIR                    use the programs already built in DIR
+# Ends with a "N passed, N failed" line.
+set -uo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+quick=0
+build=""
+while [[ $# -gt 0 ]]; do
+    case $1 in
+        --quick) quick=1 ;;
+        --build-dir) build=$2; shift ;;
+        *) echo "usage: $0 [--quick] [--build-dir DIR]"; exit 2 ;;
+    esac
+    shift
+done
+if [[ -z $build ]]; then
+    build=$here/build-bench
+    cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DBUILD_BENCHMARKS=ON >/dev/null || exit 1
+    cmake --build "$build" -j"$(nproc)" --target pursprep pursconf bench_floor write_fixture \
+        million_keys purs_benchmarks >/dev/null || { echo "bench: 0 passed, 1 failed (build)"; exit 1; }
+fi
+
+passed=0
+failed=0
+step() {  # name command...
+    local name=$1
+    shift
+    echo "== $name"
+    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "!! $name failed"; fi
+}
+
+if [[ -x $build/purs_benchmarks ]]; then
+    if [[ $quick -eq 1 ]]; then
+        step benchmarks "$build/purs_benchmarks" --benchmark_min_time=0.001
+    else
+        step benchmarks "$build/purs_benchmarks" --benchmark_min_time=0.5 \
+            --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+    fi
+else
+    echo "== benchmarks: purs_benchmarks not built (Google Benchmark missing)"
+fi
+if [[ $quick -eq 1 ]]; then
+    step terminal python3 "$here/bench/drive.py" --build-dir "$build" --runs 1 --idle 0.2
+    step long-use "$build/million_keys" 20000
+else
+    step terminal python3 "$here/bench/drive.py" --build-dir "$build" --runs 21 --idle 10
+    step long-use "$build/million_keys" 1000000
+fi
+echo "bench: $passed passed, $failed failed"
+[[ $failed -eq 0 ]]
