@@ -351,6 +351,17 @@ TEST_F(DispatchTest, DeletingUntilDoneAsksAgainAfterNoAndZCountsAsYes) {
     EXPECT_EQ(AskAgain, 0);
 }
 
+TEST_F(DispatchTest, AbandonedAddReloadsAndRunsNoDelete) {
+    ItemCode[1] = "WORK";
+    // Add, Z at its first question, no save.
+    keys.Type(Choose(15)).Type("A").Type("Z").Type("N").Snap();
+    RunUntilKeysRunOut();
+    ASSERT_EQ(keys.SnapshotCount(), 1u);
+    EXPECT_TRUE(IsMenu(keys.Snapshot(0)));
+    EXPECT_EQ(Model, stored);
+    EXPECT_EQ(AddMode, 0);
+}
+
 TEST_F(DispatchTest, ZAfterAnEarlierDeleteKeepsItInMemoryUnsaved) {
     keys.Type(Choose(15)).Type("D").Type("2\r").Type("N").Type("Z").Snap();
     RunUntilKeysRunOut();
