@@ -330,7 +330,13 @@ void StartCreationRun(int s) {
 
 // The row of one added item, after the short week question.
 void EnterAddedRow() {
-    if (!AskWeekOfMonthShortly()) return;
+    if (!AskWeekOfMonthShortly()) {
+        // The add ends before its code question: its signals must not reach the next screen,
+        // where an add mode left on would leave an Enter-only code on the wrong row.
+        AddMode = 0;
+        StepSignal = 0;
+        return;
+    }
     CurrentItem = ResumeItem;
     if (!SlotInRange(CurrentItem)) return;
     if (StepSignal == 1 && CurrentItem <= 19) {

@@ -16,8 +16,8 @@
 namespace purs {
 namespace {
 
-using ::testing::HasSubstr;
 using item_tests::FillWeeklyItems;
+using ::testing::HasSubstr;
 using testing_support::PairOf;
 using testing_support::ProgramState;
 using testing_support::TextAt;
@@ -363,6 +363,97 @@ TEST_F(BudgetSheetTest, StrangeCountsNeverReachOutsideTheSlots) {
         }
         while (keys.KeysLeft() > 0) keys.PollKey();
     }
+}
+
+}  // namespace
+}  // namespace purs
+
+namespace purs {
+namespace {
+
+TEST_F(BudgetSheetTest, RunStartsInTheRightHalfWhenTheLeftIsFull) {
+    MenuChoice = 2;
+    TimePayCount = 2;
+    item_tests::FillWeeklyItems(19);
+    keys.Type(" 4");
+    keys.Snap();
+    keys.Type("GAS\r30\rW\r");
+    keys.Type("D\r");  // at the next row's code: no closing item yet
+    keys.Snap();
+    keys.Type(" ");
+    keys.Type("MISC\rY5\r");
+    ShowBudgetSheet();
+    const Screen& first = keys.Snapshot(0);
+    EXPECT_EQ(first.RowTrimmed(StatusRow), StatusOtherItems);
+    EXPECT_EQ(TextAt(first, 4, 54, 3), "20>");
+    EXPECT_EQ(ItemCode[20], "GAS");
+    EXPECT_EQ(TextAt(keys.Snapshot(1), 5, 54, 2), "21");
+    EXPECT_EQ(ItemCode[21], "MISC");
+    EXPECT_EQ(ItemCount, 21);
+    EXPECT_EQ(TextAt(Shown(), 5, 57, 16), "MISC      5.00 W");
+}
+
+TEST_F(BudgetSheetTest, DoneAtARightHalfPaymentEndsTheRun) {
+    MenuChoice = 2;
+    item_tests::FillWeeklyItems(19);
+    ItemCount = 30;
+    ItemCode[30] = "MISC";
+    ItemFreq[30] = "W";
+    keys.Type(" 1GAS\r30\rW\rFOOD\rD\r");
+    ShowBudgetSheet();
+    EXPECT_EQ(ItemCode[21], "FOOD");
+    EXPECT_FLOAT_EQ(ItemAmounts[21][1], 0.0f);
+    EXPECT_EQ(AbortToMenu, 0);
+    EXPECT_EQ(keys.KeysLeft(), 0u);
+}
+
+TEST_F(BudgetSheetTest, AddActionDrawsOnlyUnlessTheFirstFreeSlotIsOneOrBeyondTwenty) {
+    struct {
+        int filled;
+        bool runs;
+    } const kCases[] = {{0, true}, {1, false}, {19, false}, {20, true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.filled);
+        item_tests::MakeFreshBudget();
+        item_tests::FillWeeklyItems(c.filled);
+        MenuChoice = 7;
+        StepSignal = 0;
+        WeekOfMonth = 3;
+        keys.Type("Misc\rY5\r");
+        ShowBudgetSheet();
+        EXPECT_EQ(WeekOfMonth, 3);
+        EXPECT_EQ(keys.KeysLeft() == 0, c.runs);
+        EXPECT_EQ(ItemCount, c.runs ? c.filled + 1 : 38);
+        while (keys.KeysLeft() > 0) keys.PollKey();
+    }
+}
+
+TEST_F(BudgetSheetTest, MenuAnswerAtTheShortWeekQuestionEndsTheAdd) {
+    FillWeeklyItems(5);
+    MenuChoice = 7;
+    StepSignal = 1;
+    AddMode = 1;
+    ResumeItem = 6;
+    keys.Type("Zn");
+    ShowBudgetSheet();
+    EXPECT_EQ(AbortToMenu, 1);
+    EXPECT_EQ(AddMode, 0);
+    EXPECT_EQ(StepSignal, 0);
+}
+
+TEST_F(BudgetSheetTest, NoTimePaymentAccountsAsksNoRateEscrowOrBalance) {
+    MenuChoice = 1;
+    IncomeSavingsDone = 1;
+    keys.Type("0\r 3");
+    keys.Snap();
+    keys.Type("CAR\r");
+    keys.Snap();
+    keys.Type("200\rW\rMisc\rY1\r");
+    ShowBudgetSheet();
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(StatusRow), StatusOtherItems);
+    EXPECT_EQ(keys.Snapshot(1).RowTrimmed(PromptRow), "Enter payment required when due.");
+    EXPECT_EQ(TextAt(keys.Snapshot(1), 4, 32, 1), ">");
+    EXPECT_EQ(ItemCount, 2);
 }
 
 }  // namespace
