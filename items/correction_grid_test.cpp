@@ -428,5 +428,29 @@ TEST_F(CorrectionGridTest, EDuringTheCreationRunReturnsToTheSameField) {
     EXPECT_EQ(AbortToMenu, 0);
 }
 
+TEST_F(CorrectionGridTest, RPastItemCountReentersAFieldOfThatSlot) {
+    CursorRow = 22;  // slot 38, with ItemCount 25
+    CursorCol = 56;
+    keys.Type("RBOAT\r");
+    LeaveWithZ();
+    CorrectionGrid();
+    EXPECT_EQ(ItemCode[38], "BOAT");
+    EXPECT_EQ(ItemCount, 25);
+}
+
+// Enter alone at a corrected code moves on to the next row's code; after the last slot of the
+// right half there is no such row, and the marker stays on the sheet.
+TEST_F(CorrectionGridTest, MarkerStaysOnTheSheetAfterTheLastSlotIsSkipped) {
+    CursorRow = 22;
+    CursorCol = 56;
+    keys.Type("R\r").Type("2R\r");
+    LeaveWithZ();
+    CorrectionGrid();
+    EXPECT_EQ(ItemCode[38], PlaceholderCode);
+    EXPECT_EQ(ItemFreq[38], "-");
+    EXPECT_GE(CursorRow, 4);
+    EXPECT_LE(CursorRow, 22);
+}
+
 }  // namespace
 }  // namespace purs
