@@ -58,8 +58,8 @@ void CopyItem(int s, int t) {
 // flags for a monthly one), and whatever it does not ask would otherwise be inherited silently
 // from the item that left the slot or from the placeholder. Columns 3 and 4, the amounts kept
 // for the sibling program, are cleared only when the slot holds a copy left behind by a move
-// (the item took its own amounts along); a placeholder reused in place keeps them, as deleting
-// and skipping items keep them.
+// (the item took its own amounts along); a placeholder reused in place keeps them, since nothing
+// else of this program discards them.
 void ClearForNewItem(int n, bool copy_left_behind) {
     if (!IsSlot(n)) return;
     const auto i = static_cast<size_t>(n);
