@@ -27,14 +27,16 @@ class CreateBudget(tmuxterm.DataDirTest):
         self.answer("Enter Balance (Omit '$')", "50000")
         self.answer("Enter payment required when due.", "800")
         self.answer("Enter how often paid", "M")
+        # The first row explains the arrears on two pages before the due week is asked.
+        self.answer("whittle the arrears down to 0. Press any key.", " ", enter=False)
+        self.answer("Reread? (Y/n)", "N", enter=False)
+        self.term.wait_gone("Reread? (Y/n)")
         self.answer("Wk of month bill is due (1-4)", "1", enter=False)
         self.answer("Enter No. of payments in arrears", "0")
         # A weekly item, then the closing item.
-        self.term.wait_for(" 2 ")
         self.answer("Enter code (5 letters or less). If none, press <ENTER>.", "FOOD")
         self.answer("Enter payment required when due.", "100")
         self.answer("Enter how often paid", "W")
-        self.term.wait_for(" 3 ")
         self.answer("Enter code (5 letters or less). If none, press <ENTER>.", "MISC")
         self.answer("Is this your last Code entry? (Y/N)", "Y", enter=False)
         self.answer("Enter payment required when due.", "50")

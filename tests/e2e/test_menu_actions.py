@@ -55,8 +55,7 @@ class MenuActions(tmuxterm.DataDirTest):
         alone = os.path.join(self.dir, "alone")
         os.mkdir(alone)
         shutil.copy(tmuxterm.binary("pursprep"), alone)
-        self.term.run("stty -g > .stty-before; alone/pursprep; echo \"EXIT=$?\";"
-                      " stty -g > .stty-after")
+        self.run_in_shell("alone/pursprep")
         self.enter_date()
         self.choose(LOAD)
         self.term.wait_for("File not found")

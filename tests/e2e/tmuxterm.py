@@ -3,6 +3,7 @@ bash, into which tests type as a user would and whose screen they read back."""
 
 import itertools
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -101,15 +102,23 @@ class DataDirTest(unittest.TestCase):
                        stdin=subprocess.DEVNULL, capture_output=True)
 
     def start(self, program="pursprep"):
-        self.term.run("stty -g > .stty-before; %s; echo \"EXIT=$?\"; stty -g > .stty-after"
-                      % binary(program))
+        self.run_in_shell(binary(program))
+
+    def run_in_shell(self, command):
+        """Runs a command in the terminal's shell, noting the terminal settings before and
+        after and the exit status (written so the typed line itself never matches)."""
+        self.term.run("stty -g > .stty-before; %s; echo \"EX\"\"IT=$?\"; stty -g > .stty-after"
+                      % command)
 
     def wait_exit(self, timeout=10.0):
-        shown = self.term.wait_for("EXIT=", timeout)
-        for row in shown.split("\n"):
-            if "EXIT=" in row:
-                return int(row.split("EXIT=")[1].split()[0])
-        raise AssertionError("no exit status")
+        deadline = time.monotonic() + timeout
+        while True:
+            found = re.search(r"EXIT=(\d+)", self.term.screen())
+            if found:
+                return int(found.group(1))
+            if time.monotonic() > deadline:
+                raise AssertionError("the program did not end; screen:\n" + self.term.screen())
+            time.sleep(0.02)
 
     def assert_terminal_restored(self):
         deadline = time.monotonic() + 5
