@@ -242,6 +242,7 @@ void EnterIncomeAmount() {
         PrintAt(PromptRow, 1, 3, "Enter amount of Source: ");
         PrintNumber(CurrentItem);
         Entry = AskLine("");
+        StepSignal = 0;  // the question reaches past column 20: refusals from column 1
         CheckNumberEntry();
         if (StepSignal == 1) {
             StepSignal = 0;

@@ -171,6 +171,16 @@ TEST_F(IncomeScreen, EAtAmountQuestionReturnsToTheSameQuestionAfterTheGrid) {
     EXPECT_EQ(CorrectingField, 0);
 }
 
+TEST_F(IncomeScreen, DAtACodeEndsTheEntryWithTheTotalButNoClosingLines) {
+    IncomeAmounts[5][3] = 40;  // a figure kept from before still counts
+    state.keys.Type("PAY\r100\rW\r").Type("D\r");
+    ShowIncome();
+    EXPECT_EQ(TotalIncome, 140.0f);
+    EXPECT_EQ(Shown().RowTrimmed(11), "");
+    EXPECT_EQ(Shown().RowTrimmed(12), "");
+    EXPECT_EQ(AbortToMenu, 0);
+}
+
 TEST_F(IncomeScreen, ChangesQuestionRecomputesTheTotal) {
     MenuChoice = 4;
     IncomeCode.fill("PAY");
