@@ -11,19 +11,26 @@ import tmuxterm
 
 class TerminalSignals(tmuxterm.DataDirTest):
     def start_program(self):
-        # "EXIT""=" so that the command line itself never reads as the exit line
-        self.term.run("clear; stty -g > .stty-before; %s; echo \"EXIT\"\"=$?\"; "
-                      "stty -g > .stty-after" % tmuxterm.binary("pursprep"))
+        # In a shell of its own: an interactive shell drops the rest of its command line
+        # when the program dies of SIGINT. "EXIT""=" so that the command line itself never
+        # reads as the exit line.
+        self.term.run("clear; sh -c 'stty -g > .stty-before; %s; echo \"EXIT\"\"=$?\"; "
+                      "stty -g > .stty-after'" % tmuxterm.binary("pursprep"))
         self.term.wait_for("Please enter the date (MM-DD-YY)")
 
+    def children(self, parent, name=None):
+        command = ["pgrep", "-P", str(parent)] + (["-x", name] if name else [])
+        return subprocess.run(command, capture_output=True, text=True).stdout.split()
+
     def program_pid(self):
+        """The program, the child of the sh started by the pane's shell."""
         shell = self.term.tmux("list-panes", "-t", "main", "-F", "#{pane_pid}").split()[0]
         deadline = time.monotonic() + 5
         while time.monotonic() < deadline:
-            children = subprocess.run(["pgrep", "-P", shell], capture_output=True,
-                                      text=True).stdout.split()
-            if children:
-                return int(children[0])
+            for wrapper in self.children(shell):
+                programs = self.children(wrapper, "pursprep")
+                if programs:
+                    return int(programs[0])
             time.sleep(0.02)
         raise AssertionError("the program is not running")
 
@@ -65,7 +72,8 @@ class TerminalSignals(tmuxterm.DataDirTest):
         pid = self.program_pid()
         for width, height in [(60, 20), (100, 30), (79, 25), (80, 24), (120, 40), (40, 10)] * 5:
             self.term.tmux("resize-window", "-t", "main", "-x", str(width), "-y", str(height))
-        self.term.wait_for("Please make this window at least 80 columns by 25 rows (now 40x10).")
+        shown = self.term.wait_for("(now 40x10).")
+        self.assertIn("Please make this window at least 80 colu", shown)  # wrapped at 40
         self.term.type("2")  # ignored while the window is too small
         self.term.tmux("resize-window", "-t", "main", "-x", "80", "-y", "25")
         shown = self.term.wait_for("MENU")
