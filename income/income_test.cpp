@@ -211,6 +211,19 @@ TEST_F(IncomeScreen, ZWithSaveWritesTheFileAndStopsTheEntry) {
     EXPECT_THAT(testing_support::ReadFileText(dir.path() / DataFileName), HasSubstr("\"PAY\""));
 }
 
+TEST_F(IncomeScreen, ZWhileReenteringFromTheGridSavesAndEndsAtOnce) {
+    testing_support::TempDataDir dir;
+    MenuChoice = 4;
+    IncomeCode.fill("PAY");
+    ShowIncome();
+    state.keys.Type("Y").Type("6R").Type("Z\r").Type("y");
+    AskIncomeChanges();
+    EXPECT_EQ(AbortToMenu, 2);
+    EXPECT_EQ(CorrectingField, 0);
+    EXPECT_EQ(state.keys.KeysLeft(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / DataFileName));
+}
+
 TEST_F(IncomeScreen, ZWithoutSaveLeavesAbortOne) {
     state.keys.Type("z\r").Type("N");
     ShowIncome();
