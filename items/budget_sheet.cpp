@@ -108,34 +108,25 @@ bool AskWeekOfMonthFully() {
         for (std::string_view row : WeekExplanation) PrintLine(row);
         PrintText("    End of explanation. (To continue, press any key.)");
         WaitKey();
-        bool explain_again = false;
-        for (;;) {
-            ClearScreen();
-            MoveCursor(10, 1);
-            PrintText("Which week of the month is it? (1-5) (Z=Menu)");
-            PrintLine(" (H=Help)");
-            WaitKey();
-            if (KeyIn == "H" || KeyIn == "h") {
-                explain_again = true;
-                break;
-            }
-            Entry = KeyIn;
-            HandleEntryCommand();
-            if (AbortToMenu != 0) return false;
-            const double value = NumberValue(KeyIn);
-            if (value < 1 || value > 5) {
-                MoveCursor(11, 1);
-                PrintText("Your entry, " + KeyIn +
-                          ", is not acceptable. Please enter 1,2,3,4, or 5.");
-                PrintLine(" Press any key.");
-                WaitKey();
-                explain_again = true;
-                break;
-            }
+        ClearScreen();
+        MoveCursor(10, 1);
+        PrintText("Which week of the month is it? (1-5) (Z=Menu)");
+        PrintLine(" (H=Help)");
+        WaitKey();
+        if (KeyIn == "H" || KeyIn == "h") continue;  // the explanation again
+        Entry = KeyIn;
+        HandleEntryCommand();
+        if (AbortToMenu != 0) return false;
+        const double value = NumberValue(KeyIn);
+        if (value >= 1 && value <= 5) {
             WeekOfMonth = RoundToInteger(value);
             return true;
         }
-        if (explain_again) ClearScreen();
+        // A wrong key is reported under the question, then the explanation comes again.
+        MoveCursor(11, 1);
+        PrintText("Your entry, " + KeyIn + ", is not acceptable. Please enter 1,2,3,4, or 5.");
+        PrintLine(" Press any key.");
+        WaitKey();
     }
 }
 
