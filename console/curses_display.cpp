@@ -27,8 +27,6 @@ namespace purs {
 
 namespace {
 
-// ---- Giving the terminal back on every way out ------------------------------------------
-//
 // The terminal is in raw mode while the program runs, so it must be given back however the
 // process ends. Release() does it on the normal ways; an exit() or std::terminate does it
 // through the hooks below; a signal that ends the process (SIGTERM, SIGHUP, SIGINT and
@@ -109,14 +107,10 @@ void AppendCapability(const char* name) {
     terminal.reset_length += length;
 }
 
-// ---- Colours -------------------------------------------------------------------------------
-
 // The PC's colour numbers 0..7 in curses order: PC 1 is blue, 4 red and 6 brown, which
 // terminals call yellow (their bright yellow is PC 14).
 constexpr short PcColours[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-// ---- Keys ----------------------------------------------------------------------------------
 
 struct CursesKey {
     int code;
