@@ -22,6 +22,7 @@
 #include "console/program_exit.h"
 #include "platform/cp437.h"
 #include "platform/key_map.h"
+#include "platform/pc_colours.h"
 
 namespace purs {
 
@@ -107,10 +108,9 @@ void AppendCapability(const char* name) {
     terminal.reset_length += length;
 }
 
-// The PC's colour numbers 0..7 in curses order: PC 1 is blue, 4 red and 6 brown, which
-// terminals call yellow (their bright yellow is PC 14).
-constexpr short PcColours[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// TerminalColoursOf counts colours as terminals do, which is also curses' numbering.
+static_assert(COLOR_BLACK == 0 && COLOR_RED == 1 && COLOR_GREEN == 2 && COLOR_YELLOW == 3 &&
+              COLOR_BLUE == 4 && COLOR_MAGENTA == 5 && COLOR_CYAN == 6 && COLOR_WHITE == 7);
 
 struct CursesKey {
     int code;
@@ -313,25 +313,17 @@ class CursesDisplay : public Display {
     }
 
     void ColoursOf(const Cell& cell, attr_t& attributes, short& pair) {
-        int fg = cell.fg & 31;
-        if (fg >= 16) attributes |= A_BLINK;
-        fg &= 15;
-        bool bright = fg >= 8;
-        int bg = cell.bg & 7;
         if (colours_ < 8) {
             // No colours: keep bright as bold and any ground other than black as reverse.
-            if (bright) attributes |= A_BOLD;
-            if (bg != 0) attributes |= A_REVERSE;
+            if ((cell.fg & 8) != 0) attributes |= A_BOLD;
+            if ((cell.fg & 16) != 0) attributes |= A_BLINK;
+            if ((cell.bg & 7) != 0) attributes |= A_REVERSE;
             return;
         }
-        short fg_colour = PcColours[fg & 7];
-        if (bright) {
-            if (colours_ >= 16)
-                fg_colour = static_cast<short>(fg_colour + 8);
-            else
-                attributes |= A_BOLD;
-        }
-        pair = PairFor(fg_colour, PcColours[bg]);
+        TerminalColours colours = TerminalColoursOf(cell.fg, cell.bg, colours_);
+        if (colours.bold) attributes |= A_BOLD;
+        if (colours.blink) attributes |= A_BLINK;
+        pair = PairFor(static_cast<short>(colours.fg), static_cast<short>(colours.bg));
     }
 
     // Pairs are made as colour combinations are first used. Pair 0 is white on black from
