@@ -73,8 +73,123 @@ class Term:
                 raise AssertionError("%r still on screen" % text)
             time.sleep(0.02)
 
+    def row(self, number):
+        """Screen row number (1..25) as shown, padded with blanks to the full width."""
+        return self.rows()[number - 1].ljust(80)
+
+    def wait_at(self, row, col, text, timeout=10.0):
+        """Waits until text stands on screen row `row` from column `col` (both from 1)."""
+        deadline = time.monotonic() + timeout
+        while True:
+            shown = self.row(row)
+            if shown[col - 1:col - 1 + len(text)] == text:
+                return self.rows()
+            if time.monotonic() > deadline:
+                raise AssertionError("%r not at row %d, column %d after %.0f s; screen:\n%s"
+                                     % (text, row, col, timeout, self.screen()))
+            time.sleep(0.02)
+
+    def styled_rows(self):
+        """The screen rows with their colour changes as escape sequences."""
+        rows = self.tmux("capture-pane", "-p", "-e", "-t", "main").split("\n")
+        return (rows + [""] * 25)[:25]
+
     def close(self):
         self.tmux("kill-server", check=False)
+
+
+class PursFile:
+    """The data file's lines, reached by the documented layout: lines count from 1, items and
+    columns from 1, and every value is the text written for it (texts keep their quotes)."""
+
+    def __init__(self, data):
+        self.lines = data.decode("latin-1").split("\r\n")
+
+    def to_bytes(self):
+        return "\r\n".join(self.lines).encode("latin-1")
+
+    def line(self, number):
+        return self.lines[number - 1]
+
+    def set_line(self, number, text):
+        self.lines[number - 1] = text
+
+    @staticmethod
+    def item_code_line(i):
+        return i
+
+    @staticmethod
+    def item_terms_line(i, j):
+        return 39 + 2 * (i - 1) + (j - 1)
+
+    @staticmethod
+    def income_code_line(i):
+        return 114 + i
+
+    @staticmethod
+    def income_amount_line(i, j):
+        return 121 + 3 * (i - 1) + (j - 1)
+
+    @staticmethod
+    def item_amount_line(i, j):
+        return 139 + 6 * (i - 1) + (j - 1)
+
+    @staticmethod
+    def item_freq_line(i):
+        return 372 + i
+
+    @staticmethod
+    def savings_line(j):
+        return 410 + j
+
+    @staticmethod
+    def week_flag_line(i, j):
+        return 416 + 5 * (i - 1) + (j - 1)
+
+    @staticmethod
+    def month_flag_line(i, m):
+        return 606 + 12 * (i - 1) + (m - 1)
+
+    SETTINGS_LINE, FLAGS_LINE = 1234, 1235
+
+    def item_code(self, i):
+        return self.line(self.item_code_line(i))
+
+    def item_terms(self, i, j):
+        return self.line(self.item_terms_line(i, j))
+
+    def income_code(self, i):
+        return self.line(self.income_code_line(i))
+
+    def income_amount(self, i, j):
+        return self.line(self.income_amount_line(i, j))
+
+    def item_amount(self, i, j):
+        return self.line(self.item_amount_line(i, j))
+
+    def item_amounts(self, i):
+        return [self.item_amount(i, j) for j in range(1, 7)]
+
+    def item_freq(self, i):
+        return self.line(self.item_freq_line(i))
+
+    def savings(self, j):
+        return self.line(self.savings_line(j))
+
+    def week_flags(self, i):
+        return [self.line(self.week_flag_line(i, j)) for j in range(1, 6)]
+
+    def month_flags(self, i):
+        return [self.line(self.month_flag_line(i, m)) for m in range(1, 13)]
+
+    def settings(self):
+        """DiskSetup, ItemCount, TimePayCount, CheckingBalance, CheckingAux, CheckingCopy,
+        TotalSavings, TotalReserve, FreeSavings and the four reserved items, as written."""
+        return self.line(self.SETTINGS_LINE).split(",")
+
+    def flags(self):
+        """SetupDone, IncomeSavingsDone, ReservedFlag, as written."""
+        return self.line(self.FLAGS_LINE).split(",")
 
 
 class DataDirTest(unittest.TestCase):
@@ -137,6 +252,64 @@ class DataDirTest(unittest.TestCase):
         for _ in range(row_index):
             self.term.type("2")
         self.term.key("Enter")
+
+    def answer(self, question, text, enter=True):
+        """Waits for the question, types the answer and, unless told not to, Enter."""
+        self.term.wait_for(question)
+        self.term.type(text)
+        if enter:
+            self.term.key("Enter")
+
+    def data_file(self, name="PURSFILE"):
+        return PursFile(self.read(name))
+
+    def write_data_file(self, data_file, name="PURSFILE"):
+        with open(self.path(name), "wb") as f:
+            f.write(data_file.to_bytes())
+
+    def wait_highlighted(self, entry, timeout=10.0):
+        """Waits until the menu bar (red background) stands on the entry with this text."""
+        deadline = time.monotonic() + timeout
+        bar = re.compile(r"\x1b\[(?:[0-9]+;)*41m([^\x1b]*)")
+        while True:
+            bars = [m.group(1) for row in self.term.styled_rows() for m in bar.finditer(row)]
+            if any(b.strip() == entry.strip() for b in bars):
+                return
+            if time.monotonic() > deadline:
+                raise AssertionError("menu bar on %r, not on %r" % (bars, entry))
+            time.sleep(0.02)
+
+    def create_three_item_budget(self):
+        """From the menu with the bar on Create Budget: creates, through the program, the budget
+        of one monthly time-payment account HOUSE (rate .08, escrow 100, balance 50000, payment
+        800 due in week 1), a weekly FOOD of 100 and the closing MISC of 50, in week 3 of the
+        month; ends on the next menu after the save."""
+        self.choose(0)
+        self.answer("How many Time-Payment accounts? (Z=Menu)", "1")
+        self.term.wait_for("End of explanation. (To continue, press any key.)")
+        self.term.type(" ")
+        self.answer("Which week of the month is it? (1-5) (Z=Menu) (H=Help)", "3", enter=False)
+        self.answer("Enter code (5 letters or less). If none, press <ENTER>.", "HOUSE")
+        self.answer("Enter ANNUAL Interest Rate", ".08")
+        self.answer("Enter  Escrow (ENTER '0' IF NONE)", "100")
+        self.answer("Enter Balance (Omit '$')", "50000")
+        self.answer("Enter payment required when due.", "800")
+        self.answer("Enter how often paid", "M")
+        self.answer("whittle the arrears down to 0. Press any key.", " ", enter=False)
+        self.answer("Reread? (Y/n)", "N", enter=False)
+        self.term.wait_gone("Reread? (Y/n)")
+        self.answer("Wk of month bill is due (1-4)", "1", enter=False)
+        self.answer("Enter No. of payments in arrears", "0")
+        self.answer("Enter code (5 letters or less). If none, press <ENTER>.", "FOOD")
+        self.answer("Enter payment required when due.", "100")
+        self.answer("Enter how often paid", "W")
+        self.answer("Enter code (5 letters or less). If none, press <ENTER>.", "MISC")
+        self.answer("Is this your last Code entry? (Y/N)", "Y", enter=False)
+        self.answer("Enter payment required when due.", "50")
+        self.answer("Any changes? (Y/N)", "N", enter=False)
+        self.answer("The next step is to select Menu Option 'INITIATE INCOME/SVGS DATA.", " ",
+                    enter=False)
+        self.term.wait_for("MENU")
 
 
 def main():
