@@ -222,7 +222,8 @@ class DataDirTest(unittest.TestCase):
     def run_in_shell(self, command):
         """Runs a command in the terminal's shell, noting the terminal settings before and
         after and the exit status (written so the typed line itself never matches)."""
-        self.term.run("stty -g > .stty-before; %s; echo \"EX\"\"IT=$?\"; stty -g > .stty-after"
+        self.term.run("stty -g > .stty-before; %s; echo \"EX\"\"IT=$?\";"
+                      " stty -g > .stty-next; mv .stty-next .stty-after"
                       % command)
 
     def wait_exit(self, timeout=10.0):
