@@ -15,7 +15,8 @@ namespace purs {
 namespace {
 
 // Shows the error and waits for one key. When the keys or the terminal are gone there is
-// nobody left to read the message, so the program just ends.
+// nobody left to read the message, so the program just ends: a terminal lost at this key
+// ends the wait like any other failure, and the stop keeps its own exit status.
 void ShowFatalMessage(const std::string& message) {
     if (!HasDisplay()) return;
     try {
@@ -27,6 +28,7 @@ void ShowFatalMessage(const std::string& message) {
         PrintText("Hit any key to return to system");
         WaitKey();
     } catch (const std::exception&) {
+    } catch (const ProgramEnd&) {
     }
 }
 

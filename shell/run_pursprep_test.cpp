@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "console/display.h"
+#include "console/program_exit.h"
 #include "shell/shell.h"
 #include "shell/shell_test_fixtures.h"
 #include "testing/test_support.h"
@@ -52,6 +54,34 @@ TEST_F(RunPursprepTest, FatalErrorWithNoKeyLeftStillEnds) {
     shell_testing::WriteColourScheme();  // but no PURSFILE
     EXPECT_EQ(RunPursprep(), FatalExitStatus);
     ExpectCleanEnd();
+}
+
+// A terminal whose line is hung up at the first key wait: the backend gives the terminal
+// back and ends the program with the hang-up status.
+class HungUpTerminal : public Display {
+  public:
+    void Show(const Screen&) override {}
+    std::string NextKey() override {
+        released = true;
+        throw ProgramEnd{129};
+    }
+    std::string PollKey() override { return {}; }
+    void SetNumLock(bool) override {}
+    void Release() override { released = true; }
+    bool released = false;
+};
+
+TEST_F(RunPursprepTest, TerminalLostAtTheFatalMessageStillEndsAsAFatalStop) {
+    HungUpTerminal terminal;
+    InstallDisplay(&terminal);
+    int status = -1;
+    EXPECT_NO_THROW(status = RunPursprep());  // no CLRVALUE in the directory
+    EXPECT_EQ(status, FatalExitStatus);
+    EXPECT_TRUE(terminal.released);
+    EXPECT_TRUE(machine.shut_down);
+    EXPECT_EQ(machine.ReadByte(KeyboardShiftByte) & 0x20, 0);
+    EXPECT_EQ(machine.ReadVector(CtrlBreakVector), original_break);
+    InstallDisplay(&keys);
 }
 
 TEST_F(RunPursprepTest, ShortDataFileStopsWithInputPastEndOfFile) {
