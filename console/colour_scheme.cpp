@@ -1,13 +1,13 @@
 // CLRVALUE, the colour scheme written by the set-up program: ten foregrounds, then ten
 // backgrounds, for pairs 1 to 10. Only read here; the colours are checked when a pair is
 // chosen, not when they are read.
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
 
 #include "console/console.h"
 #include "console/program_exit.h"
+#include "store/safe_write.h"
 
 namespace purs {
 
@@ -50,13 +50,8 @@ class NumberReader {
 }  // namespace
 
 void ReadColourScheme() {
-    std::string text;
-    {
-        std::ifstream in(ColourSchemeFile, std::ios::binary);
-        if (!in) throw FatalError("File not found");
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    NumberReader numbers(std::move(text));
+    // Read without streams: they would set up the C++ locale machinery at start-up.
+    NumberReader numbers(ReadWholeFile(ColourSchemeFile));
     std::array<ColourPairEntry, 11> scheme = ColourPair;
     for (size_t n = 1; n <= 10; ++n) scheme[n].fg = numbers.Next();
     for (size_t n = 1; n <= 10; ++n) scheme[n].bg = numbers.Next();

@@ -135,4 +135,24 @@ std::string FileErrorMessage(int error_number) {
     }
 }
 
+std::string ReadWholeFile(const char* name) {
+    int fd = open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw FatalError(FileErrorMessage(errno));
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int error = errno;
+            close(fd);
+            throw FatalError(error == EISDIR ? "File not found" : FileErrorMessage(error));
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    return text;
+}
+
 }  // namespace purs

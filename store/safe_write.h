@@ -18,6 +18,10 @@ void WriteFileSafely(const std::string& path, std::string_view text);
 // "File not found", "Disk not ready" or "Device I/O error".
 std::string FileErrorMessage(int error_number);
 
+// The whole file as it is on disk; FatalError with FileErrorMessage of the cause when it
+// cannot be read ("File not found" for a missing file or a directory).
+std::string ReadWholeFile(const char* name);
+
 // The temporary file WriteFileSafely may leave only for the instant before its rename.
 std::string TemporaryFileFor(const std::string& path);
 
