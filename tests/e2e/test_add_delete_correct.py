@@ -107,6 +107,7 @@ class AddDeleteCorrect(tmuxterm.DataDirTest):
 
         self.choose(END)
         self.assertEqual(self.wait_exit(), 0)
+        self.wait_settings_noted()
         self.assert_terminal_restored()
 
 

@@ -242,6 +242,17 @@ class DataDirTest(unittest.TestCase):
             time.sleep(0.02)
         self.assertEqual(self.read(".stty-before"), self.read(".stty-after"))
 
+    def wait_settings_noted(self, timeout=5.0):
+        """Waits until the shell has finished writing the terminal settings after the program
+        (the file exists, empty, as soon as the shell opens it for stty's answer)."""
+        deadline = time.monotonic() + timeout
+        after = self.path(".stty-after")
+        while time.monotonic() < deadline:
+            if os.path.exists(after) and self.read(".stty-after").endswith(b"\n"):
+                return
+            time.sleep(0.02)
+        raise AssertionError("the terminal settings after the program were not written")
+
     def enter_date(self, date="12-20-26"):
         self.term.wait_for("Please enter the date (MM-DD-YY)")
         self.term.type(date)
@@ -255,8 +266,9 @@ class DataDirTest(unittest.TestCase):
         self.term.key("Enter")
 
     def answer(self, question, text, enter=True):
-        """Waits for the question, types the answer and, unless told not to, Enter."""
-        self.term.wait_for(question)
+        """Waits for the question, types the answer and, unless told not to, Enter. Blanks at
+        the end of the question are not waited for: the screen shows none before the answer."""
+        self.term.wait_for(question.rstrip())
         self.term.type(text)
         if enter:
             self.term.key("Enter")
