@@ -233,6 +233,20 @@ TEST_F(StartUpTest, LeavingClearsTheScreenInLightCyanOnBlack) {
     EXPECT_EQ(s.bg, 0);
 }
 
+TEST_F(StartUpTest, ArrearsTableHoldsMinusTheDigitsOfItsFiveTexts) {
+    // Row r, columns 1..4; row 5 repeats row 1.
+    const std::int16_t expected[6][4] = {{0, 0, 0, 0},    {-3, -2, -1, 0}, {0, -3, -2, -1},
+                                         {-1, 0, -3, -2}, {-2, -1, 0, -3}, {-3, -2, -1, 0}};
+    FillArrearsTable();
+    for (int r = 1; r <= 5; ++r)
+        for (int c = 1; c <= 4; ++c) {
+            SCOPED_TRACE("row " + std::to_string(r) + " column " + std::to_string(c));
+            EXPECT_EQ(ArrearsWeeks[r][c], expected[r][c - 1]);
+        }
+    for (int r = 0; r <= 5; ++r) EXPECT_EQ(ArrearsWeeks[r][0], 0) << r;
+    for (int c = 0; c <= 4; ++c) EXPECT_EQ(ArrearsWeeks[0][c], 0) << c;
+}
+
 TEST_F(StartUpTest, StartUpLoadsTheFileOverTheArrearsTableAndAsksTheDate) {
     if (!shell_testing::StoreAvailable()) GTEST_SKIP() << "the data file cannot be written yet";
     testing_support::TempDataDir dir;
