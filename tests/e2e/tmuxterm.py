@@ -223,7 +223,7 @@ class DataDirTest(unittest.TestCase):
         """Runs a command in the terminal's shell, noting the terminal settings before and
         after and the exit status (written so the typed line itself never matches)."""
         self.term.run("stty -g > .stty-before; %s; echo \"EX\"\"IT=$?\";"
-                      " stty -g > .stty-next; mv .stty-next .stty-after"
+                      " stty -g > .stty-after"
                       % command)
 
     def wait_exit(self, timeout=10.0):
@@ -237,9 +237,7 @@ class DataDirTest(unittest.TestCase):
             time.sleep(0.02)
 
     def assert_terminal_restored(self):
-        deadline = time.monotonic() + 5
-        while not os.path.exists(self.path(".stty-after")) and time.monotonic() < deadline:
-            time.sleep(0.02)
+        self.wait_settings_noted()
         self.assertEqual(self.read(".stty-before"), self.read(".stty-after"))
 
     def wait_settings_noted(self, timeout=5.0):
