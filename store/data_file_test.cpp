@@ -175,6 +175,20 @@ TEST(DataFile, AFileInTheDocumentedLayoutLoadsIntoTheRightValues) {
     }
 }
 
+TEST(DataFile, CountsAreLoadedAsStoredWithoutAnyCheck) {
+    const std::pair<std::int16_t, std::int16_t> counts[] = {{0, 0}, {38, 38}, {200, -1}, {5, 9}};
+    for (const auto& [item_count, time_pay_count] : counts) {
+        SCOPED_TRACE(std::to_string(item_count) + " items, " + std::to_string(time_pay_count) +
+                     " time-payment accounts");
+        BudgetModel written = PopulatedModel();
+        written.ItemCount = item_count;
+        written.TimePayCount = time_pay_count;
+        BudgetModel read;
+        ParseDataFile(FormatDataFile(written), read);
+        EXPECT_EQ(read, written);
+    }
+}
+
 TEST(DataFile, LoadsWithoutItsLastLineEnd) {
     std::string text = FormatDataFile(PopulatedModel());
     text.resize(text.size() - 2);
