@@ -8,48 +8,11 @@ def lines(data):
 
 
 class CreateBudget(tmuxterm.DataDirTest):
-    def answer(self, question, text, enter=True):
-        self.term.wait_for(question)
-        self.term.type(text)
-        if enter:
-            self.term.key("Enter")
-
-    def create_three_items(self):
-        self.choose(0)  # Create Budget
-        self.answer("How many Time-Payment accounts? (Z=Menu)", "1")
-        self.term.wait_for("End of explanation. (To continue, press any key.)")
-        self.term.type(" ")
-        self.answer("Which week of the month is it? (1-5) (Z=Menu) (H=Help)", "3", enter=False)
-        # A time-payment account with every field.
-        self.answer("Enter code (5 letters or less). If none, press <ENTER>.", "HOUSE")
-        self.answer("Enter ANNUAL Interest Rate", ".08")
-        self.answer("Enter  Escrow (ENTER '0' IF NONE)", "100")
-        self.answer("Enter Balance (Omit '$')", "50000")
-        self.answer("Enter payment required when due.", "800")
-        self.answer("Enter how often paid", "M")
-        # The first row explains the arrears on two pages before the due week is asked.
-        self.answer("whittle the arrears down to 0. Press any key.", " ", enter=False)
-        self.answer("Reread? (Y/n)", "N", enter=False)
-        self.term.wait_gone("Reread? (Y/n)")
-        self.answer("Wk of month bill is due (1-4)", "1", enter=False)
-        self.answer("Enter No. of payments in arrears", "0")
-        # A weekly item, then the closing item.
-        self.answer("Enter code (5 letters or less). If none, press <ENTER>.", "FOOD")
-        self.answer("Enter payment required when due.", "100")
-        self.answer("Enter how often paid", "W")
-        self.answer("Enter code (5 letters or less). If none, press <ENTER>.", "MISC")
-        self.answer("Is this your last Code entry? (Y/N)", "Y", enter=False)
-        self.answer("Enter payment required when due.", "50")
-        self.answer("Any changes? (Y/N)", "N", enter=False)
-        self.answer("The next step is to select Menu Option 'INITIATE INCOME/SVGS DATA.", " ",
-                    enter=False)
-        self.term.wait_for("MENU")
-
     def test_created_budget_is_saved_with_its_backup_and_displayed_again(self):
         self.pursconf_defaults()
         self.start()
         self.enter_date()
-        self.create_three_items()
+        self.create_three_item_budget()
 
         saved = self.read("PURSFILE")
         self.assertEqual(saved, self.read("PURSFILE.BAK"))
