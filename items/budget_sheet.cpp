@@ -70,11 +70,12 @@ void ShowStatusFor(int s) {
 }
 
 // How many time-payment accounts, asked until the answer is a number or Z. Returns false
-// after Z.
+// after Z. The screen is cleared in the colours current at that moment (after a refused count
+// those of the error line), and only then is the text colour chosen.
 bool AskTimePayCount() {
     for (;;) {
-        SetColourPair(2);
         ClearScreen();
+        SetColourPair(2);
         MoveCursor(10, 1);
         PrintLine("How many Time-Payment accounts? (Z=Menu)");
         PrintLine("");

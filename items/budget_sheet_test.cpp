@@ -150,7 +150,9 @@ TEST_F(BudgetSheetTest, CountQuestionScreenAndRefusedCount) {
     keys.Snap();
     keys.Type("-3\r");
     keys.Snap();
-    keys.Type(" 0\r");
+    keys.Type(" ");
+    keys.Snap();  // the count screen again, cleared while the error line's colours were current
+    keys.Type("0\r");
     keys.Type("Z");   // leaves at the explanation's key...
     keys.Type("Zn");  // ...and Z at the week question, not saved
     ShowBudgetSheet();
@@ -165,6 +167,14 @@ TEST_F(BudgetSheetTest, CountQuestionScreenAndRefusedCount) {
               " every time you make a payment. In other words, your payment leaves an");
     EXPECT_EQ(count.RowTrimmed(15), " unpaid balance on which you pay interest.");
     EXPECT_EQ(keys.Snapshot(1).RowTrimmed(PromptRow), "Your entry, -3 is in error. Press any key");
+    EXPECT_EQ(PairOf(count.At(1, 1)), 2);
+    const Screen& again = keys.Snapshot(2);
+    EXPECT_EQ(again.RowTrimmed(10), "How many Time-Payment accounts? (Z=Menu)");
+    EXPECT_EQ(PairOf(again.At(10, 1)), 2);
+    for (int row : {1, 11, 20, PromptRow}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(PairOf(again.At(row, 1)), 3);
+    }
     EXPECT_EQ(TimePayCount, 0);
     EXPECT_EQ(AbortToMenu, 1);
 }
