@@ -33,6 +33,15 @@ void PrintAccountNumber() {
     PrintMasked(NumberMask, CurrentItem);
 }
 
+// A Z answer ends a number question for the menu. The number check leaves StepSignal at 1
+// for a command letter, and the next action's screens must not take that for a signal of
+// their own (the budget sheet reads it as its add-row mode), so it is lowered here.
+bool LeftForMenu() {
+    if (AbortToMenu == 0) return false;
+    StepSignal = 0;
+    return true;
+}
+
 // The answer asks the same question again: refused, or a command letter with no value.
 bool AskedAgain() {
     return StepSignal == 1 || IsAnswer(Entry, 'D') || IsAnswer(Entry, 'E') || IsAnswer(Entry, 'H');
@@ -165,7 +174,7 @@ void EnterTotalSavings() {
         StepSignal = 1;  // refusals are reported from column 20
         CheckNumberEntry();
         SavingsCommand();
-        if (AbortToMenu != 0) return;
+        if (LeftForMenu()) return;
         if (!AskedAgain()) break;
         StepSignal = 0;
     }
@@ -247,7 +256,7 @@ void EnterReserveAmount() {
         StepSignal = 1;  // refusals are reported from column 20
         CheckNumberEntry();
         SavingsCommand();
-        if (AbortToMenu != 0) return;
+        if (LeftForMenu()) return;
         if (!AskedAgain()) break;
         StepSignal = 0;
     }

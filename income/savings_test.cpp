@@ -192,6 +192,41 @@ TEST_F(SavingsScreen, ZAtTheChangesQuestionAsksTheSaveQuestion) {
     EXPECT_THAT(state.keys.Snapshot(0).RowText(24), StartsWith("Save data? (Y/N)"));
 }
 
+// The number check leaves StepSignal at 1 for a Z; the menu's next action (the budget sheet
+// in its add-row mode above all) must not find it there.
+TEST_F(SavingsScreen, ZAtANumberQuestionLeavesNoSignalForTheNextAction) {
+    struct Case {
+        const char* name;
+        const char* keys;
+    };
+    const Case cases[] = {
+        {"total savings", "Z\rN"},
+        {"reserve amount", "0\rCAR\rz\rN"},
+        {"grid opened at the total", "E\rZN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AbortToMenu = 0;
+        StepSignal = 0;
+        state.keys.Type(c.keys);
+        ShowSavings();
+        EXPECT_EQ(AbortToMenu, 1);
+        EXPECT_EQ(StepSignal, 0);
+        EXPECT_EQ(state.keys.KeysLeft(), 0u);
+    }
+}
+
+TEST_F(SavingsScreen, ZReenteringTheTotalFromTheChangesGridLeavesNoSignal) {
+    MenuChoice = 4;
+    SavingsCode = {"", "CAR", "-----", "-----", "-----", "-----"};
+    ShowSavings();
+    state.keys.Type("Y").Type("R").Type("Z\r").Type("N");
+    AskSavingsChanges();
+    EXPECT_EQ(AbortToMenu, 1);
+    EXPECT_EQ(StepSignal, 0);
+    EXPECT_EQ(CorrectingField, 0);
+}
+
 class BalanceDialogue : public SavingsScreen {};
 
 TEST_F(BalanceDialogue, AskedOnInitiateOnlyAndStoredWithItsCopy) {
