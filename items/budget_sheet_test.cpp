@@ -468,3 +468,83 @@ TEST_F(BudgetSheetTest, NoTimePaymentAccountsAsksNoRateEscrowOrBalance) {
 
 }  // namespace
 }  // namespace purs
+
+namespace purs {
+namespace {
+
+TEST_F(BudgetSheetTest, EnterAloneAtTheCodeOfTheLastSlotEndsTheRun) {
+    MenuChoice = 2;
+    FillWeeklyItems(3);
+    ItemCount = 5;
+    keys.Type(" 1");
+    keys.Type("\r");  // item 4 left empty: on to item 5
+    keys.Type("\r");  // item 5 is slot ItemCount: the run ends
+    ShowBudgetSheet();
+    for (int i : {4, 5}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ItemCode[i], PlaceholderCode);
+        EXPECT_EQ(ItemFreq[i], "-");
+    }
+    EXPECT_EQ(ItemCount, 5);
+    EXPECT_EQ(AbortToMenu, 0);
+    EXPECT_EQ(keys.KeysLeft(), 0u);
+}
+
+TEST_F(BudgetSheetTest, DoneAtTheFrequencyQuestionEndsTheRun) {
+    MenuChoice = 2;
+    FillWeeklyItems(3);
+    ItemCount = 10;
+    ItemCode[10] = "MISC";
+    ItemFreq[10] = "W";
+    keys.Type(" 1GAS\r30\rD\r");
+    ShowBudgetSheet();
+    EXPECT_EQ(ItemCode[4], "GAS");
+    EXPECT_FLOAT_EQ(ItemAmounts[4][1], 30.0f);
+    EXPECT_EQ(ItemFreq[4], "0");  // the frequency answered with D is not stored
+    EXPECT_EQ(AbortToMenu, 0);
+    EXPECT_EQ(keys.KeysLeft(), 0u);
+}
+
+TEST_F(BudgetSheetTest, WeekKeysOtherThanOneToFiveAreRefused) {
+    const std::string kWrongKeys[] = {"0", "6", "x", std::string("\0;", 2)};
+    for (const std::string& wrong : kWrongKeys) {
+        SCOPED_TRACE(wrong);
+        item_tests::MakeFreshBudget();
+        FillWeeklyItems(37);
+        ItemCode[38] = "MISC";
+        ItemFreq[38] = "W";
+        MenuChoice = 2;
+        WeekOfMonth = 0;
+        keys.Type(" ");
+        keys.Key(wrong);
+        keys.Snap();
+        keys.Type(" ");   // the message read
+        keys.Snap();      // the explanation again
+        keys.Type(" 3");  // then the question, answered
+        ShowBudgetSheet();
+        const size_t n = keys.SnapshotCount();
+        EXPECT_THAT(keys.Snapshot(n - 2).RowText(11),
+                    HasSubstr(", is not acceptable. Please enter 1,2,3,4, or 5. Press any key."));
+        EXPECT_EQ(keys.Snapshot(n - 1).RowTrimmed(1),
+                  "Which Week of the month is it? (1-5) (Z=Menu)");
+        EXPECT_EQ(WeekOfMonth, 3);
+        EXPECT_EQ(keys.KeysLeft(), 0u);
+    }
+}
+
+TEST_F(BudgetSheetTest, FullListIsDrawnWithoutARunAlsoForCreateBudget) {
+    FillWeeklyItems(37);
+    ItemCode[38] = "MISC";
+    ItemFreq[38] = "W";
+    MenuChoice = 1;
+    keys.Type("2\r");  // two time-payment accounts
+    keys.Type(" 4");
+    ShowBudgetSheet();
+    EXPECT_EQ(TimePayCount, 2);
+    EXPECT_EQ(WeekOfMonth, 4);
+    EXPECT_EQ(TextAt(Shown(), 22, 53, 9), " 38 MISC ");
+    EXPECT_EQ(keys.KeysLeft(), 0u);
+}
+
+}  // namespace
+}  // namespace purs

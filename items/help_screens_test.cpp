@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/screen.h"
 #include "items/budget_sheet.h"
+#include "items/frequency_entry.h"
 #include "items/item_editors.h"
 #include "items/item_test_budget.h"
 #include "store/budget_model.h"
@@ -197,6 +198,53 @@ TEST_F(HelpScreensTest, EveryTextFitsInsideTheBox) {
             EXPECT_EQ(Shown().RowText(row + 1).substr(0, 7), std::string(7, ' '));
         }
     }
+}
+
+TEST_F(HelpScreensTest, HelpAtThePaymentsInArrearsQuestionIsTheArrearsExplanation) {
+    CurrentItem = 5;
+    CursorRow = 8;
+    CursorCol = 43;
+    ItemAmounts[5][1] = 100;
+    keys.Type("h\r");
+    keys.Snap();
+    keys.Type(" n");  // page one read, page two not reread
+    keys.Snap();
+    keys.Type(" ");
+    keys.Type("1\r");
+    EnterPaymentsInArrears();
+    EXPECT_EQ(TextAt(keys.Snapshot(0), 13, 11, 44), "Ideally, when starting a budget, one has the");
+    EXPECT_EQ(keys.Snapshot(1).RowTrimmed(PromptRow), "To continue, press any key");
+    EXPECT_EQ(CursorCol, 43);
+    EXPECT_FLOAT_EQ(ItemAmounts[5][6], -100.0f);
+}
+
+// A first-row question asked again after H still finds H in Entry: its own call of the help
+// runs in the on-request form, so the box comes, waits and goes before the question.
+TEST_F(HelpScreensTest, FirstRowQuestionAskedAgainAfterHShowsTheBoxOnRequest) {
+    CurrentItem = 1;
+    CursorRow = 4;
+    CursorCol = 3;
+    Entry.clear();
+    keys.Snap();
+    keys.Type("H\r");
+    keys.Snap();
+    keys.Type(" ");
+    keys.Snap();
+    keys.Type(" ");
+    keys.Snap();
+    keys.Type("ABC\r");
+    EnterItemCode();
+    const std::string question = "Enter code (5 letters or less). If none, press <ENTER>.";
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(PromptRow), question);
+    EXPECT_THAT(keys.Snapshot(0).RowText(13), HasSubstr("CODE means"));
+    for (size_t shot : {1u, 2u}) {
+        SCOPED_TRACE(shot);
+        EXPECT_EQ(keys.Snapshot(shot).RowTrimmed(PromptRow), "To continue, press any key");
+        EXPECT_THAT(keys.Snapshot(shot).RowText(13), HasSubstr("CODE means"));
+    }
+    EXPECT_EQ(keys.Snapshot(3).RowTrimmed(PromptRow), question);
+    EXPECT_EQ(keys.Snapshot(3).RowTrimmed(13), "");  // the box was taken away again
+    EXPECT_EQ(ItemCode[1], "ABC");
 }
 
 }  // namespace
