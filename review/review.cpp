@@ -202,7 +202,10 @@ void BudgetReview() {
         }
         if (IsAnswer(Entry, 'I')) {
             RevisionRequest = 2;
-            return;
+            // Display Income and Savings revises no income: it goes on to the savings block,
+            // so the answer brings the review back as N does instead of leaving the advice
+            // under the block.
+            if (MenuChoice != 4) return;
         }
         RestoreScreen();
     } else {

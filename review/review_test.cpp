@@ -145,6 +145,7 @@ TEST_F(BudgetReviewTest, AdviceLinesStandWhereThePrintRulesPutThem) {
 }
 
 TEST_F(BudgetReviewTest, RefusedAnswersMoveDownARowEach) {
+    MenuChoice = 3;
     Budget(312.50f);
     state.keys.Type(" ").Type("x\r").Type("No\r").Type("\r").Snap().Type("I\r");
     BudgetReview();
@@ -155,6 +156,7 @@ TEST_F(BudgetReviewTest, RefusedAnswersMoveDownARowEach) {
     EXPECT_EQ(asked.RowTrimmed(23), "?");
     EXPECT_EQ(asked.cursor_row, 23);
     EXPECT_EQ(RevisionRequest, 2);
+    EXPECT_EQ(Shown().RowTrimmed(3).substr(29), "Welcome to Quandry Alley");  // stays for I
 }
 
 TEST_F(BudgetReviewTest, AnswersAtTheBottomRowAreAskedThereWithoutScrolling) {
@@ -187,6 +189,21 @@ TEST_F(BudgetReviewTest, NoBringsTheReviewBackExactly) {
     for (int row = 23; row <= 25; ++row) EXPECT_EQ(Shown().RowTrimmed(row), "");
     EXPECT_EQ(RevisionRequest, 0);
     EXPECT_EQ(OverBudgetDollars, 14);
+}
+
+// Display Income and Savings goes on to the savings block after an I, so the review must be
+// back on the screen for it, as after N; the request itself is still reported.
+TEST_F(BudgetReviewTest, IDuringDisplayIncomeBringsTheReviewBackAsNoDoes) {
+    MenuChoice = 4;
+    Budget(313.50f);
+    state.keys.Snap().Type(" ").Type("i\r");
+    BudgetReview();
+    const Screen& before = state.keys.Snapshot(0);
+    for (int row = 1; row <= 19; ++row) EXPECT_EQ(Shown().RowText(row), before.RowText(row));
+    EXPECT_EQ(TextAt(Shown(), 20, 26, 43), "Total Income Minus Total Expenses =  -13.50");
+    EXPECT_EQ(PairOf(Shown().At(20, 64)), 2);
+    for (int row = 23; row <= 25; ++row) EXPECT_EQ(Shown().RowTrimmed(row), "");
+    EXPECT_EQ(RevisionRequest, 2);
 }
 
 TEST_F(BudgetReviewTest, LargeWeeklyAmountOverflowsTheNarrowColumnOnly) {
