@@ -84,7 +84,12 @@ bool CleanTexts(const purs::BudgetModel& m) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "purs-fuzzdf-XXXXXX").string();
+    // In memory when there is a memory file system: saves force their files to the disk,
+    // and the fuzzer saves thousands of times a second.
+    std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                     ? std::filesystem::path("/dev/shm")
+                                     : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "purs-fuzzdf-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     data_dir = pattern;
     std::filesystem::current_path(data_dir);

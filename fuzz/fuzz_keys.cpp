@@ -24,13 +24,20 @@ void RemoveDataDir() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "purs-fuzz-XXXXXX").string();
+    // In memory when there is a memory file system: saves force their files to the disk,
+    // and the fuzzer saves thousands of times a second.
+    std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                     ? std::filesystem::path("/dev/shm")
+                                     : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "purs-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     data_dir = pattern;
     // The program reads and writes its files in the current directory.
     std::filesystem::current_path(data_dir);
     std::atexit(RemoveDataDir);
     purs::harness::SetTraceScreens(std::getenv("PURS_FUZZ_TRACE") != nullptr);
+    purs::harness::SetPrintSummary(std::getenv("PURS_FUZZ_SUMMARY") != nullptr ||
+                                   std::getenv("PURS_FUZZ_TRACE") != nullptr);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <fstream>
 
@@ -36,6 +37,7 @@ const char kFatalTail[] = "Hit any key to return to system";
 constexpr long kEmptyPollsAsWaiting = 10000;
 
 bool trace_screens = false;
+bool print_summary = false;
 
 // The fixture files, made once per fixture: every session starts from the same bytes.
 std::string fixture_texts[3];
@@ -69,6 +71,23 @@ std::string Printable(const std::string& key) {
     return out;
 }
 
+// Whether the text stands anywhere on the screen, found without building the rows (this runs
+// at every key).
+bool ScreenShows(const char* text) {
+    const Screen::Page& cells = TheScreen().cells;
+    size_t n = std::strlen(text);
+    for (size_t row = 0; row < Screen::Rows; ++row) {
+        const Cell* line = &cells[row * Screen::Cols];
+        for (size_t col = 0; col + n <= Screen::Cols; ++col) {
+            if (line[col].code != static_cast<unsigned char>(text[0])) continue;
+            size_t k = 1;
+            while (k < n && line[col + k].code == static_cast<unsigned char>(text[k])) ++k;
+            if (k == n) return true;
+        }
+    }
+    return false;
+}
+
 std::string ScreenText() {
     std::string text;
     for (int row = 1; row <= Screen::Rows; ++row) text += TheScreen().RowText(row) + "\n";
@@ -79,6 +98,9 @@ std::string ScreenText() {
 
 void SetTraceScreens(bool on) {
     trace_screens = on;
+}
+void SetPrintSummary(bool on) {
+    print_summary = on;
 }
 
 void ReportFault(const std::string& what) {
@@ -112,13 +134,12 @@ void CheckedDisplay::CheckScreen() const {
                     std::to_string(s.cursor_col));
     }
     if (s.fg > 31 || s.bg > 7) ReportFault("current colours out of range");
-    for (int row = 1; row <= Screen::Rows; ++row) {
-        for (int col = 1; col <= Screen::Cols; ++col) {
-            const Cell& c = s.At(row, col);
-            if (c.fg > 31 || c.bg > 7) {
-                ReportFault("cell " + std::to_string(row) + "," + std::to_string(col) +
-                            " has colours " + std::to_string(c.fg) + " on " + std::to_string(c.bg));
-            }
+    for (size_t k = 0; k < s.cells.size(); ++k) {
+        const Cell& c = s.cells[k];
+        if (c.fg > 31 || c.bg > 7) {
+            ReportFault("cell " + std::to_string(k / Screen::Cols + 1) + "," +
+                        std::to_string(k % Screen::Cols + 1) + " has colours " +
+                        std::to_string(c.fg) + " on " + std::to_string(c.bg));
         }
     }
 }
@@ -150,9 +171,11 @@ void CheckedDisplay::CheckDirectory() const {
 
 void CheckedDisplay::BeforeKey() {
     CheckScreen();
+    bool at_menu = TheScreen().RowText(5).compare(37, 4, "MENU") == 0;
+    if (!at_menu && MenuChoice >= 1 && MenuChoice <= 8) actions_seen_ |= 1u << MenuChoice;
     CheckSavedFile();
-    std::string text = ScreenText();
-    if (text.find(kFatalTail) != std::string::npos && fatal_message_.empty()) {
+    if (fatal_message_.empty() && ScreenShows(kFatalTail)) {
+        std::string text = ScreenText();
         fatal_message_ = text;
         if (!IsDocumentedFatalMessage(text)) ReportFault("a stop with an undocumented message");
     }
@@ -226,6 +249,20 @@ SessionResult RunSession(const Session& session, const std::filesystem::path& di
     display.CheckDirectory();
     result.saves_checked = display.SavesChecked();
     result.keys_read = display.KeysRead();
+    result.actions_seen = display.ActionsSeen();
+    // The hand-over and End Session end the program without waiting for a key inside them.
+    if (result.ending != Ending::KeysRanOut && (MenuChoice == 5 || MenuChoice == 8))
+        result.actions_seen |= 1u << MenuChoice;
+    if (print_summary) {
+        static const char* const kEndings[] = {"keys ran out", "returned", "program end",
+                                               "fatal error"};
+        std::string actions;
+        for (int n = 1; n <= 8; ++n)
+            if (result.actions_seen & (1u << n)) actions += std::to_string(n);
+        std::fprintf(stderr, "=== %s (status %d), %ld keys read, %d saves checked, actions %s\n",
+                     kEndings[static_cast<int>(result.ending)], result.status, result.keys_read,
+                     result.saves_checked, actions.empty() ? "none" : actions.c_str());
+    }
     InstallDisplay(nullptr);
     InstallMachine(nullptr);
     return result;

@@ -23,6 +23,7 @@ struct SessionResult {
     std::string fatal_message;  // for Ending::FatalError
     int saves_checked = 0;
     long keys_read = 0;
+    unsigned actions_seen = 0;  // bit n: a key was read inside menu action n
 };
 
 // Called with a description of a broken invariant; must not return (the fuzzer aborts so
@@ -50,6 +51,7 @@ class CheckedDisplay : public Display {
     void CheckScreen() const;
     const std::string& FatalScreenMessage() const { return fatal_message_; }
     int SavesChecked() const { return saves_checked_; }
+    unsigned ActionsSeen() const { return actions_seen_; }
     long KeysRead() const { return keys_read_; }
 
   private:
@@ -69,11 +71,15 @@ class CheckedDisplay : public Display {
     int saves_checked_ = 0;
     long keys_read_ = 0;
     long empty_polls_ = 0;
+    unsigned actions_seen_ = 0;
 };
 
 // When on, the screen is written to stderr at every key wait, with the key that follows
 // (for replaying a seed or a crash by hand: PURS_FUZZ_TRACE=1 build-fuzz/fuzz_keys FILE).
 void SetTraceScreens(bool on);
+// When on, one line per input: how it ended, the saves checked, the menu actions reached
+// (PURS_FUZZ_SUMMARY=1 build-fuzz/fuzz_keys FILE...).
+void SetPrintSummary(bool on);
 
 // Runs the whole program once for the session in dir (made afresh from the session's
 // fixture). Every piece of program-wide state is reset first.

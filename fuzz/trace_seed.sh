@@ -5,8 +5,9 @@
 here=$(cd "$(dirname "$0")/.." && pwd)
 first=21
 [[ ${1:-} == -a ]] && { first=0; shift; }
+input=$(realpath "$1")
 dir=$(mktemp -d)
-cd "$dir" && PURS_FUZZ_TRACE=1 "$here/build-fuzz/fuzz_keys" "$1" 2>&1 |
+cd "$dir" && PURS_FUZZ_TRACE=1 "$here/build-fuzz/fuzz_keys" "$input" 2>&1 |
     awk -v first="$first" '/^---- key/{print; n=0; next} /^(INFO|Running|Executed|\*\*\*)/{next}
          {n++; if (n>first && $0 !~ /^ *$/) print "    " $0}' | cut -c1-100
 rm -rf "$dir"

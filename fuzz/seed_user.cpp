@@ -1,0 +1,180 @@
+#include "fuzz/seed_user.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "console/console.h"
+#include "console/display.h"
+#include "console/program_exit.h"
+#include "console/screen.h"
+#include "console/scripted_display.h"
+#include "fuzz/fixture.h"
+#include "fuzz/key_stream.h"
+#include "platform/machine.h"
+#include "platform/test_machine.h"
+#include "shell/shell.h"
+#include "store/budget_model.h"
+
+namespace purs::harness {
+
+namespace {
+
+bool Has(const std::string& text, const char* what) {
+    return text.find(what) != std::string::npos;
+}
+
+class User : public Display {
+  public:
+    User(int row, bool changes) : row_(row), changes_(changes) {}
+    void Show(const Screen&) override {}
+    std::string PollKey() override { return {}; }
+    void SetNumLock(bool) override {}
+    void Release() override {}
+    std::string NextKey() override;
+
+    UserRun run;
+
+  private:
+    std::string Answer();
+    std::string Once(const std::string& question, const std::string& first,
+                     const std::string& later) {
+        return asked_[question]++ == 0 ? first : later;
+    }
+    int row_;
+    bool changes_;
+    bool chosen_ = false;
+    bool ending_ = false;
+    int codes_ = 0;
+    std::string pending_;
+    std::string last_screen_;
+    int same_ = 0;
+    std::map<std::string, int> asked_;
+};
+
+std::string AllRows() {
+    std::string text;
+    for (int row = 1; row <= Screen::Rows; ++row) text += TheScreen().RowText(row) + "\n";
+    return text;
+}
+
+std::string BottomRows() {
+    std::string text;
+    for (int row = 20; row <= Screen::Rows; ++row) text += TheScreen().RowText(row) + "\n";
+    return text;
+}
+
+std::string User::Answer() {
+    std::string all = AllRows();
+    std::string q = BottomRows();
+    bool at_menu = TheScreen().RowText(5).compare(37, 4, "MENU") == 0 && Has(q, "arrows");
+    if (at_menu) {
+        if (!chosen_) {
+            chosen_ = true;
+            return std::string(9, '8') + std::string(static_cast<size_t>(row_), '2') + "\r";
+        }
+        run.completed = true;
+        ending_ = true;
+        return std::string(9, '8') + std::string(9, '2') + "\r";
+    }
+    if (Has(all, "Please enter the date")) return "04-17-92\r";
+    if (Has(all, "Hit any key to return to system")) return " ";
+    if (Has(all, "Reread? (Y")) return "N";
+    if (Has(q, "Save data? (Y/N)")) return "Y";
+    if (Has(q, "Do you want to print this page")) return "Y";
+    if (Has(q, "When printer is ON")) return "D";
+    if (Has(q, "To print page press")) return " ";
+    if (Has(q, "Place back-up disk") || Has(q, "Place program disk")) return "D";
+    if (Has(all, "Proceed? (Y/N)")) return "Y";
+    if (Has(all, "Is this your last Code entry")) return codes_ >= 3 ? "Y" : "N";
+    if (Has(all, "Any changes? (Y/N)")) return changes_ ? Once("budget changes", "Y", "N") : "N";
+    if (Has(q, "Use Arrow keys to move Cursor") || Has(q, "Arrow keys move cursor"))
+        return Once("grid " + q.substr(0, 30), "26R", "D");
+    if (Has(q, "Any Income changes")) return changes_ ? Once("income", "Y", "N") : "N";
+    if (Has(q, "Any Savings changes")) return changes_ ? Once("savings", "Y", "N") : "N";
+    if (Has(q, "Any change in Checking Account Balance"))
+        return changes_ ? Once("checking", "Y", "N") : "N";
+    if (Has(q, "Balance of Checking Account")) return "612.34\r";
+    if (Has(all, "Do you wish to revise your")) return "N\r";
+    if (Has(all, "How many Time-Payment accounts")) return "1\r";
+    if (Has(all, "Which week of the month is it") || Has(q, "Which Week of the month?")) return "2";
+    if (Has(all, "End of explanation")) return " ";
+    if (Has(q, "Add or Delete?") || Has(q, "elete? ('A' or 'D')"))
+        return Once("add or delete", "A", "D");
+    if (Has(q, "Is new item a Time-Payment account")) return "N";
+    if (Has(q, "Enter # of Budget-item you wish to delete")) return "2\r";
+    if (Has(q, "Are you done adding or deleting")) return "Y";
+    if (Has(q, "Enter code (5 letters")) {
+        ++codes_;
+        if (codes_ == 3) return "MISC\r";
+        if (codes_ > 3) return "D\r";
+        return codes_ == 1 ? "LOAN\r" : "FOOD\r";
+    }
+    if (Has(q, "Interest Rate")) return ".075\r";
+    if (Has(q, "Escrow")) return "25\r";
+    if (Has(q, "Enter Balance")) return "5000\r";
+    if (Has(q, "payment required")) return "120.5\r";
+    if (Has(q, "how often paid")) return codes_ == 1 ? "M\r" : "Q\r";
+    if (Has(q, "Wk of month bill is due")) return "2\r";
+    if (Has(q, "month is this item next due")) return "3\r";
+    if (Has(q, "payments in arrears")) return "1\r";
+    if (Has(q, "Enter Source #")) return Once("source", "WAGES\r", "D\r");
+    if (Has(q, "Enter amount of Source")) return "1800\r";
+    if (Has(q, "How often received")) return "M\r";
+    if (Has(q, "Total Savings?")) return "4000\r";
+    if (Has(q, "Enter code of Reserve acct")) return Once("reserve", "EMERG\r", "D\r");
+    if (Has(q, "Enter amt. in Rsrve Acct")) return "1500\r";
+    if (Has(all, "press any key") || Has(all, "Press any key") || Has(all, "to continue"))
+        return " ";
+    run.unknown.push_back(q);
+    return "\r";
+}
+
+std::string User::NextKey() {
+    if (pending_.empty()) {
+        if (ending_) throw KeysExhausted();  // End Session was chosen and did not end
+        std::string screen = AllRows();
+        same_ = screen == last_screen_ ? same_ + 1 : 0;
+        last_screen_ = screen;
+        if (same_ > 30 || run.keys.size() > 3000) throw KeysExhausted();
+        pending_ = Answer();
+        if (std::getenv("PURS_USER_TRACE") != nullptr)
+            std::fprintf(stderr, "---- answer %s\n%s", pending_.c_str(), AllRows().c_str());
+    }
+    std::string key(1, pending_[0]);
+    pending_.erase(0, 1);
+    run.keys.push_back(key);
+    return key;
+}
+
+}  // namespace
+
+UserRun RunMenuEntryAsUser(const std::filesystem::path& dir, int fixture, int row, bool changes,
+                           bool printer) {
+    ResetBudgetModel();
+    ResetRunState();
+    ResetConsole();
+    PrepareDataDir(dir, FixtureModel(fixture));
+    std::error_code ec;
+    auto old = std::filesystem::current_path(ec);
+    std::filesystem::current_path(dir, ec);
+    User user(row, changes);
+    TestMachine machine;
+    if (printer) machine.memory[EquipmentHighByte] = 0x40;
+    InstallDisplay(&user);
+    InstallMachine(&machine);
+    try {
+        RunPursprep();
+        user.run.completed = true;  // the program ended: End Session or the hand-over
+    } catch (...) {
+    }
+    InstallDisplay(nullptr);
+    InstallMachine(nullptr);
+    std::filesystem::current_path(old, ec);
+    // The date is given by the seed's first byte, so it is not part of the keys.
+    auto& keys = user.run.keys;
+    if (keys.size() >= 9) keys.erase(keys.begin(), keys.begin() + 9);
+    return user.run;
+}
+
+}  // namespace purs::harness

@@ -1,0 +1,25 @@
+// A scripted user for making seeds: it starts the whole program on a fixture, chooses one
+// menu entry, answers every question of the action as a sensible user would (reading the
+// screen), and ends the session once the menu is back. The keys it typed become a seed of
+// the key fuzzer, so the seeds follow the screens as they change.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace purs::harness {
+
+struct UserRun {
+    std::vector<std::string> keys;     // every key typed after the date
+    std::vector<std::string> unknown;  // questions it had no answer for (answered Enter)
+    bool completed = false;            // the menu came back (or the action ended the program)
+};
+
+// Runs menu entry `row` (0 = Create Budget .. 9 = End Session) on `fixture` (see
+// FixtureModel) in dir. `changes` answers yes once to each change question and corrects
+// one field; `printer` fits a printer, so the print offer is answered too.
+UserRun RunMenuEntryAsUser(const std::filesystem::path& dir, int fixture, int row, bool changes,
+                           bool printer);
+
+}  // namespace purs::harness
