@@ -40,7 +40,10 @@ bool AskFieldNumber(const std::string& question, bool left_half_only, bool below
             AskOnPromptRow("");
             continue;
         }
-        if (below_one && NumberValue(Entry) >= 1) continue;
+        if (below_one && NumberValue(Entry) >= 1) {
+            StepSignal = 0;  // asked again silently, as after a refused entry
+            continue;
+        }
         HandleEntryCommand();
         if (AbortToMenu != 0) return false;
         if (AnswerIs(Entry, "EeHh")) continue;

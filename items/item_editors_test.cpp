@@ -163,6 +163,7 @@ TEST_F(ItemEditorsTest, EnterAloneInTheRightHalfFillsItsColumns) {
 
 TEST_F(ItemEditorsTest, InterestRateOfOneOrMoreIsAskedAgainSilently) {
     AtSlot(3, 9);
+    StepSignal = 2;  // a signal of another step: the silent repeat lowers it
     keys.Type("1\r");
     keys.Snap();
     keys.Type("1.5\r");
@@ -177,6 +178,7 @@ TEST_F(ItemEditorsTest, InterestRateOfOneOrMoreIsAskedAgainSilently) {
     EXPECT_EQ(TextAt(Shown(), 6, 9, 6), " .160>");
     EXPECT_EQ(PairOf(Shown().At(6, 14)), 1);
     EXPECT_EQ(CursorCol, 14);
+    EXPECT_EQ(StepSignal, 0);
 }
 
 struct NumberEditorCase {
