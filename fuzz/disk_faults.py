@@ -103,7 +103,13 @@ def main():
         return d
 
     def umount(d):
-        subprocess.run(["umount", d], check=False)
+        # The terminal's server may still be leaving the directory: retry, then detach.
+        for _ in range(50):
+            if subprocess.run(["umount", d], capture_output=True).returncode == 0:
+                break
+            time.sleep(0.05)
+        else:
+            subprocess.run(["umount", "-l", d], check=False)
         shutil.rmtree(d, ignore_errors=True)
 
     # Full disk.
