@@ -25,51 +25,40 @@ def menu(action):
     return DOWN * rows[action] + "\n"
 
 
-# A creation run of two items on a blank file: one time-payment account and the closing
-# item, answered field by field, then "no changes", the next-step key and the save.
-CREATE_TWO = ("1\n" "2\n"
-              "MORTG\n" "8\n" "120\n" "80000\n" "900\n" "M\n" "1\n" "0\n"
-              "MISC\n" "40\n" "0\n"
-              "D\n" "N" " ")
+# The start of a creation run: one time-payment account, any key after the long
+# explanation of the week question, week 2.
+CREATE_START = "1\n" " " "2"
 
+# The scripted user's seeds (write_key_seeds, user-*) complete every action; these add the
+# odd paths a user also takes.
 SEEDS = {
-    # Action 1: Create Budget.
-    "create-two-items": (BLANK | 3, menu(1) + CREATE_TWO + END_SESSION),
-    "create-help-and-error": (BLANK | 4, menu(1) + "1\n2\nH\n \nCAR\nx7\n \n7\nE\nD\n" + END_SESSION),
-    "create-abort-save": (BLANK | 5, menu(1) + "1\n2\nFOOD\nZY" + END_SESSION),
-    "create-abort-no-save": (SMALL | 6, menu(1) + "0\n1\nZN" + END_SESSION),
-    "create-printer": (BLANK | PRINTER | 7, menu(1) + CREATE_TWO + "YD  " + END_SESSION),
-    # Action 2: Display Budget / Change part of a Budget item.
-    "display-budget": (SMALL | 1, menu(2) + "N" + END_SESSION),
-    "change-budget-grid": (SMALL | 2, DOWN * 2 + "\n" + "Y" + "2266R" + "150\n" + "D" + "N" + END_SESSION),
-    "display-full-budget": (FULL | 8, menu(2) + "Y" + "2222666R" + "12\nM\n2\n0\n" + "DN" + END_SESSION),
-    "display-budget-printer": (SMALL | PRINTER | 9, menu(2) + "NYD " + "N" + END_SESSION),
-    # Action 3: Initiate Income/Savings Data.
-    "income-initiate": (SMALL | 10, menu(3) + "SALRY\n1800\n2\nD\n" + "N" + "N" + " " +
-                        "4000\nEMERG\n1500\nD\n" + "N" + "612.34\n" + "N" + " " + END_SESSION),
-    "income-initiate-blank": (BLANK | 11, menu(3) + "D\nN N D\nN N  " + END_SESSION),
-    "income-revise-budget": (SMALL | 0, menu(3) + "D\nN" + "B" + CREATE_TWO + END_SESSION),
-    # Action 4: Display Income and Savings / Change Income or Savings item.
-    "income-display": (SMALL | 1, menu(4) + "N" + " " + "N" + "N" + END_SESSION),
-    "income-change": (SMALL | 2, DOWN * 5 + "\n" + "Y" + "26R" + "2000\n" + "D" + "N" + " " +
-                      "Y" + "2R" + "900\n" + "D" + "N" + END_SESSION),
-    "income-display-full": (FULL | PRINTER | 3, menu(4) + "N I N N YD " + END_SESSION),
-    # Action 5: Load PURSLY Program (the program ends).
-    "load-sibling": (SMALL | 4, menu(5)),
-    # Action 6: Zero all values.
-    "zero-all-yes": (SMALL | 5, menu(6) + "Y" + END_SESSION),
-    "zero-all-no": (FULL | 6, menu(6) + "N" + END_SESSION),
-    "zero-then-create": (SMALL | 7, menu(6) + "Y" + menu(1) + CREATE_TWO + END_SESSION),
-    # Action 7: Add/Delete entire Budget item.
-    "add-item": (SMALL | 8, menu(7) + "A" + "3\n" + "GAS\n60\nM\n2\n0\n" + "Y" + "N" + END_SESSION),
-    "delete-item": (SMALL | 9, menu(7) + "D" + "3\n" + "Y" + "N" + END_SESSION),
-    "add-delete-menu": (FULL | 10, menu(7) + "xZ" + END_SESSION),
-    # Action 8: End Session.
-    "end-session": (SMALL | 11, END_SESSION),
+    "create-abort-save": (BLANK | 5, menu(1) + CREATE_START + "Z" + "Y" + END_SESSION),
+    "create-abort-no-save": (SMALL | 6, menu(1) + CREATE_START + "Z" + "N" + END_SESSION),
+    "create-help-pages": (BLANK | 4, menu(1) + CREATE_START + "H\n" + "    " + "Y" * 3 + "N" * 3 +
+                          "LOAN\nH\n  .07\n" + END_SESSION),
+    "create-refused-numbers": (BLANK | 7, menu(1) + "x\n " + "9" + CREATE_START + "LOAN\n" +
+                               "1.5\n \n.07\nabc\n \n25\n-3\n \n5000\n" + END_SESSION),
+    "create-count-too-large": (BLANK | 8, menu(1) + "99\n" + " 2" + "ZN" + END_SESSION),
+    "display-abort": (SMALL | 1, menu(2) + " 2" + "Z" + "N" + " " + END_SESSION),
+    "grid-walk": (FULL | 2, menu(2) + " 2" + "Y" + "6" * 12 + "2" * 40 + "4" * 12 + "8" * 40 +
+                  "R" + "\n" + "D" + "N" + END_SESSION),
+    "income-abort": (SMALL | 3, menu(3) + "Z" + "N" + END_SESSION),
+    "income-revise-budget": (FULL | 9, menu(3) + "D\n" + "N" + " " + "B\n" + END_SESSION),
+    "income-revise-income": (FULL | 10, menu(3) + "D\n" + "N" + " " + "I\n" + "D\nN N\n" + END_SESSION),
+    "add-delete-menu-z": (FULL | 10, menu(7) + "xZ" + END_SESSION),
+    "add-into-full-budget": (FULL | 11, menu(7) + "A" + "N" + "  " + END_SESSION),
+    "delete-out-of-range": (SMALL | 0, menu(7) + "D" + "0\n" + "99\n" + "abc\n" + "Z" + END_SESSION),
     "end-session-after-refused-date": (BLANK | REFUSED_DATE | 0, "48Y\x1b\x00H\x00P" + END_SESSION),
-    # Z and Y tokens of the weighted table, a typed double quote, Ctrl-C and Ctrl-Break.
-    "quote-in-code": (BLANK | 1, menu(1) + "1\n2\n" + 'A"B\n' + "\x03\x00\x00" + "\x80\x82" + END_SESSION),
-    "quote-in-income": (SMALL | 2, menu(3) + 'SA"L\n' + "\x80\x82" + END_SESSION),
+    # A typed double quote where texts are stored: it must never reach a saved file.
+    "quote-in-code": (BLANK | 1, menu(1) + CREATE_START + 'L"AN\n' + "\x80\x82" + END_SESSION),
+    "quote-in-income": (SMALL | 2, menu(3) + 'WA"ES\n' + "\x80\x82" + END_SESSION),
+    "quote-in-reserve": (SMALL | 3, menu(3) + "D\nN N" + "4000\n" + 'EM"RG\n' + "\x80\x82" + END_SESSION),
+    # Control keys (Ctrl-C, Ctrl-Break, Ctrl-Z, Ctrl-\\) at the menu and inside answers.
+    "control-keys": (SMALL | 4, "\x03\x00\x00\x1a\x1c" + menu(1) + "\x03\x00\x00" + CREATE_START +
+                     "\x03\x1a\n" + "Z" + "N" + END_SESSION),
+    # Long typed answers and two-character keys everywhere a line is read.
+    "long-answers": (SMALL | 5, menu(3) + "X" * 300 + "\n" + " " + "\x00;\x00<\x00G\x00O" * 20 +
+                     "\b" * 50 + "\n" + END_SESSION),
 }
 
 
