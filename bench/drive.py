@@ -7,8 +7,9 @@ Figures, for the program (P) and the floor (F):
              "Please enter the date (MM-DD-YY)", F its full 80x25 screen
   date       P: the date's Enter until "MENU" shows (F: its key response, the same work
              of answering one key)
-  move       one menu move ("2"): time until the terminal update is complete, and bytes
-  char       one typed character: time and bytes (P at the date question)
+  move       one menu move ("2" or "8", seven per run): time until the terminal update is
+             complete, and bytes
+  char       one typed character (four per run): time and bytes (P at the date question)
   redraw     a full screen drawn in answer to a key: P the 38-item budget sheet, F 'R'
              (curses' full repaint); bytes
   end        the End Session Enter (F: Enter) until the process has exited
@@ -84,6 +85,20 @@ class Terminal:
         raise Failed("%r did not show within %.0f s; the terminal showed: %r"
                      % (text.decode(), TIMEOUT, tail))
 
+    def back_at_menu(self, since):
+        """Waits for the menu after a closing save, declining the print offer that appears
+        when a printer is fitted."""
+        deadline = time.perf_counter() + TIMEOUT
+        while time.perf_counter() < deadline:
+            shown = ESCAPES.sub(b"", bytes(self.output[since:]))
+            if b"MENU" in shown:
+                return
+            if b"Do you want to print this page" in shown:
+                os.write(self.master, b"N")
+                since = len(self.output)
+            self._read(0.05)
+        raise Failed("the menu did not come back after the save")
+
     def settle(self):
         """Reads until the terminal has been quiet for QUIET seconds; returns the time of
         the last byte (None when nothing came)."""
@@ -137,20 +152,28 @@ class Terminal:
         os.close(self.master)
 
 
+def keys(t, r, name, sequence):
+    """Sends each key of sequence, keeping every response time and byte count."""
+    for k in sequence:
+        took, count = t.key(bytes([k]))
+        r.setdefault(name, []).append(took)
+        r.setdefault(name + "_bytes", []).append(count)
+
+
 def floor_run(floor, cwd, idle):
     t = Terminal([floor], cwd)
     try:
-        r = {"start": t.wait_text(DATE_QUESTION) - t.started}
-        r["char"], r["char_bytes"] = t.key(b"0")
-        r["move"], r["move_bytes"] = t.key(b"2")
+        r = {"start": [t.wait_text(DATE_QUESTION) - t.started]}
+        keys(t, r, "char", b"04-1")
+        keys(t, r, "move", b"2828282")
         r["date"] = r["move"]
-        r["redraw"], r["redraw_bytes"] = t.key(b"R")
+        keys(t, r, "redraw", b"R")
         if idle:
             before = t.cpu_ticks()
             time.sleep(idle)
-            r["idle_ticks"] = t.cpu_ticks() - before
-        r["memory"] = t.vm_hwm_kib()
-        r["end"] = t.end(b"\r")
+            r["idle_ticks"] = [t.cpu_ticks() - before]
+        r["memory"] = [t.vm_hwm_kib()]
+        r["end"] = [t.end(b"\r")]
         return r
     finally:
         t.close()
@@ -159,31 +182,31 @@ def floor_run(floor, cwd, idle):
 def program_run(pursprep, cwd, idle):
     t = Terminal([pursprep], cwd)
     try:
-        r = {"start": t.wait_text(DATE_QUESTION) - t.started}
-        r["char"], r["char_bytes"] = t.key(b"0")
-        for c in b"4-17-92":
+        r = {"start": [t.wait_text(DATE_QUESTION) - t.started]}
+        keys(t, r, "char", b"04-1")
+        for c in b"7-92":
             t.key(bytes([c]))
         t.settle()
         mark = len(t.output)
         sent = time.perf_counter()
         os.write(t.master, b"\r")
-        r["date"] = t.wait_text(b"MENU", mark) - sent
-        r["move"], r["move_bytes"] = t.key(b"2")
+        r["date"] = [t.wait_text(b"MENU", mark) - sent]
+        keys(t, r, "move", b"2828282")   # ends on Display Budget
         if idle:
             before = t.cpu_ticks()
             time.sleep(idle)
-            r["idle_ticks"] = t.cpu_ticks() - before
+            r["idle_ticks"] = [t.cpu_ticks() - before]
         # Display Budget: the week question (its explanation first), then the full sheet.
         t.key(b"\r")
         t.key(b" ")
-        r["redraw"], r["redraw_bytes"] = t.key(b"2")
+        keys(t, r, "redraw", b"2")
         mark = len(t.output)
         t.key(b"N")               # no changes: the save, then the menu
-        t.wait_text(b"MENU", mark)
-        for _ in range(9):
-            t.key(b"2")
-        r["memory"] = t.vm_hwm_kib()
-        r["end"] = t.end(b"\r")
+        t.back_at_menu(mark)
+        os.write(t.master, b"222222222")
+        t.settle()
+        r["memory"] = [t.vm_hwm_kib()]
+        r["end"] = [t.end(b"\r")]
         return r
     finally:
         t.close()
@@ -258,8 +281,8 @@ def main():
           "completed)" % (args.runs, len(results["program"])))
     print("%-28s %-32s %-32s %s" % ("figure", "program", "floor", "ratio"))
     for key, label, unit in rows:
-        p = [r[key] for r in results["program"] if key in r]
-        f = [r[key] for r in results["floor"] if key in r]
+        p = [v for r in results["program"] if key in r for v in r[key]]
+        f = [v for r in results["floor"] if key in r for v in r[key]]
         ratio = "%.2f" % (statistics.median(p) / statistics.median(f)) if p and f and statistics.median(f) else "-"
         print("%-28s %-32s %-32s %s" % (label, fmt(p, unit), fmt(f, unit), ratio))
     for f in failures:

@@ -63,7 +63,7 @@ def reference(build, src, code):
             mark = len(t.output)
             sent = time.perf_counter()
             os.write(t.master, key)
-            t.wait_text(b"MENU", mark)
+            t.back_at_menu(mark)
             took = time.perf_counter() - sent
             os.write(t.master, b"222222222")
             t.end(b"\r")
@@ -149,7 +149,7 @@ def main():
             key = to_save(t, b"LAST")
             mark = len(t.output)
             os.write(t.master, key)
-            t.wait_text(b"MENU", mark)
+            t.back_at_menu(mark)
             os.write(t.master, b"222222222")
             t.end(b"\r")
         finally:
