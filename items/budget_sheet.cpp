@@ -177,11 +177,16 @@ void RunLeftBlock() {
         PrintItemNumber(CursorRow, CursorCol, i);
         CursorCol = 3;
         bool row_done = false;
+        const int add_mode = AddMode;
         for (;;) {
             CurrentItem = i;
             EnterItemCode();
             if (MiscMissing == 1) {
                 MiscMissing = 0;
+                // The code question lowered the add mode on its way out; the restarted row is
+                // still the added item's, whose Enter-only code must end the entry on its own
+                // row rather than move on to the next item's code.
+                AddMode = add_mode;
                 ShowStatusFor(i);
                 if (i > 19) {
                     RunRightBlockFrom(i, false);
@@ -256,11 +261,13 @@ void RunRightBlockFrom(int s, bool added_row) {
         CursorCol = 56;
         PrintMarkerAt(CursorRow, CursorCol, true);
         bool row_done = false;
+        const int add_mode = AddMode;
         for (;;) {
             CurrentItem = i;
             EnterItemCode();
             if (MiscMissing == 1) {
                 MiscMissing = 0;
+                AddMode = add_mode;  // as in the left half
                 CursorRow = i - 16;
                 CursorCol = 54;
                 RunFirst = i;

@@ -349,6 +349,39 @@ TEST_F(BudgetSheetTest, AddedRowIsEnteredAloneAfterTheShortWeekQuestion) {
     EXPECT_EQ(keys.KeysLeft(), 0u);
 }
 
+// A D refused at the added item's code restarts that row; Enter alone there must still end the
+// entry on the added row, without moving on to the next item's code.
+TEST_F(BudgetSheetTest, EnterAloneAfterARefusedDoneStillEndsTheAddedRow) {
+    struct {
+        int slot;
+        int step_signal;
+        int next_row;
+        int next_code_col;
+    } cases[] = {{6, 1, 10, 3}, {26, 2, 11, 56}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        ResetRunState();
+        item_tests::MakeFreshBudget();
+        FillWeeklyItems(30);
+        ItemCount = 30;  // no closing item
+        ItemCode[c.slot] = PlaceholderCode;
+        ItemFreq[c.slot] = "-";
+        DrawBudgetSheet();
+        MenuChoice = 7;
+        StepSignal = c.step_signal;
+        ResumeItem = c.slot;
+        AddMode = 1;
+        keys.Type("2D\r \r");
+        ShowBudgetSheet();
+        EXPECT_EQ(ItemCode[c.slot], PlaceholderCode);
+        EXPECT_EQ(ItemCode[c.slot + 1], "I" + std::to_string(c.slot + 1));
+        EXPECT_EQ(Shown().At(c.next_row, c.next_code_col).code, ' ');
+        EXPECT_EQ(CursorRow, c.next_row - 1);
+        EXPECT_EQ(AddMode, 0);
+        EXPECT_EQ(keys.KeysLeft(), 0u);
+    }
+}
+
 TEST_F(BudgetSheetTest, StrangeCountsNeverReachOutsideTheSlots) {
     struct {
         int item_count;
