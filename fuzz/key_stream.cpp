@@ -61,6 +61,7 @@ Session SessionFromBytes(const std::uint8_t* data, size_t size) {
     s.fixture = ((head >> 4) & 3) % 3;
     s.refused_date_first = (head & 0x40) != 0;
     s.printer = (head & 0x80) != 0;
+    s.sibling_missing = (head & 0x0F) >= 12;
     for (size_t k = 1; k < size; ++k) {
         std::uint8_t b = data[k];
         if (b == 0) {

@@ -1,10 +1,11 @@
 // How fuzzer bytes become a session at the keyboard.
 //
-// Byte 0 chooses the session: bits 0-3 the month of the date typed at start-up, bits 4-5
-// the data file (blank slots, a small budget, a full budget), bit 6 a refused date before
-// the good one, bit 7 a printer fitted. Every session starts with a valid date, so the
-// menu is always reached. The other bytes are keys, readable so that seeds can be written
-// by hand:
+// Byte 0 chooses the session: bits 0-3 the month of the date typed at start-up (12..15 are
+// months 1..4 with the sibling program missing, so the hand-over stops with "File not
+// found"), bits 4-5 the data file (blank slots, a small budget, a full budget), bit 6 a
+// refused date before the good one, bit 7 a printer fitted. Every session starts with a valid date,
+// so the menu is always reached. The other bytes are keys, readable so that seeds can be written by
+// hand:
 //   printable ASCII        that character (digits, letters, '"', ',' ...)
 //   '\n' and '\r'          Enter
 //   0x7F and '\b'          Backspace
@@ -29,6 +30,7 @@ struct Session {
     bool refused_date_first = false;
     int fixture = 0;  // 0 blank slots, 1 small budget, 2 full budget
     bool printer = false;
+    bool sibling_missing = false;
     std::vector<std::string> keys;  // after the date
 };
 

@@ -2,7 +2,8 @@
 """Writes the seed corpus of the key fuzzer (fuzz/corpus/keys): one session per menu
 action and a few ways through each, in the byte form of key_stream.h.
 
-The first byte picks the session: bits 0-3 the month of the start-up date, bits 4-5 the
+The first byte picks the session: bits 0-3 the month of the start-up date (12..15: the
+sibling program missing), bits 4-5 the
 data file (0 blank slots, 1 small budget, 2 full budget), bit 6 a refused date first,
 bit 7 a printer fitted. The rest are keys: printable characters as themselves, '\\n' is
 Enter, '\\x00' + scan code a key without a character code.
@@ -49,6 +50,8 @@ SEEDS = {
     "add-into-full-budget": (FULL | 11, menu(7) + "A" + "N" + "  " + END_SESSION),
     "delete-out-of-range": (SMALL | 0, menu(7) + "D" + "0\n" + "99\n" + "abc\n" + "Z" + END_SESSION),
     "end-session-after-refused-date": (BLANK | REFUSED_DATE | 0, "48Y\x1b\x00H\x00P" + END_SESSION),
+    # The hand-over with the sibling program missing (month nibble 12): "File not found".
+    "load-sibling-missing": (SMALL | 12, menu(5) + " "),
     # A typed double quote where texts are stored: it must never reach a saved file.
     "quote-in-code": (BLANK | 1, menu(1) + CREATE_START + 'L"AN\n' + "\x80\x82" + END_SESSION),
     "quote-in-income": (SMALL | 2, menu(3) + 'WA"ES\n' + "\x80\x82" + END_SESSION),

@@ -217,6 +217,7 @@ SessionResult RunSession(const Session& session, const std::filesystem::path& di
     for (const auto& key : session.keys) keys.Key(key);
     TestMachine machine;
     if (session.printer) machine.memory[EquipmentHighByte] = 0x40;
+    machine.program_missing = session.sibling_missing;
     CheckedDisplay display(keys, dir);
     InstallDisplay(&display);
     InstallMachine(&machine);
