@@ -1,9 +1,11 @@
 #include "income/savings.h"
 
+#include <array>
 #include <string>
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "console/screen.h"
 #include "income/screen_parts.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
@@ -136,6 +138,21 @@ void PrintReserveCodeQuestion() {
     PrintAt(ContinueRow, QuestionCol, "If none, press <ENTER>. (Z=Menu)");
 }
 
+// Columns 1 to 19 of a row: the savings block's part of the rows it shares with the prompts.
+using BlockRowPart = std::array<Cell, QuestionCol - 1>;
+
+BlockRowPart KeepBlockPart(int row) {
+    BlockRowPart part{};
+    for (int col = 1; col < QuestionCol; ++col)
+        part[static_cast<size_t>(col - 1)] = TheScreen().At(row, col);
+    return part;
+}
+
+void PutBackBlockPart(int row, const BlockRowPart& part) {
+    for (int col = 1; col < QuestionCol; ++col)
+        TheScreen().At(row, col) = part[static_cast<size_t>(col - 1)];
+}
+
 }  // namespace
 
 void AddUpSavingsTotals() {
@@ -193,11 +210,15 @@ void EnterReserveCode() {
         PrintReserveCodeQuestion();
         ReadShortEntry();
         if (Entry.size() > 5) {
+            // The message takes the whole row, over the block's "Totfree" row; the question
+            // that follows clears only from column 20, so the block's part is put back.
+            const BlockRowPart kept = KeepBlockPart(PromptRow);
             SetColourPair(3);
             PrintAt(PromptRow, 1, BlankLine);
             PrintAt(PromptRow, 1, EntryMessage(Entry, ", is over 5 characters. Press '/'"));
             do WaitKey();
             while (KeyIn != "/");
+            PutBackBlockPart(PromptRow, kept);
             continue;
         }
         if (HoldsDoubleQuote(Entry)) {

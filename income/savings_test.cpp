@@ -185,6 +185,27 @@ TEST_F(SavingsScreen, CodeReenteredWithEnterBecomesNoneAlone) {
     EXPECT_EQ(TotalReserve, 300.0f);
 }
 
+// The over-5 message takes the whole of row 24; once "/" is pressed the block's "Totfree"
+// row must read as before, since the questions that follow clear only from column 20.
+TEST_F(SavingsScreen, OverlongReserveCodeMessageLeavesTheTotfreeRowAsItWas) {
+    MenuChoice = 4;
+    TotalSavings = 1000;
+    SavingsCode = {"", "CAR", "-----", "-----", "-----", "-----"};
+    SavingsAmount[1] = 200;
+    TotalReserve = 200;
+    FreeSavings = 800;
+    ShowSavings();
+    const std::string totfree = TextAt(Shown(), 24, 1, 19);
+    state.keys.Type("Y").Type("24R").Type("TOOLONG").Snap().Type("/").Snap().Type("CAR\r").Type(
+        "D");
+    AskSavingsChanges();
+    EXPECT_THAT(state.keys.Snapshot(0).RowText(24),
+                StartsWith("Your entry, TOOLON, is over 5 characters. Press '/'"));
+    EXPECT_EQ(TextAt(state.keys.Snapshot(1), 24, 1, 19), totfree);
+    EXPECT_EQ(TextAt(Shown(), 24, 1, 19), " Totfree   800.00  ");
+    EXPECT_EQ(PairOf(Shown().At(24, 2)), 2);
+}
+
 TEST_F(SavingsScreen, ZAtTheChangesQuestionAsksTheSaveQuestion) {
     state.keys.Type("Z").Snap().Type("n");
     AskSavingsChanges();
