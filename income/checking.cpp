@@ -23,6 +23,10 @@ bool BalanceAskedAgain() {
 void AskBalanceOnce() {
     for (;;) {
         Entry.clear();
+        // A question asked again starts on a clean row: the answer or refusal before it
+        // would otherwise still stand behind the new "? ".
+        SetColourPair(3);
+        ClearRowTail(PromptRow);
         PrintAt(PromptRow, QuestionCol, 3, "What is current Balance of Checking Account? ");
         Entry = AskLine("");
         StepSignal = 1;  // refusals are reported from column 20

@@ -280,6 +280,21 @@ TEST_F(BalanceDialogue, EmptyCommandLettersAndRefusalsAskAgainAndTheLastAnswerWi
     EXPECT_EQ(state.keys.KeysLeft(), 0u);
 }
 
+// Each time the balance is asked again the row holds the question alone: neither the answer
+// that was not taken nor the tail of a refusal message stays after the new "? ".
+TEST_F(BalanceDialogue, QuestionAskedAgainShowsNoEarlierAnswer) {
+    state.keys.Type("n").Type("Z\r").Snap().Type("1234567890ab\r").Type(" ").Snap();
+    state.keys.Type("5\rN");
+    AskSavingsChanges();
+    const std::string question = "What is current Balance of Checking Account? ? ";
+    for (size_t n = 0; n < 2; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(state.keys.Snapshot(n).RowText(24),
+                  std::string(19, ' ') + question + std::string(80 - 19 - question.size(), ' '));
+    }
+    EXPECT_EQ(CheckingBalance, 5.0f);
+}
+
 TEST_F(BalanceDialogue, NotAskedOnDisplay) {
     MenuChoice = 4;
     state.keys.Type("N");
