@@ -236,9 +236,11 @@ void EnterIncomeCode() {
 void EnterIncomeAmount() {
     if (!SourceInRange()) return;
     PrintAt(CursorRow, CursorCol, 1, ">");
-    SetColourPair(3);
-    ClearRow(PromptRow);
     for (;;) {
+        // Cleared at every asking: a refusal message is longer than the question and would
+        // otherwise show its tail behind the new "? ".
+        SetColourPair(3);
+        ClearRow(PromptRow);
         PrintAt(PromptRow, 1, 3, "Enter amount of Source: ");
         PrintNumber(CurrentItem);
         Entry = AskLine("");

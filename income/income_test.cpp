@@ -130,6 +130,16 @@ TEST_F(IncomeScreen, UnknownFrequencyIsAskedAgainAndRefusedAmountToo) {
     EXPECT_EQ(IncomeAmounts[6][3], 0.41f);
 }
 
+// The refusal message is longer than the question: asked again, the row shows the question
+// alone.
+TEST_F(IncomeScreen, AmountAskedAgainAfterARefusalShowsNoTailOfTheMessage) {
+    state.keys.Type("PAY\r").Type("12345678a\r").Type(" ").Snap().Type("0\r").Type("\r\r\r\r\r");
+    ShowIncome();
+    const std::string question = "Enter amount of Source:  1 ? ";
+    EXPECT_EQ(state.keys.Snapshot(0).RowText(24),
+              question + std::string(80 - question.size(), ' '));
+}
+
 TEST_F(IncomeScreen, LongCodeNeedsSlashAndIsAskedAgain) {
     IncomeCode.fill("X");
     IncomeCode[6] = "";

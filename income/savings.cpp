@@ -271,6 +271,7 @@ void EnterReserveAmount() {
     for (;;) {
         SetColourPair(3);
         ClearRowTail(ContinueRow);
+        ClearRowTail(PromptRow);  // a refusal message is longer than the question
         PrintAt(PromptRow, QuestionCol, "Enter amt. in Rsrve Acct (Z=Menu)");
         PrintNumber(CurrentItem);
         Entry = AskLine("");

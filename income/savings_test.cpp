@@ -92,6 +92,15 @@ TEST_F(SavingsScreen, CommandLettersAndRefusalsAskTheTotalAgain) {
     EXPECT_EQ(TotalSavings, 750.0f);
 }
 
+TEST_F(SavingsScreen, ReserveAmountAskedAgainAfterARefusalShowsNoTailOfTheMessage) {
+    state.keys.Type("0\rCAR\r").Type("12a\r").Type(" ").Snap().Type("5\r").Type("\r\r\r\r");
+    ShowSavings();
+    const std::string question = "Enter amt. in Rsrve Acct (Z=Menu) 1 ? ";
+    EXPECT_EQ(state.keys.Snapshot(0).RowText(24),
+              std::string(19, ' ') + question + std::string(80 - 19 - question.size(), ' '));
+    EXPECT_EQ(SavingsAmount[1], 5.0f);
+}
+
 TEST_F(SavingsScreen, DisplayShowsStoredTotalsWithoutRecomputing) {
     MenuChoice = 4;
     TotalSavings = 1000;
