@@ -37,6 +37,16 @@ void PrintSourceNumber() {
     PrintMasked(NumberMask, CurrentItem);
 }
 
+// Prints a figure through its mask where an earlier one stood. A figure too wide for the
+// mask is shown wider (with the overflow mark), so a narrower one printed over it is padded
+// with blanks to the earlier width: no digits of the earlier figure may stay behind it.
+void PrintOverFigure(std::string_view mask, double figure, double earlier) {
+    std::string text = FormatMasked(mask, figure);
+    const size_t earlier_width = FormatMasked(mask, earlier).size();
+    if (text.size() < earlier_width) text.append(earlier_width - text.size(), ' ');
+    PrintText(text);
+}
+
 // The TOTAL row and the closing rule of the block.
 void PrintIncomeTotal() {
     PrintAt(11, 2, 2, "TOTAL");
@@ -201,6 +211,7 @@ void EnterIncomeCode() {
         if (IsAnswer(Entry, 'E')) continue;
 
         PrintAt(CursorRow, CursorCol, 2, " ");
+        const float shown_before = IncomeAmounts[CurrentItem][3];
         if (Entry.empty()) {
             IncomeCode[CurrentItem] = PlaceholderCode;
             IncomeAmounts[CurrentItem][1] = 0;
@@ -212,7 +223,7 @@ void EnterIncomeCode() {
         PrintMasked(CodeMask, IncomeCode[CurrentItem]);
         if (IncomeCode[CurrentItem] == PlaceholderCode) {
             MoveCursor(CursorRow, 10);
-            PrintMasked(AmountMask, IncomeAmounts[CurrentItem][3]);
+            PrintOverFigure(AmountMask, IncomeAmounts[CurrentItem][3], shown_before);
             if (CorrectingField == 1) {
                 CorrectingField = 0;
                 return;
@@ -235,6 +246,7 @@ void EnterIncomeCode() {
 
 void EnterIncomeAmount() {
     if (!SourceInRange()) return;
+    const float shown_before = IncomeAmounts[CurrentItem][3];
     PrintAt(CursorRow, CursorCol, 1, ">");
     for (;;) {
         // Cleared at every asking: a refusal message is longer than the question and would
@@ -275,7 +287,7 @@ void EnterIncomeAmount() {
     IncomeAmounts[CurrentItem][3] = weekly;
     PrintAt(CursorRow, CursorCol, 2, " ");
     MoveCursor(CursorRow, CursorCol + 1);
-    PrintMasked(AmountMask, weekly);
+    PrintOverFigure(AmountMask, weekly, shown_before);
     if (CorrectingField == 1) CorrectingField = 0;
 }
 
@@ -395,10 +407,11 @@ void AskIncomeChanges() {
     ClearRow(StatusRow);
     SetColourPair(3);
     ClearRow(PromptRow);
+    const float total_before = TotalIncome;
     PrintAt(11, 11, 2, std::string(7, ' '));
     AddUpTotalIncome();
     MoveCursor(11, 11);
-    PrintMasked(TotalMask, TotalIncome);
+    PrintOverFigure(TotalMask, TotalIncome, total_before);
 }
 
 }  // namespace purs

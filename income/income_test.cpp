@@ -212,6 +212,33 @@ TEST_F(IncomeScreen, ChangesQuestionRecomputesTheTotal) {
     EXPECT_EQ(AskAgain, 0);
 }
 
+// A weekly figure too wide for its mask is shown wider; corrected in the grid, neither the
+// source's row nor the TOTAL may keep digits of the old figure after the new one.
+TEST_F(IncomeScreen, FigureCorrectedInTheGridLeavesNoDigitsOfAnOverflowingOne) {
+    struct Case {
+        const char* name;
+        const char* keys;
+        const char* row;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"amount re-entered", "6R500\rW\r", "1 PAY     500.00", "TOTAL     500.00"},
+        {"source answered as none", "R\r", "1 -----     0.00", "TOTAL       0.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuChoice = 4;
+        IncomeCode.fill(PlaceholderCode);
+        IncomeCode[1] = "PAY";
+        IncomeAmounts[1][3] = 123456789.0f;
+        ShowIncome();
+        state.keys.Type("Y").Type(c.keys).Type("D");
+        AskIncomeChanges();
+        EXPECT_EQ(TextAt(Shown(), 4, 1, 40), " " + std::string(c.row) + std::string(23, ' '));
+        EXPECT_EQ(TextAt(Shown(), 11, 1, 40), " " + std::string(c.total) + std::string(23, ' '));
+    }
+}
+
 TEST_F(IncomeScreen, ZWithSaveWritesTheFileAndStopsTheEntry) {
     testing_support::TempDataDir dir;
     state.keys.Type("PAY\rZ\rY");
