@@ -268,15 +268,20 @@ void CorrectField() {
     // typed at the corrected field opens the grid again, and a correction made from there would
     // otherwise hand back its own slot as the item, and its field as the home, of whatever was
     // interrupted first. A D answer leaves the editor with the flag still raised; it must not
-    // reach the next field asked.
+    // reach the next field asked. The add mode belongs to the code question of an item being
+    // added, not to a code corrected from a grid opened there: the corrected code must neither
+    // use it nor use it up.
     const int interrupted_item = CurrentItem;
     const int outer_flag = CorrectingField;
+    const int add_mode = AddMode;
     const int home_row = GridHomeRow;
     const int home_col = GridHomeCol;
     CorrectingField = 1;
+    AddMode = 0;
     ResumeItem = CurrentItem;
     CurrentItem = slot;
     field->editor();
+    AddMode = add_mode;
     CurrentItem = interrupted_item;
     ResumeItem = interrupted_item;
     CorrectingField = outer_flag;

@@ -452,5 +452,28 @@ TEST_F(CorrectionGridTest, MarkerStaysOnTheSheetAfterTheLastSlotIsSkipped) {
     EXPECT_LE(CursorRow, 22);
 }
 
+// E at the code of an added item, then a code corrected from the grid: the added item's
+// Enter-only code still ends the entry on its own row, leaving no marker on the next one.
+TEST_F(CorrectionGridTest, CodeCorrectedDuringAnAddLeavesTheAddModeToTheAddedItem) {
+    ItemCode[6] = PlaceholderCode;
+    ItemFreq[6] = "-";
+    DrawBudgetSheet();
+    MenuChoice = 7;
+    StepSignal = 1;
+    ResumeItem = 6;
+    AddMode = 1;
+    keys.Type("2E\r");               // the week, then E at the added item's code
+    keys.Type("8R").Type("GROC\r");  // item 5's code corrected
+    keys.Type("D\r");                // back at the added code: Enter alone
+    ShowBudgetSheet();
+    EXPECT_EQ(ItemCode[5], "GROC");
+    EXPECT_EQ(ItemCode[6], PlaceholderCode);
+    EXPECT_EQ(ItemCode[7], "IT7");
+    EXPECT_EQ(TheScreen().At(10, 3).code, ' ');
+    EXPECT_EQ(CursorRow, 9);
+    EXPECT_EQ(AddMode, 0);
+    EXPECT_EQ(keys.KeysLeft(), 0u);
+}
+
 }  // namespace
 }  // namespace purs
