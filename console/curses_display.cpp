@@ -19,6 +19,8 @@
 #include <exception>
 #include <string>
 
+#include "console/console.h"
+#include "console/mono_look.h"
 #include "console/program_exit.h"
 #include "platform/cp437.h"
 #include "platform/key_map.h"
@@ -314,10 +316,12 @@ class CursesDisplay : public Display {
 
     void ColoursOf(const Cell& cell, attr_t& attributes, short& pair) {
         if (colours_ < 8) {
-            // No colours: keep bright as bold and any ground other than black as reverse.
-            if ((cell.fg & 8) != 0) attributes |= A_BOLD;
-            if ((cell.fg & 16) != 0) attributes |= A_BLINK;
-            if ((cell.bg & 7) != 0) attributes |= A_REVERSE;
+            // No colours: a ground other than the usual one in reverse, so the menu bar is
+            // still seen under the colour scheme, whose text is all on a blue ground.
+            MonoLook look = MonoLookOf(cell, ColourPair[2].bg);
+            if (look.bold) attributes |= A_BOLD;
+            if (look.blink) attributes |= A_BLINK;
+            if (look.reverse) attributes |= A_REVERSE;
             return;
         }
         TerminalColours colours = TerminalColoursOf(cell.fg, cell.bg, colours_);
