@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "console/display.h"
 #include "console/program_exit.h"
+#include "console/scripted_display.h"
 #include "shell/shell.h"
 #include "shell/shell_test_fixtures.h"
 #include "testing/test_support.h"
@@ -231,6 +233,33 @@ TEST_F(StartUpTest, LeavingClearsTheScreenInLightCyanOnBlack) {
     EXPECT_EQ(s.At(5, 5).bg, 0);
     EXPECT_EQ(s.fg, 11);
     EXPECT_EQ(s.bg, 0);
+}
+
+// A display that keeps what it was last asked to show; it has no keys.
+class ShownScreenRecorder : public Display {
+  public:
+    void Show(const Screen& screen) override { shown = screen; }
+    std::string NextKey() override { throw KeysExhausted(); }
+    std::string PollKey() override { return {}; }
+    void SetNumLock(bool) override {}
+    void Release() override {}
+    Screen shown;
+};
+
+// A terminal that keeps its contents when the program gives it back (one without an
+// alternate screen) must be left cleared, not showing the menu of the last key wait.
+TEST_F(StartUpTest, LeavingShowsTheClearedScreenOnTheTerminal) {
+    ShownScreenRecorder terminal;
+    InstallDisplay(&terminal);
+    SetColourPair(2);
+    MoveCursor(7, 25);
+    PrintText("* Create Budget");
+    terminal.Show(TheScreen());
+    RestoreMachineState();
+    InstallDisplay(&keys);
+    EXPECT_EQ(terminal.shown.RowTrimmed(7), "");
+    EXPECT_EQ(terminal.shown.At(7, 25).fg, 11);
+    EXPECT_EQ(terminal.shown.At(7, 25).bg, 0);
 }
 
 TEST_F(StartUpTest, ArrearsTableHoldsMinusTheDigitsOfItsFiveTexts) {
