@@ -425,6 +425,22 @@ int DrawBudgetSheet() {
     return 0;
 }
 
+namespace {
+
+// A run ended with D leaves the field marker of the question answered; the sheet then stays
+// on the screen under the questions that follow (and under the correction grid, which shows a
+// marker of its own), so the marker is taken away. A marker column holds no value of a drawn
+// row, and the balance marker's first place was covered by the marker already.
+void TakeAwayMarkerAfterDone() {
+    if (AbortToMenu != 0 || !AnswerIs(Entry, "Dd")) return;
+    if (CursorRow < 4 || CursorRow > 22 || CursorCol < 1 || CursorCol > 80) return;
+    SetColourPair(2);
+    MoveCursor(CursorRow, CursorCol);
+    PrintText(" ");
+}
+
+}  // namespace
+
 void ShowBudgetSheet() {
     if (StepSignal == 0) {
         SetColourPair(2);
@@ -432,13 +448,16 @@ void ShowBudgetSheet() {
     }
     if (MenuChoice == 7 && (StepSignal == 1 || StepSignal == 2)) {
         EnterAddedRow();
+        TakeAwayMarkerAfterDone();
         return;
     }
     StepSignal = 0;
     if (MenuChoice == 1 && !AskTimePayCount()) return;
     if ((MenuChoice == 1 || MenuChoice == 2) && !AskWeekOfMonthFully()) return;
     const int s = DrawBudgetSheet();
-    if (s != 0) StartCreationRun(s);
+    if (s == 0) return;
+    StartCreationRun(s);
+    TakeAwayMarkerAfterDone();
 }
 
 }  // namespace purs

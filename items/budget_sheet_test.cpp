@@ -382,6 +382,36 @@ TEST_F(BudgetSheetTest, EnterAloneAfterARefusedDoneStillEndsTheAddedRow) {
     }
 }
 
+// D ends the run with the sheet left on the screen for the questions that follow: no field
+// marker stays behind on it.
+TEST_F(BudgetSheetTest, RunEndedWithDoneLeavesNoMarkerBehind) {
+    struct {
+        int filled;
+        const char* keys;
+        int row;
+        int col;
+    } cases[] = {{3, "D\r", 7, 3},
+                 {3, "NEW\rD\r", 7, 32},
+                 {3, "NEW\r5\rD\r", 7, 41},
+                 {21, "D\r", 6, 56},
+                 {21, "NEW\r5\rM\rD", 6, 73}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        item_tests::MakeFreshBudget();
+        FillWeeklyItems(c.filled);
+        ItemCode[38] = "MISC";
+        ItemFreq[38] = "W";
+        MenuChoice = 2;
+        StepSignal = 0;
+        IncomeSavingsDone = 1;
+        keys.Type(" 1").Type(c.keys);
+        ShowBudgetSheet();
+        EXPECT_EQ(AbortToMenu, 0);
+        EXPECT_EQ(Shown().At(c.row, c.col).code, ' ');
+        EXPECT_EQ(keys.KeysLeft(), 0u);
+    }
+}
+
 TEST_F(BudgetSheetTest, StrangeCountsNeverReachOutsideTheSlots) {
     struct {
         int item_count;
