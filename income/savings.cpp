@@ -86,6 +86,9 @@ void EnterSavingsBlock() {
     PrintAt(TotalRow, AmountCol, 1, ">");
     SetColourPair(2);
     for (int row = StatusRow; row <= ContinueRow; ++row) ClearRowHead(row);
+    // No account is asked yet. The grid of an E answer at the total takes an account number
+    // above 5 for a complete block and would show the stored totals below a half-entered one.
+    CurrentItem = 0;
     EnterTotalSavings();
     if (AbortToMenu != 0) return;
     PrintAt(TotalRow, AmountCol, 2, " ");

@@ -142,6 +142,22 @@ TEST_F(SavingsScreen, EAtAReserveCodeComesBackToThatAccount) {
 }
 
 // The grid moves over (14, 9) and (16..20, 3 or 9); the marker lands where each key says.
+// The block is not complete while its total is asked: leaving the grid of an E answer there
+// shows no totals, whatever account number an earlier screen left behind.
+TEST_F(SavingsScreen, EAtTheTotalDuringTheEntryShowsNoTotalsAfterTheGrid) {
+    CurrentItem = 7;  // as the income screens leave it
+    TotalReserve = 250;
+    FreeSavings = 750;
+    state.keys.Type("E\r").Type("D").Snap().Type("100\r\r\r\r\r\r");
+    ShowSavings();
+    const Screen& asked_again = state.keys.Snapshot(0);
+    EXPECT_THAT(asked_again.RowText(24), StartsWith(std::string(19, ' ') + "Total Savings? ? "));
+    EXPECT_EQ(TextAt(asked_again, 22, 1, 19), std::string(19, ' '));
+    EXPECT_EQ(TextAt(asked_again, 24, 1, 19), std::string(19, ' '));
+    EXPECT_EQ(TextAt(Shown(), 22, 2, 16), "Totrsrv     0.00");
+    EXPECT_EQ(TextAt(Shown(), 24, 2, 16), "Totfree   100.00");
+}
+
 TEST_F(SavingsScreen, GridMovesStayOnItsCells) {
     struct Move {
         const char* keys;
