@@ -427,12 +427,13 @@ int DrawBudgetSheet() {
 
 namespace {
 
-// A run ended with D leaves the field marker of the question answered; the sheet then stays
-// on the screen under the questions that follow (and under the correction grid, which shows a
-// marker of its own), so the marker is taken away. A marker column holds no value of a drawn
-// row, and the balance marker's first place was covered by the marker already.
-void TakeAwayMarkerAfterDone() {
-    if (AbortToMenu != 0 || !AnswerIs(Entry, "Dd")) return;
+// A run ended with D, or by a code left empty (the added item's, or the last slot's), leaves the
+// field marker of its last question; the sheet then stays on the screen under the questions
+// that follow (and under the correction grid, which shows a marker of its own), so the marker
+// is taken away. A marker column holds no value of a drawn row, and the balance marker's first
+// place was covered by the marker already.
+void TakeAwayMarkerAtRunEnd() {
+    if (AbortToMenu != 0 || !(Entry.empty() || AnswerIs(Entry, "Dd"))) return;
     if (CursorRow < 4 || CursorRow > 22 || CursorCol < 1 || CursorCol > 80) return;
     SetColourPair(2);
     MoveCursor(CursorRow, CursorCol);
@@ -448,7 +449,7 @@ void ShowBudgetSheet() {
     }
     if (MenuChoice == 7 && (StepSignal == 1 || StepSignal == 2)) {
         EnterAddedRow();
-        TakeAwayMarkerAfterDone();
+        TakeAwayMarkerAtRunEnd();
         return;
     }
     StepSignal = 0;
@@ -457,7 +458,7 @@ void ShowBudgetSheet() {
     const int s = DrawBudgetSheet();
     if (s == 0) return;
     StartCreationRun(s);
-    TakeAwayMarkerAfterDone();
+    TakeAwayMarkerAtRunEnd();
 }
 
 }  // namespace purs

@@ -376,31 +376,31 @@ TEST_F(BudgetSheetTest, EnterAloneAfterARefusedDoneStillEndsTheAddedRow) {
         EXPECT_EQ(ItemCode[c.slot], PlaceholderCode);
         EXPECT_EQ(ItemCode[c.slot + 1], "I" + std::to_string(c.slot + 1));
         EXPECT_EQ(Shown().At(c.next_row, c.next_code_col).code, ' ');
+        EXPECT_EQ(Shown().At(c.next_row - 1, c.next_code_col).code, ' ');
         EXPECT_EQ(CursorRow, c.next_row - 1);
         EXPECT_EQ(AddMode, 0);
         EXPECT_EQ(keys.KeysLeft(), 0u);
     }
 }
 
-// D ends the run with the sheet left on the screen for the questions that follow: no field
-// marker stays behind on it.
-TEST_F(BudgetSheetTest, RunEndedWithDoneLeavesNoMarkerBehind) {
+// D, or Enter alone at the last slot's code, ends the run with the sheet left on the screen for
+// the questions that follow: no field marker stays behind on it.
+TEST_F(BudgetSheetTest, RunEndedWithDoneOrAnEmptyLastCodeLeavesNoMarkerBehind) {
     struct {
         int filled;
         const char* keys;
         int row;
         int col;
-    } cases[] = {{3, "D\r", 7, 3},
-                 {3, "NEW\rD\r", 7, 32},
-                 {3, "NEW\r5\rD\r", 7, 41},
-                 {21, "D\r", 6, 56},
-                 {21, "NEW\r5\rM\rD", 6, 73}};
+    } cases[] = {{3, "D\r", 7, 3},   {3, "NEW\rD\r", 7, 32},      {3, "NEW\r5\rD\r", 7, 41},
+                 {21, "D\r", 6, 56}, {21, "NEW\r5\rM\rD", 6, 73}, {37, "\r", 22, 56}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         item_tests::MakeFreshBudget();
         FillWeeklyItems(c.filled);
-        ItemCode[38] = "MISC";
-        ItemFreq[38] = "W";
+        if (c.filled < 37) {
+            ItemCode[38] = "MISC";
+            ItemFreq[38] = "W";
+        }
         MenuChoice = 2;
         StepSignal = 0;
         IncomeSavingsDone = 1;
