@@ -443,6 +443,10 @@ void TakeAwayMarkerAtRunEnd() {
 }  // namespace
 
 void ShowBudgetSheet() {
+    // No change question is open when a budget screen starts. A Z inside the grid of "Any
+    // changes? (Y/N)" left AskAgain at 2, which would keep the first row's help away from a
+    // new budget and give the grid opened by E the status line of a correction.
+    AskAgain = 0;
     if (StepSignal == 0) {
         SetColourPair(2);
         ClearScreen();

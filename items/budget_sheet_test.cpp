@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/screen.h"
+#include "items/correction_grid.h"
 #include "items/item_test_budget.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
@@ -410,6 +411,25 @@ TEST_F(BudgetSheetTest, RunEndedWithDoneOrAnEmptyLastCodeLeavesNoMarkerBehind) {
         EXPECT_EQ(Shown().At(c.row, c.col).code, ' ');
         EXPECT_EQ(keys.KeysLeft(), 0u);
     }
+}
+
+// Z inside the grid of "Any changes? (Y/N)" ends the action with the change question still
+// marked open; the next budget's first row is helped all the same.
+TEST_F(BudgetSheetTest, FirstRowHelpIsShownAfterAnActionLeftFromTheChangeGrid) {
+    FillWeeklyItems(1);
+    ItemCode[38] = "MISC";
+    keys.Type("Y").Type("Z").Type("n");  // Any changes: yes, then Z in the grid, not saved
+    AskBudgetChanges();
+    ASSERT_EQ(AbortToMenu, 1);
+    AbortToMenu = 0;
+    item_tests::MakeFreshBudget();
+    MenuChoice = 2;
+    StepSignal = 0;
+    keys.Type(" 1").Snap().Type("z\r").Type("n");
+    ShowBudgetSheet();
+    const Screen& first = keys.Snapshot(0);
+    EXPECT_THAT(first.RowText(13), HasSubstr("CODE means the abbreviated name"));
+    EXPECT_EQ(first.At(13, 11).bg, 7);
 }
 
 TEST_F(BudgetSheetTest, StrangeCountsNeverReachOutsideTheSlots) {
