@@ -233,14 +233,15 @@ class CursesDisplay : public Display {
         std::setlocale(LC_CTYPE, "");
         if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
         screen_ = newterm(nullptr, stdout, stdin);
-        if (screen_ == nullptr) {
-            unusable_ = true;
-            const char* type = std::getenv("TERM");
-            std::fprintf(stderr, "This terminal (TERM=%s) cannot show the program.\n",
-                         type != nullptr ? type : "");
-            throw FatalError("Device timeout");
-        }
+        if (screen_ == nullptr) RefuseTerminal();
         set_term(screen_);
+        // A terminal that cannot move its cursor (TERM=dumb, an editor's shell buffer) would
+        // show a screen of rubbish and a program that seems to hang: it is refused as well.
+        if (!CanPlaceCursor()) {
+            endwin();
+            if (terminal.modes_saved) tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal.modes);
+            RefuseTerminal();
+        }
         // raw: Ctrl-C, Ctrl-Z, Ctrl-\ and Ctrl-S/Ctrl-Q arrive as keys; none breaks in.
         raw();
         noecho();
@@ -263,6 +264,19 @@ class CursesDisplay : public Display {
         AppendCapability("rmkx");
         AppendCapability("rmcup");
         started_ = true;
+    }
+
+    static bool CanPlaceCursor() {
+        char* cup = tigetstr("cup");
+        return cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    }
+
+    [[noreturn]] void RefuseTerminal() {
+        unusable_ = true;
+        const char* type = std::getenv("TERM");
+        std::fprintf(stderr, "This terminal (TERM=%s) cannot show the program.\n",
+                     type != nullptr ? type : "");
+        throw FatalError("Device timeout");
     }
 
     bool TooSmall() const { return LINES < Screen::Rows || COLS < Screen::Cols; }

@@ -76,6 +76,13 @@ class MonochromeTerminal(tmuxterm.DataDirTest):
         self.assert_terminal_restored()
         self.assertNotIn("* Create Budget", self.term.screen())
 
+    def test_terminal_that_cannot_place_its_cursor_is_refused_at_once(self):
+        self.pursconf_defaults()
+        self.run_in_shell("TERM=dumb " + tmuxterm.binary("pursprep"))
+        self.term.wait_for("This terminal (TERM=dumb) cannot show the program.")
+        self.assertNotEqual(self.wait_exit(), 0)
+        self.assert_terminal_restored()
+
 
 if __name__ == "__main__":
     unittest.main()
