@@ -101,6 +101,7 @@ std::int16_t Count(int value) {
 // The delete question with the number of items in the plain number form.
 void AskDeleteNumber(int last) {
     SetColourPair(3);
+    ClearRow(ContinueRow);  // what a long answer ran on into at the previous asking
     ClearRow(PromptRow);
     MoveCursor(PromptRow, 1);
     PrintText("Enter # of Budget-item you wish to delete.(1-");
@@ -111,6 +112,7 @@ void AskDeleteNumber(int last) {
 
 void ShowDeleteRange(int last) {
     SetColourPair(3);
+    ClearRow(ContinueRow);
     ClearRow(PromptRow);
     MoveCursor(PromptRow, 1);
     PrintText("Your entry, " + Entry + ", is not within range of 1 to ");

@@ -471,6 +471,16 @@ TEST_F(AddDeleteTest, DeleteNumberOutOfRangeIsAskedAgain) {
     EXPECT_EQ(keys.KeysLeft(), 0u);
 }
 
+TEST_F(AddDeleteTest, LongDeleteAnswerIsWipedFromBothPromptRowsWhenAskedAgain) {
+    MakeBudget(38, 3);
+    keys.Type(std::string(40, '9') + "\r").Type(" ").Snap().Type("7\r");
+    DeleteItem();
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24),
+              "Enter # of Budget-item you wish to delete.(1- 38 ) (Z=Menu)");
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(25), "");
+    EXPECT_EQ(ItemCode[7], PlaceholderCode);
+}
+
 TEST_F(AddDeleteTest, DeleteAnswerWithOtherCharactersGetsTheNumberMessage) {
     MakeBudget(12, 3);
     keys.Type("-5\r").Snap().Type(" ").Snap().Type(" ").Type("5\r");

@@ -181,6 +181,29 @@ TEST_F(ItemEditorsTest, InterestRateOfOneOrMoreIsAskedAgainSilently) {
     EXPECT_EQ(StepSignal, 0);
 }
 
+// An answer long enough to run on from PromptRow into ContinueRow is wiped with the question
+// when the question is asked again, after a silent repeat or an error message alike.
+TEST_F(ItemEditorsTest, LongAnswerIsWipedFromBothPromptRowsWhenAskedAgain) {
+    struct {
+        void (*editor)();
+        int col;
+        const char* typed;  // followed by Enter and, for a refused entry, the key for its message
+    } const kCases[] = {
+        {EnterInterestRate, 9, "1111111111111111111111111111111111\r"},
+        {EnterEscrow, 14, "12345678901234567890123456789012345678901234567890x\r "},
+        {EnterPayment, 32, "1234567890123456789012345678901234567890123456789x\r "},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.col);
+        AtSlot(3, c.col);
+        const size_t asked_again = keys.SnapshotCount();
+        keys.Type(c.typed).Snap().Type("0\r");
+        c.editor();
+        EXPECT_EQ(keys.Snapshot(asked_again).RowTrimmed(ContinueRow), "");
+        EXPECT_EQ(keys.KeysLeft(), 0u);
+    }
+}
+
 struct NumberEditorCase {
     void (*editor)();
     int col;

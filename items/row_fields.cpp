@@ -39,6 +39,9 @@ void PrintValueAt(int row, int col, std::string_view mask, double value) {
 
 void AskOnPromptRow(std::string_view question) {
     SetColourPair(3);
+    // A long answer typed at the previous question ran on into ContinueRow; it must not stay
+    // there under the next question or message.
+    ClearRow(ContinueRow);
     ClearRow(PromptRow);
     MoveCursor(PromptRow, 1);
     PrintText(question);
