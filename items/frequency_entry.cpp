@@ -109,6 +109,10 @@ void EnterFrequency() {
             if (first_row) ShowHelp();
             PrintFrequencyQuestion();
             Entry = AskLine();
+            // The question's second row has served once answered; a command answer brings its
+            // own rows (the save question of Z blanks only the rows above).
+            SetColourPair(3);
+            ClearRow(ContinueRow);
             if (first_row) ClearLowerRows();
             CheckFrequencyEntry();
         }

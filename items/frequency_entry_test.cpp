@@ -93,6 +93,15 @@ TEST_F(FrequencyEntryTest, WrongAnswersGetTheFrequencyMessage) {
     }
 }
 
+TEST_F(FrequencyEntryTest, MenuAnswerAsksToSaveWithoutTheQuestionsSecondRow) {
+    keys.Type("Z\r").Snap().Type("n");
+    EnterFrequency();
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(PromptRow), "Save data? (Y/N)");
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(ContinueRow), "");
+    EXPECT_EQ(AbortToMenu, 1);
+    EXPECT_EQ(ItemFreq[5], "0");
+}
+
 TEST_F(FrequencyEntryTest, MonthlyAsksTheDueWeekAndComputesTheArrears) {
     WeekTable[5][1] = 1;
     keys.Type("m\r");
