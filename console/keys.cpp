@@ -1,5 +1,6 @@
 #include "console/keys.h"
 
+#include <array>
 #include <string>
 
 #include "console/console.h"
@@ -114,6 +115,11 @@ void CheckNumberEntry() {
         }
     if (accepted) return;
 
+    // A long entry makes the message run on to row 25. The question is asked again on row
+    // 24 alone, so row 25 is put back as it was once the key is pressed.
+    std::array<Cell, Screen::Cols> kept{};
+    for (int col = 1; col <= Screen::Cols; ++col)
+        kept[static_cast<size_t>(col - 1)] = TheScreen().At(ContinueRow, col);
     SetColourPair(3);
     if (narrow) {
         ClearRowTail(PromptRow);
@@ -126,6 +132,8 @@ void CheckNumberEntry() {
     PrintText(Entry);
     PrintText(" is in error. Press any key");
     WaitKey();
+    for (int col = 1; col <= Screen::Cols; ++col)
+        TheScreen().At(ContinueRow, col) = kept[static_cast<size_t>(col - 1)];
     StepSignal = 1;
 }
 

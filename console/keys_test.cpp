@@ -125,6 +125,28 @@ TEST_F(KeyInput, NarrowFormReportsFromColumnTwentyAndKeepsTheQuestion) {
     EXPECT_EQ(StepSignal, 1);
 }
 
+// An entry too long for the rest of row 24 carries the message on to row 25; once the key
+// is pressed row 25 reads as before, in both forms.
+TEST_F(KeyInput, LongRefusedEntryGivesRowTwentyFiveBack) {
+    for (int narrow : {0, 1}) {
+        SCOPED_TRACE(narrow);
+        SetColourPair(2);
+        ClearScreen();
+        MoveCursor(25, 1);
+        PrintText("If none, press <ENTER>.");
+        const std::string kept = screen.RowText(25);
+        Entry = std::string(60, '1') + "a";
+        StepSignal = narrow;
+        state.keys.Snap().Type(" ");
+        CheckNumberEntry();
+        EXPECT_EQ(StepSignal, 1);
+        const Screen& shown = state.keys.Snapshot(state.keys.SnapshotCount() - 1);
+        EXPECT_NE(shown.RowText(25).find("is in error. Press any key"), std::string::npos);
+        EXPECT_EQ(screen.RowText(25), kept);
+        EXPECT_EQ(PairOf(screen.At(25, 1)), 2);
+    }
+}
+
 class EntryCommand : public KeyInput {
   protected:
     void LastItemCode(const std::string& code) {
