@@ -28,7 +28,7 @@ void AskBalanceOnce() {
         SetColourPair(3);
         ClearRowTail(PromptRow);
         PrintAt(PromptRow, QuestionCol, 3, "What is current Balance of Checking Account? ");
-        Entry = AskLine("");
+        Entry = AskPromptRowAnswer();
         StepSignal = 1;  // refusals are reported from column 20
         CheckNumberEntry();
         if (!BalanceAskedAgain()) return;

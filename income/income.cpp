@@ -123,7 +123,7 @@ void AskFrequency() {
         SetColourPair(3);
         PrintText(choice.rest);
     }
-    Entry = AskLine("");
+    Entry = AskPromptRowAnswer();
 }
 
 }  // namespace
@@ -255,7 +255,7 @@ void EnterIncomeAmount() {
         ClearRow(PromptRow);
         PrintAt(PromptRow, 1, 3, "Enter amount of Source: ");
         PrintNumber(CurrentItem);
-        Entry = AskLine("");
+        Entry = AskPromptRowAnswer();
         StepSignal = 0;  // the question reaches past column 20: refusals from column 1
         CheckNumberEntry();
         if (StepSignal == 1) {

@@ -140,6 +140,13 @@ TEST_F(IncomeScreen, AmountAskedAgainAfterARefusalShowsNoTailOfTheMessage) {
               question + std::string(80 - question.size(), ' '));
 }
 
+TEST_F(IncomeScreen, LongAmountLeavesNothingOnRowTwentyFiveForTheFrequencyQuestion) {
+    state.keys.Type("PAY\r").Type(std::string(60, '1') + "\r").Snap().Type("W\r\r\r\r\r\r");
+    ShowIncome();
+    EXPECT_EQ(state.keys.Snapshot(0).RowTrimmed(25), "");
+    EXPECT_THAT(state.keys.Snapshot(0).RowText(24), StartsWith("How often received? "));
+}
+
 TEST_F(IncomeScreen, LongCodeNeedsSlashAndIsAskedAgain) {
     IncomeCode.fill("X");
     IncomeCode[6] = "";

@@ -190,7 +190,7 @@ void EnterTotalSavings() {
         SetColourPair(3);
         ClearRowTail(PromptRow);
         PrintAt(PromptRow, QuestionCol, "Total Savings? ");
-        Entry = AskLine("");
+        Entry = AskPromptRowAnswer();
         StepSignal = 1;  // refusals are reported from column 20
         CheckNumberEntry();
         SavingsCommand();
@@ -277,7 +277,7 @@ void EnterReserveAmount() {
         ClearRowTail(PromptRow);  // a refusal message is longer than the question
         PrintAt(PromptRow, QuestionCol, "Enter amt. in Rsrve Acct (Z=Menu)");
         PrintNumber(CurrentItem);
-        Entry = AskLine("");
+        Entry = AskPromptRowAnswer();
         StepSignal = 1;  // refusals are reported from column 20
         CheckNumberEntry();
         SavingsCommand();

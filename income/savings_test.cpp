@@ -320,6 +320,33 @@ TEST_F(BalanceDialogue, QuestionAskedAgainShowsNoEarlierAnswer) {
     EXPECT_EQ(CheckingBalance, 5.0f);
 }
 
+// An answer typed past the end of row 24 runs on to row 25; the next question is not shown
+// above the rest of it.
+TEST_F(BalanceDialogue, LongAnswersLeaveNothingOnRowTwentyFive) {
+    const std::string long_answer = std::string(60, '1') + "\r";
+    struct Case {
+        const char* name;
+        std::string before;  // the keys up to the long answer's question
+        std::string after;   // the keys after it
+    };
+    const Case cases[] = {
+        {"total savings", "", "\r\r\r\r\rn5\rn"},
+        {"reserve amount", "0\rCAR\r", "\r\r\r\rn5\rn"},
+        {"balance", "0\r\r\r\r\r\rn", "n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetColourPair(2);
+        ClearScreen();
+        state.keys.Type(c.before).Type(long_answer).Snap().Type(c.after);
+        ShowSavings();
+        AskSavingsChanges();
+        const Screen& next = state.keys.Snapshot(state.keys.SnapshotCount() - 1);
+        EXPECT_EQ(next.RowText(25).find('1'), std::string::npos) << next.RowText(25);
+        EXPECT_EQ(state.keys.KeysLeft(), 0u);
+    }
+}
+
 TEST_F(BalanceDialogue, NotAskedOnDisplay) {
     MenuChoice = 4;
     state.keys.Type("N");

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/screen.h"
 
 namespace purs {
 
@@ -35,6 +36,15 @@ inline void PrintAt(int row, int col, int pair, std::string_view text) {
 inline void PrintAt(int row, int col, std::string_view text) {
     MoveCursor(row, col);
     PrintText(text);
+}
+
+// A question of row 24 answered with AskLine. An answer typed past the end of the row runs
+// on to row 25, which the questions that follow do not clear: it is cleared here, in the
+// question's colours, once the answer is taken.
+inline std::string AskPromptRowAnswer() {
+    std::string answer = AskLine("");
+    if (TheScreen().cursor_row == ContinueRow) ClearRow(ContinueRow);
+    return answer;
 }
 
 // True when the whole answer is the one letter, in either case.
