@@ -70,6 +70,12 @@ class CyclingKeys : public purs::Display {
             rss_after_1000 = StatusKiB("VmRSS:");
             hwm_after_1000 = StatusKiB("VmHWM:");
         }
+        if (given_ == 10000) hwm_after_10000 = StatusKiB("VmHWM:");
+        if (given_ % 100000 == 0) samples.push_back(StatusKiB("VmRSS:"));
+        if (given_ == limit_) {
+            rss_at_last_key = StatusKiB("VmRSS:");
+            hwm_at_last_key = StatusKiB("VmHWM:");
+        }
         if (given_ <= static_cast<long>(start_.size())) return start_[given_ - 1];
         if (given_ > limit_) {
             // Then End Session from wherever the cycle is: Z/N out of any question, the
@@ -88,6 +94,10 @@ class CyclingKeys : public purs::Display {
     long given() const { return given_; }
     long rss_after_1000 = 0;
     long hwm_after_1000 = 0;
+    long hwm_after_10000 = 0;
+    std::vector<long> samples;  // VmRSS every 100000 keys
+    long rss_at_last_key = 0;   // while the program waits for its last key
+    long hwm_at_last_key = 0;
     long saves = 0;
 
   private:
@@ -173,18 +183,25 @@ int main(int argc, char** argv) {
                 keys.given() / static_cast<long>(cycle.size()));
     std::printf("cpu: %.2f s, %.2f us per key\n", cpu,
                 cpu * 1e6 / static_cast<double>(keys.given()));
-    std::printf("VmRSS after 1000 keys: %ld KiB, at the end: %ld KiB\n", keys.rss_after_1000,
-                rss_end);
-    std::printf("VmHWM after 1000 keys: %ld KiB, at the end: %ld KiB\n", keys.hwm_after_1000,
-                hwm_end);
-    // Flat: the peak at the end within 3 percent (and at least 256 KiB, for allocator noise)
-    // of the peak after the first thousand keys.
+    std::printf("VmRSS after 1000 keys: %ld KiB, at the last key: %ld KiB\n", keys.rss_after_1000,
+                keys.rss_at_last_key);
+    std::printf("VmHWM after 1000 keys: %ld KiB, after 10000: %ld KiB, at the last key: %ld KiB\n",
+                keys.hwm_after_1000, keys.hwm_after_10000, keys.hwm_at_last_key);
+    // The first exception of the run (the keys running out) maps the unwinding tables: that
+    // step comes after the measurement and is shown apart.
+    std::printf("after the program ended: VmRSS %ld KiB, VmHWM %ld KiB\n", rss_end, hwm_end);
+    std::printf("VmRSS every 100000 keys (KiB):");
+    for (long kib : keys.samples) std::printf(" %ld", kib);
+    std::printf("\n");
+    // Flat: the peak at the last key within 3 percent (and at least 256 KiB, for allocator
+    // noise) of the peak after the first thousand keys.
     long allowed = std::max(keys.hwm_after_1000 * 3 / 100, 256L);
-    bool flat = keys.hwm_after_1000 > 0 && hwm_end - keys.hwm_after_1000 <= allowed;
+    long growth = keys.hwm_at_last_key - keys.hwm_after_1000;
+    bool flat = keys.hwm_after_1000 > 0 && keys.hwm_at_last_key > 0 && growth <= allowed;
     bool reached = keys.given() >= limit;
     int passed = flat + reached;
     std::printf("memory %s (growth %ld KiB, allowed %ld KiB); %s\n", flat ? "flat" : "GROWS",
-                hwm_end - keys.hwm_after_1000, allowed,
+                growth, allowed,
                 reached ? "all keys read" : "the program ended before the keys ran out");
     std::printf("long use: %d passed, %d failed\n", passed, 2 - passed);
     return passed == 2 ? 0 : 1;
