@@ -45,10 +45,10 @@ const std::string kTokens[32] = {
 
 }  // namespace
 
-BudgetModel FixtureModel(int fixture) {
-    if (fixture == 1) return FilledModel();
-    if (fixture == 2) return FullModel();
-    return BlankSlotsModel();
+BudgetModel FixtureModel(int fixture, int disk_setup) {
+    BudgetModel m = fixture == 2 ? FullModel() : fixture == 0 ? BlankSlotsModel() : FilledModel();
+    m.DiskSetup = static_cast<std::int16_t>(disk_setup);
+    return m;
 }
 
 Session SessionFromBytes(const std::uint8_t* data, size_t size) {
@@ -58,7 +58,8 @@ Session SessionFromBytes(const std::uint8_t* data, size_t size) {
     char date[16];
     std::snprintf(date, sizeof date, "%02d-%02d-92\r", month, 1 + (head * 7) % 28);
     s.date = date;
-    s.fixture = ((head >> 4) & 3) % 3;
+    s.fixture = (head >> 4) & 3;
+    s.disk_setup = s.fixture == 3 ? 1 + (month - 1) % 5 : 4;
     s.refused_date_first = (head & 0x40) != 0;
     s.printer = (head & 0x80) != 0;
     s.sibling_missing = (head & 0x0F) >= 12;

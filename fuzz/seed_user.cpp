@@ -150,12 +150,14 @@ std::string User::NextKey() {
 }  // namespace
 
 UserRun RunMenuEntryAsUser(const std::filesystem::path& dir, int fixture, int row, bool changes,
-                           bool printer) {
+                           bool printer, int disk_setup) {
     ResetBudgetModel();
     ResetRunState();
     ResetConsole();
-    PrepareDataDir(dir, FixtureModel(fixture));
+    PrepareDataDir(dir, FixtureModel(fixture, disk_setup));
     std::error_code ec;
+    std::filesystem::create_directory(dir / "DRIVEA", ec);
+    std::filesystem::create_directory(dir / "DRIVEB", ec);
     auto old = std::filesystem::current_path(ec);
     std::filesystem::current_path(dir, ec);
     User user(row, changes);

@@ -19,7 +19,8 @@ struct UserRun {
 // Runs menu entry `row` (0 = Create Budget .. 9 = End Session) on `fixture` (see
 // FixtureModel) in dir. `changes` answers yes once to each change question and corrects
 // one field; `printer` fits a printer, so the print offer is answered too.
+// disk_setup places the backup (the drive directories are made for 1, 2 and 5).
 UserRun RunMenuEntryAsUser(const std::filesystem::path& dir, int fixture, int row, bool changes,
-                           bool printer);
+                           bool printer, int disk_setup = 4);
 
 }  // namespace purs::harness

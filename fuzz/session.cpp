@@ -39,10 +39,11 @@ constexpr long kEmptyPollsAsWaiting = 10000;
 bool trace_screens = false;
 bool print_summary = false;
 
-// The fixture files, made once per fixture: every session starts from the same bytes.
-std::string fixture_texts[3];
+// The fixture files, made once per fixture and backup place: every session starts from the
+// same bytes.
+std::string fixture_texts[4][6];
 
-void WriteFixture(const std::filesystem::path& dir, int fixture) {
+void WriteFixture(const std::filesystem::path& dir, int fixture, int disk_setup) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         std::string name = entry.path().filename().string();
@@ -50,9 +51,13 @@ void WriteFixture(const std::filesystem::path& dir, int fixture) {
         std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, ec);
         std::filesystem::remove_all(entry.path(), ec);
     }
-    std::string& text = fixture_texts[fixture];
-    if (text.empty()) text = DataFileText(FixtureModel(fixture));
+    std::string& text = fixture_texts[fixture][disk_setup];
+    if (text.empty()) text = DataFileText(FixtureModel(fixture, disk_setup));
     std::ofstream(dir / "PURSFILE", std::ios::binary | std::ios::trunc) << text;
+    if (fixture == 3) {
+        std::filesystem::create_directory(dir / "DRIVEA", ec);
+        std::filesystem::create_directory(dir / "DRIVEB", ec);
+    }
     if (!std::filesystem::exists(dir / "CLRVALUE"))
         std::ofstream(dir / "CLRVALUE", std::ios::binary) << ColourSchemeText();
 }
@@ -152,18 +157,30 @@ void CheckedDisplay::CheckSavedFile() {
     std::string text = ReadWholeFile(dir_ / "PURSFILE");
     std::string fault = CheckDataFileText(text);
     if (!fault.empty()) ReportFault("after a save: " + fault);
-    if (DiskSetup == 4 && std::filesystem::exists(dir_ / "PURSFILE.BAK") &&
-        ReadWholeFile(dir_ / "PURSFILE.BAK") != text) {
-        ReportFault("after a save: PURSFILE.BAK differs from PURSFILE");
-    }
+    pending_backup_ = text;
     ++saves_checked_;
+}
+
+void CheckedDisplay::CheckBackup() {
+    if (pending_backup_.empty()) return;
+    // The backup is written after the file, behind its disk prompts: it must match once
+    // the program is past them (the next key that is not read at a disk prompt).
+    if (ScreenShows("Place back-up disk in Drive") || ScreenShows("Place program disk")) return;
+    const char* backup = DiskSetup == 4                     ? "PURSFILE.BAK"
+                         : DiskSetup == 1 || DiskSetup == 5 ? "DRIVEA/PURSFILE"
+                         : DiskSetup == 2                   ? "DRIVEB/PURSFILE"
+                                                            : nullptr;
+    if (backup != nullptr && ReadWholeFile(dir_ / backup) != pending_backup_)
+        ReportFault(std::string("after a save: ") + backup + " differs from PURSFILE");
+    pending_backup_.clear();
 }
 
 void CheckedDisplay::CheckDirectory() const {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
         std::string name = entry.path().filename().string();
-        if (name != "PURSFILE" && name != "PURSFILE.BAK" && name != "CLRVALUE")
+        if (name != "PURSFILE" && name != "PURSFILE.BAK" && name != "CLRVALUE" &&
+            name != "DRIVEA" && name != "DRIVEB")
             ReportFault("file left in the data directory: " + name);
     }
     if (!std::filesystem::exists(dir_ / "PURSFILE")) ReportFault("PURSFILE is gone");
@@ -174,6 +191,7 @@ void CheckedDisplay::BeforeKey() {
     bool at_menu = TheScreen().RowText(5).compare(37, 4, "MENU") == 0;
     if (!at_menu && MenuChoice >= 1 && MenuChoice <= 8) actions_seen_ |= 1u << MenuChoice;
     CheckSavedFile();
+    CheckBackup();
     if (fatal_message_.empty() && ScreenShows(kFatalTail)) {
         std::string text = ScreenText();
         fatal_message_ = text;
@@ -209,7 +227,7 @@ SessionResult RunSession(const Session& session, const std::filesystem::path& di
     ResetBudgetModel();
     ResetRunState();
     ResetConsole();
-    WriteFixture(dir, session.fixture);
+    WriteFixture(dir, session.fixture, session.disk_setup);
 
     ScriptedKeys keys;
     if (session.refused_date_first) keys.Type("13-01-92\r").Type(" ");
@@ -247,6 +265,7 @@ SessionResult RunSession(const Session& session, const std::filesystem::path& di
     }
     display.CheckScreen();
     display.CheckSavedFile();
+    display.CheckBackup();
     display.CheckDirectory();
     result.saves_checked = display.SavesChecked();
     result.keys_read = display.KeysRead();

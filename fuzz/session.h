@@ -46,6 +46,8 @@ class CheckedDisplay : public Display {
 
     // Checks PURSFILE now if it changed since the last check.
     void CheckSavedFile();
+    // Checks the backup copy of the last save once the program is past its disk prompts.
+    void CheckBackup();
     // Checks that only the program's own files are left in the directory.
     void CheckDirectory() const;
     void CheckScreen() const;
@@ -68,6 +70,7 @@ class CheckedDisplay : public Display {
     std::filesystem::path dir_;
     FileStamp last_;
     std::string fatal_message_;
+    std::string pending_backup_;  // the saved text whose backup is still to be checked
     int saves_checked_ = 0;
     long keys_read_ = 0;
     long empty_polls_ = 0;

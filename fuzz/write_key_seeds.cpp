@@ -47,6 +47,26 @@ int main(int argc, char** argv) {
             }
         }
     }
+    // The small budget with its backup on the drives (fixture 3): the month of the seed's
+    // date picks DiskSetup 1, 2 or 5 (see key_stream.h).
+    static const int kDrives[][2] = {{1, 0}, {2, 1}, {5, 4}};  // DiskSetup, month nibble
+    static const int kSavingRows[] = {0, 1, 3, 4, 7, 8};
+    for (const auto& drive : kDrives) {
+        for (int row : kSavingRows) {
+            auto run = purs::harness::RunMenuEntryAsUser(pattern, 3, row, false, false, drive[0]);
+            std::string name =
+                std::string("user-drives") + std::to_string(drive[0]) + "-" + kRows[row];
+            if (!run.completed) {
+                std::printf("not back at the menu: %s\n", name.c_str());
+                ++incomplete;
+            }
+            for (const auto& q : run.unknown)
+                std::printf("%s: no answer known for:\n%s", name.c_str(), q.c_str());
+            std::ofstream seed(out / name, std::ios::binary);
+            seed << static_cast<char>(drive[1] | (3 << 4));
+            for (const auto& key : run.keys) seed << key;
+        }
+    }
     std::filesystem::remove_all(pattern);
     std::printf("%d seeds did not complete their action\n", incomplete);
     return 0;
