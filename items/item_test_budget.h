@@ -4,19 +4,12 @@
 #include <string>
 
 #include "store/budget_model.h"
+#include "store/fresh_budget.h"
 
 namespace purs::item_tests {
 
 // As Zero all values leaves it: 38 never-entered slots, ItemCount 38, no time-payment accounts.
-inline void MakeFreshBudget() {
-    for (int i = 1; i <= MaxItems; ++i) {
-        ItemCode[i] = PlaceholderCode;
-        ItemFreq[i] = "0";
-    }
-    ItemCount = 38;
-    TimePayCount = 0;
-    FillArrearsTable();
-}
+inline void MakeFreshBudget() { MakeBlankSlots(); }
 
 // Slots 1..n hold weekly items "I<n>" paying n dollars.
 inline void FillWeeklyItems(int n) {

@@ -4,8 +4,7 @@
 
 namespace purs {
 
-void PrepareFreshBudget(int disk_setup) {
-    ResetBudgetModel();
+void MakeBlankSlots() {
     for (int i = 1; i <= MaxItems; ++i) {
         ItemCode[i] = PlaceholderCode;
         ItemFreq[i] = "0";
@@ -13,6 +12,11 @@ void PrepareFreshBudget(int disk_setup) {
     ItemCount = 38;
     TimePayCount = 0;
     FillArrearsTable();
+}
+
+void PrepareFreshBudget(int disk_setup) {
+    ResetBudgetModel();
+    MakeBlankSlots();
     ReservedText = "0";
     DiskSetup = static_cast<std::int16_t>(disk_setup);
     SetupDone = 1;
