@@ -3,7 +3,7 @@
 //   a whole creation run of 38 items through the scripted console;
 //   LoadDataFile of a full file, beside reading the same file and splitting its items;
 //   SaveDataFile with the backup copy beside it (DiskSetup 4), beside writing the same
-//   bytes twice with fsync and rename;
+//   bytes twice with fsync and rename (and once more with the directory synced too);
 //   the number masks.
 // Files go to a fresh directory under TMPDIR (the disk, not memory, unless TMPDIR says so).
 #include <benchmark/benchmark.h>
@@ -36,6 +36,14 @@ void WriteFsyncRename(const std::string& name, const std::string& text) {
         ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), name.c_str()) != 0) {
         std::perror("floor write");
     }
+}
+
+// The same, and the directory entry forced to the disk after the rename, as a save that must
+// survive a power cut does.
+void WriteFsyncRenameSyncDir(const std::string& name, const std::string& text) {
+    WriteFsyncRename(name, text);
+    int dir = ::open(".", O_RDONLY | O_DIRECTORY);
+    if (dir < 0 || ::fsync(dir) != 0 || ::close(dir) != 0) std::perror("floor directory sync");
 }
 
 void BM_DrawBudgetSheet38(benchmark::State& state) {
@@ -133,6 +141,17 @@ void BM_FloorWriteFsyncRenameTwice(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FloorWriteFsyncRenameTwice)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The same with the directory synced after each rename.
+void BM_FloorWriteFsyncRenameSyncDirTwice(benchmark::State& state) {
+    TempDataDir dir;
+    std::string text = purs::harness::DataFileText(purs::harness::FullModel());
+    for (auto _ : state) {
+        WriteFsyncRenameSyncDir("PURSFILE", text);
+        WriteFsyncRenameSyncDir("PURSFILE.BAK", text);
+    }
+}
+BENCHMARK(BM_FloorWriteFsyncRenameSyncDirTwice)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_FormatDataFile(benchmark::State& state) {
     purs::BudgetModel full = purs::harness::FullModel();
