@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <string_view>
+#include <utility>
 
 #include "console/console.h"
 #include "console/keys.h"
@@ -82,7 +83,7 @@ class FileWriter {
 class FileReader {
   public:
     explicit FileReader(std::string_view text) : items_(text) {}
-    void Text(std::string& text) { text = items_.ReadText(); }
+    void Text(std::string& text) { text.assign(items_.ReadText()); }
     void Single(float& value) { value = items_.ReadSingle(); }
     void Integer(std::int16_t& value) { value = items_.ReadInteger(); }
     void EndLine() {}
@@ -147,7 +148,7 @@ void LoadDataFile() {
     // Read into a copy so that a file that ends early leaves the working copy whole.
     BudgetModel loaded = Model;
     ParseDataFile(text, loaded);
-    Model = loaded;
+    Model = std::move(loaded);
 }
 
 void SaveDataFile() {

@@ -79,42 +79,61 @@ T DecimalValue(std::string_view item) {
     return negative ? -value : value;
 }
 
-}  // namespace
-
-std::string ItemReader::NextItem() {
-    if (pos_ >= text_.size()) throw FatalError("Input past end of file");
-    while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
-    if (pos_ >= text_.size()) throw FatalError("Input past end of file");
-
-    std::string item;
-    if (text_[pos_] == '"') {
-        // A quoted text ends at its closing quote. One without a closing quote ends at the
-        // line end, so an unbalanced quote damages one line instead of swallowing the rest
-        // of the file. Whatever stands between the quote and the separator is dropped.
-        ++pos_;
-        while (pos_ < text_.size() && text_[pos_] != '"' && !IsLineEnd(text_[pos_]))
-            item += text_[pos_++];
-        while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
-    } else {
-        while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_]))
-            item += text_[pos_++];
-        while (!item.empty() && IsBlank(item.back())) item.pop_back();
-    }
-
-    if (pos_ < text_.size()) {
-        if (text_[pos_] == ',') {
-            ++pos_;
-        } else if (text_[pos_] == '\r') {
-            ++pos_;
-            if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
-        } else {
-            ++pos_;  // '\n'
-        }
-    }
+// The item without one leading sign; the item itself when it has none.
+std::string_view WithoutSign(std::string_view item) {
+    if (!item.empty() && (item[0] == '+' || item[0] == '-')) item.remove_prefix(1);
     return item;
 }
 
-std::string ItemReader::ReadText() {
+// Digits with at most one point and at least one digit, and nothing else: "12", "12.5",
+// "1.", ".5". The library parser reads exactly these as the general path does.
+bool IsPlainDecimal(std::string_view number) {
+    bool digit = false, point = false;
+    for (char c : number) {
+        if (IsDigit(c))
+            digit = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+}  // namespace
+
+std::string_view ItemReader::NextItem() {
+    const char* p = text_.data() + pos_;
+    const char* const end = text_.data() + text_.size();
+    while (p < end && IsBlank(*p)) ++p;
+    if (p >= end) throw FatalError("Input past end of file");
+
+    std::string_view item;
+    if (*p == '"') {
+        // A quoted text ends at its closing quote. One without a closing quote ends at the
+        // line end, so an unbalanced quote damages one line instead of swallowing the rest
+        // of the file. Whatever stands between the quote and the separator is dropped.
+        const char* start = ++p;
+        while (p < end && *p != '"' && !IsLineEnd(*p)) ++p;
+        item = std::string_view(start, static_cast<size_t>(p - start));
+        while (p < end && *p != ',' && !IsLineEnd(*p)) ++p;
+    } else {
+        const char* start = p;
+        while (p < end && *p != ',' && !IsLineEnd(*p)) ++p;
+        const char* last = p;
+        while (last > start && IsBlank(last[-1])) --last;
+        item = std::string_view(start, static_cast<size_t>(last - start));
+    }
+
+    if (p < end) {
+        // The separator: a comma, CR LF, LF or a lone CR.
+        if (*p++ == '\r' && p < end && *p == '\n') ++p;
+    }
+    pos_ = static_cast<size_t>(p - text_.data());
+    return item;
+}
+
+std::string_view ItemReader::ReadText() {
     return NextItem();
 }
 float ItemReader::ReadSingle() {
@@ -125,10 +144,53 @@ std::int16_t ItemReader::ReadInteger() {
 }
 
 float SingleValue(std::string_view item) {
+    // The writer's own forms (digits with a sign and a point, nothing else in the item)
+    // are parsed in place; every other form, and any value out of the single range, takes
+    // the general path, which gives the same value for these forms.
+    std::string_view number = WithoutSign(item);
+    if (IsPlainDecimal(number)) {
+        // Up to 2^24 in its digits and ten places: both the digits and the power of ten are
+        // exact singles, so their one rounded division is the correctly rounded value.
+        static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+        std::uint32_t digits = 0;
+        int places = -1, count = 0;
+        for (char c : number) {
+            if (c == '.') {
+                places = 0;
+                continue;
+            }
+            if (++count > 8) break;
+            digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
+            if (places >= 0) ++places;
+        }
+        if (count <= 8 && digits <= (1u << 24) && places <= 10) {
+            float value = static_cast<float>(digits) / kPowersOfTen[places < 0 ? 0 : places];
+            return item[0] == '-' ? -value : value;
+        }
+        float value{};
+        auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+        if (ec == std::errc() && end == number.data() + number.size())
+            return item[0] == '-' ? -value : value;
+    }
     return DecimalValue<float>(item);
 }
 
 std::int16_t IntegerValue(std::string_view item) {
+    // Whole numbers as the writer writes them are parsed as integers; fractions, exponents
+    // and anything else are rounded from their decimal value.
+    std::string_view number = WithoutSign(item);
+    if (!number.empty() && number.size() <= 18) {
+        long long value = 0;
+        size_t k = 0;
+        while (k < number.size() && IsDigit(number[k])) value = value * 10 + (number[k++] - '0');
+        if (k == number.size()) {
+            if (item[0] == '-') value = -value;
+            if (value >= 32767) return 32767;
+            if (value <= -32768) return -32768;
+            return static_cast<std::int16_t>(value);
+        }
+    }
     double value = std::nearbyint(DecimalValue<double>(item));
     if (value >= 32767.0) return 32767;
     if (value <= -32768.0) return -32768;

@@ -14,16 +14,16 @@ namespace purs {
 // inside belong to it); any other item ends at a comma or a line end (CR LF, LF or a lone
 // CR) and loses its trailing blanks. Reading past the last item stops the program with
 // "Input past end of file". Any bytes are accepted; nothing is validated. The text must
-// outlive the reader.
+// outlive the reader and every text it hands out, which are views into it.
 class ItemReader {
   public:
     explicit ItemReader(std::string_view text) : text_(text) {}
-    std::string ReadText();
+    std::string_view ReadText();
     float ReadSingle();
     std::int16_t ReadInteger();
 
   private:
-    std::string NextItem();
+    std::string_view NextItem();
     std::string_view text_;
     size_t pos_ = 0;
 };

@@ -137,6 +137,42 @@ TEST(IntegerValue, RoundsHalvesToEvenAndSaturatesAtTheSixteenBitRange) {
     }
 }
 
+// The forms the writer produces are read by a shorter route than exponent forms; each plain
+// form must give exactly what its exponent form gives, sign of zero and rounding included.
+struct PlainAndExponentForm {
+    const char* plain;
+    const char* exponent_form;
+};
+const PlainAndExponentForm kPlainForms[] = {
+    {"-0", "-0e0"},
+    {"-0.0", "-0e0"},
+    {"007", "7e0"},
+    {"+3", "3e0"},
+    {"1.", "1e0"},
+    {".5", "5e-1"},
+    {"0.1", "1e-1"},
+    {"-2.5", "-25e-1"},
+    {"3.5", "35e-1"},
+    {"32767.5", "327675e-1"},
+    {"32768", "32768e0"},
+    {"-32769", "-32769e0"},
+    {"16777216", "16777216e0"},
+    {"16777217", "16777217e0"},
+    {"123456789", "123456789e0"},
+    {"0.00000000001", "1e-11"},
+    {"99999999999999999999", "99999999999999999999e0"},
+    {"12 ", "12e0 "},
+};
+
+TEST(SingleValue, PlainFormsReadExactlyAsTheirExponentForms) {
+    for (const auto& c : kPlainForms) {
+        SCOPED_TRACE(c.plain);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(SingleValue(c.plain)),
+                  std::bit_cast<std::uint32_t>(SingleValue(c.exponent_form)));
+        EXPECT_EQ(IntegerValue(c.plain), IntegerValue(c.exponent_form));
+    }
+}
+
 TEST(ItemReader, QuotedTextKeepsItsCommasAndEndsAtItsClosingQuote) {
     ItemReader items("\"a, b\",12\r\n  \"x\"  ,5\r\n");
     EXPECT_EQ(items.ReadText(), "a, b");
