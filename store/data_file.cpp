@@ -130,6 +130,25 @@ void WriteFloppyBackup(const char* prompt, const std::string& drive, const std::
     WriteToDrive(drive, text);
 }
 
+// The file and its copy in the same directory: one directory sync after both renames instead
+// of one after each. The file is renamed complete before the copy is begun, and a failed copy
+// still syncs the directory before its error is shown; a power cut before that one sync can at
+// worst bring back the old file, which is complete too.
+void SaveFileAndBackupCopy(const std::string& text) {
+    WriteFileSafely(DataFileName, text, DirectorySync::kLeftToCaller);
+    try {
+        WriteFileSafely(BackupFileName, text, DirectorySync::kLeftToCaller);
+    } catch (const FatalError&) {
+        try {
+            SyncDirectoryOf(DataFileName);
+        } catch (const FatalError&) {
+            // The copy's own fault is the one to report.
+        }
+        throw;
+    }
+    SyncDirectoryOf(DataFileName);
+}
+
 }  // namespace
 
 std::string FormatDataFile(const BudgetModel& model) {
@@ -153,24 +172,29 @@ void LoadDataFile() {
 
 void SaveDataFile() {
     std::string text = FormatDataFile(Model);
-    WriteFileSafely(DataFileName, text);
-    switch (DiskSetup) {
-        case 4:
-            WriteFileSafely(BackupFileName, text);
-            break;
-        case 1:
-            WriteFloppyBackup("Place back-up disk in Drive A, then press SHIFT D.", DriveA, text);
-            AskForDisk("Place program disk in Drive A, then press SHIFT D.");
-            ClearSaveRow();
-            break;
-        case 5:
-            WriteFloppyBackup("Place back-up disk in Drive A, then press SHIFT D.", DriveA, text);
-            break;
-        case 2:
-            WriteFloppyBackup("Place back-up disk in Drive B, then press SHIFT D.", DriveB, text);
-            break;
-        default:  // 3 and anything else: no backup copy
-            break;
+    if (DiskSetup == 4) {
+        SaveFileAndBackupCopy(text);
+    } else {
+        // A copy on a drive goes to another directory, so each file syncs its own.
+        WriteFileSafely(DataFileName, text);
+        switch (DiskSetup) {
+            case 1:
+                WriteFloppyBackup("Place back-up disk in Drive A, then press SHIFT D.", DriveA,
+                                  text);
+                AskForDisk("Place program disk in Drive A, then press SHIFT D.");
+                ClearSaveRow();
+                break;
+            case 5:
+                WriteFloppyBackup("Place back-up disk in Drive A, then press SHIFT D.", DriveA,
+                                  text);
+                break;
+            case 2:
+                WriteFloppyBackup("Place back-up disk in Drive B, then press SHIFT D.", DriveB,
+                                  text);
+                break;
+            default:  // 3 and anything else: no backup copy
+                break;
+        }
     }
     SetColourPair(2);
 }

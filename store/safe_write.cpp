@@ -101,7 +101,7 @@ std::string TemporaryFileFor(const std::string& path) {
     return path + ".TMP";
 }
 
-void WriteFileSafely(const std::string& path, std::string_view text) {
+void WriteFileSafely(const std::string& path, std::string_view text, DirectorySync sync) {
     std::string temporary = TemporaryFileFor(path);
     int error = WriteThroughUnnamedFile(path, temporary, text);
     if (error == kUnnamedUnsupported) error = WriteThroughNamedFile(path, temporary, text);
@@ -109,7 +109,12 @@ void WriteFileSafely(const std::string& path, std::string_view text) {
         error = errno;
         unlink(temporary.c_str());
     }
-    if (error == 0) error = SyncDirectory(DirectoryOf(path));
+    if (error == 0 && sync == DirectorySync::kAfterRename) error = SyncDirectory(DirectoryOf(path));
+    if (error != 0) throw FatalError(FileErrorMessage(error));
+}
+
+void SyncDirectoryOf(const std::string& path) {
+    int error = SyncDirectory(DirectoryOf(path));
     if (error != 0) throw FatalError(FileErrorMessage(error));
 }
 

@@ -12,7 +12,17 @@ namespace purs {
 // old file, and the directory entry is forced to the disk too. A file that existed keeps its
 // permission bits. On any failure the temporary file is removed, the old file is left as it
 // was, and FatalError is thrown with FileErrorMessage of the cause.
-void WriteFileSafely(const std::string& path, std::string_view text);
+//
+// With DirectorySync::kLeftToCaller the directory is not synced: the caller writing several
+// files into one directory syncs it once with SyncDirectoryOf after the last rename. Until
+// then the new file is complete under its name, but a power cut may bring back the old one.
+enum class DirectorySync { kAfterRename, kLeftToCaller };
+void WriteFileSafely(const std::string& path, std::string_view text,
+                     DirectorySync sync = DirectorySync::kAfterRename);
+
+// Forces the directory holding path to the disk, making the renames into it durable;
+// FatalError with FileErrorMessage of the cause on failure.
+void SyncDirectoryOf(const std::string& path);
 
 // The classic message for a failed file operation: "Disk full", "Permission denied",
 // "File not found", "Disk not ready" or "Device I/O error".
