@@ -85,24 +85,9 @@ std::string_view WithoutSign(std::string_view item) {
     return item;
 }
 
-// Digits with at most one point and at least one digit, and nothing else: "12", "12.5",
-// "1.", ".5". The library parser reads exactly these as the general path does.
-bool IsPlainDecimal(std::string_view number) {
-    bool digit = false, point = false;
-    for (char c : number) {
-        if (IsDigit(c))
-            digit = true;
-        else if (c == '.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digit;
-}
-
 }  // namespace
 
-std::string_view ItemReader::NextItem() {
+inline std::string_view ItemReader::NextItem() {
     const char* p = text_.data() + pos_;
     const char* const end = text_.data() + text_.size();
     while (p < end && IsBlank(*p)) ++p;
@@ -144,36 +129,36 @@ std::int16_t ItemReader::ReadInteger() {
 }
 
 float SingleValue(std::string_view item) {
-    // The writer's own forms (digits with a sign and a point, nothing else in the item)
-    // are parsed in place; every other form, and any value out of the single range, takes
-    // the general path, which gives the same value for these forms.
+    // The writer's own forms (digits with at most one point and a sign, nothing else in the
+    // item: "12", "-3.25", "1.", ".5") are parsed in place; every other form, and any value
+    // out of the single range, takes the general path, which gives the same value for these.
     std::string_view number = WithoutSign(item);
-    if (IsPlainDecimal(number)) {
-        // Up to 2^24 in its digits and ten places: both the digits and the power of ten are
-        // exact singles, so their one rounded division is the correctly rounded value.
-        static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                                 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-        std::uint32_t digits = 0;
-        int places = -1, count = 0;
-        for (char c : number) {
-            if (c == '.') {
-                places = 0;
-                continue;
-            }
-            if (++count > 8) break;
-            digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
+    std::uint32_t digits = 0;
+    int count = 0, places = -1;
+    for (char c : number) {
+        if (IsDigit(c)) {
+            if (++count <= 8) digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
             if (places >= 0) ++places;
+        } else if (c == '.' && places < 0) {
+            places = 0;
+        } else {
+            return DecimalValue<float>(item);
         }
-        if (count <= 8 && digits <= (1u << 24) && places <= 10) {
-            float value = static_cast<float>(digits) / kPowersOfTen[places < 0 ? 0 : places];
-            return item[0] == '-' ? -value : value;
-        }
-        float value{};
-        auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-        if (ec == std::errc() && end == number.data() + number.size())
-            return item[0] == '-' ? -value : value;
     }
-    return DecimalValue<float>(item);
+    if (count == 0) return DecimalValue<float>(item);
+    float value{};
+    if (count <= 8 && digits <= (1u << 24)) {
+        // At most 2^24 in eight digits: the digits and the power of ten are both exact
+        // singles, so their one rounded division is the correctly rounded value.
+        static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f,
+                                                 1e5f, 1e6f, 1e7f, 1e8f};
+        value = static_cast<float>(digits) / kPowersOfTen[places < 0 ? 0 : places];
+    } else {
+        auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+        if (ec != std::errc() || end != number.data() + number.size())
+            return DecimalValue<float>(item);
+    }
+    return item[0] == '-' ? -value : value;
 }
 
 std::int16_t IntegerValue(std::string_view item) {
