@@ -166,6 +166,9 @@ void StartUp() {
     NextStepHint = 0;
     PrintedPages = 0;
     FillArrearsTable();
+    // A save killed between naming its finished temporary file and the rename leaves that
+    // file behind (the data file itself is whole); it goes before anything else is read.
+    RemoveLeftoverSaveFiles();
     LoadDataFile();
     AbortToMenu = 0;
     CheckSetupDone();

@@ -199,4 +199,10 @@ void SaveDataFile() {
     SetColourPair(2);
 }
 
+void RemoveLeftoverSaveFiles() {
+    const std::string saved[] = {DataFileName, BackupFileName, DriveA + "/" + DataFileName,
+                                 DriveB + "/" + DataFileName};
+    for (const std::string& path : saved) unlink(TemporaryFileFor(path).c_str());
+}
+
 }  // namespace purs

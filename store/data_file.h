@@ -25,6 +25,10 @@ void LoadDataFile();
 // drive stops with "Disk not ready" once PURSFILE itself is written. Leaves pair 2 selected.
 void SaveDataFile();
 
+// Removes what a save stopped by a crash or a kill may have left: the temporary files of
+// PURSFILE and of its backup copies. The data files themselves are never touched.
+void RemoveLeftoverSaveFiles();
+
 // The file's text for a model, and the model read from a text (FatalError on a short file).
 std::string FormatDataFile(const BudgetModel& model);
 void ParseDataFile(std::string_view text, BudgetModel& model);

@@ -318,3 +318,22 @@ TEST(FileErrorMessage, NamesTheFaultInTheClassicWords) {
 
 }  // namespace
 }  // namespace purs
+
+namespace purs {
+namespace {
+
+TEST(LeftoverSaveFiles, TemporaryFilesOfTheDataFileAndItsCopiesGoTheFilesStay) {
+    testing_support::TempDataDir dir;
+    std::filesystem::create_directory("DRIVEA");
+    for (const char* name : {"PURSFILE", "PURSFILE.TMP", "PURSFILE.BAK", "PURSFILE.BAK.TMP",
+                             "DRIVEA/PURSFILE", "DRIVEA/PURSFILE.TMP", "OTHER.TMP"})
+        testing_support::WriteFileText(name, "x");
+    RemoveLeftoverSaveFiles();
+    for (const char* gone : {"PURSFILE.TMP", "PURSFILE.BAK.TMP", "DRIVEA/PURSFILE.TMP"})
+        EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
+    for (const char* kept : {"PURSFILE", "PURSFILE.BAK", "DRIVEA/PURSFILE", "OTHER.TMP"})
+        EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
+}
+
+}  // namespace
+}  // namespace purs
