@@ -1,6 +1,9 @@
 #include "fuzz/fixture.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -281,6 +284,29 @@ std::string CheckDataFileText(const std::string& text) {
         return "a text read back from the saved file holds a double quote";
     }
     return "";
+}
+
+namespace {
+std::filesystem::path fuzz_data_dir;
+
+void RemoveFuzzDataDir() {
+    std::error_code ec;
+    std::filesystem::current_path("/", ec);
+    std::filesystem::remove_all(fuzz_data_dir, ec);
+}
+}  // namespace
+
+std::filesystem::path MakeFuzzDataDir(const char* prefix) {
+    std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                     ? std::filesystem::path("/dev/shm")
+                                     : std::filesystem::temp_directory_path();
+    std::string pattern = (base / (std::string(prefix) + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    fuzz_data_dir = pattern;
+    // The program reads and writes its files in the current directory.
+    std::filesystem::current_path(fuzz_data_dir);
+    std::atexit(RemoveFuzzDataDir);
+    return fuzz_data_dir;
 }
 
 }  // namespace purs::harness

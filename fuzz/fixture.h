@@ -37,4 +37,9 @@ std::string CheckDataFileText(const std::string& text);
 // Whole file as bytes ("" when missing).
 std::string ReadWholeFile(const std::filesystem::path& path);
 
+// A fresh data directory for a fuzz target, made current and removed when the process
+// ends: in memory when there is a memory file system, since saves force their files to the
+// disk and a fuzzer saves thousands of times a second.
+std::filesystem::path MakeFuzzDataDir(const char* prefix);
+
 }  // namespace purs::harness

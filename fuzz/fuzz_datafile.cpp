@@ -22,12 +22,6 @@ namespace {
 
 std::filesystem::path data_dir;
 
-void RemoveDataDir() {
-    std::error_code ec;
-    std::filesystem::current_path("/", ec);
-    std::filesystem::remove_all(data_dir, ec);
-}
-
 [[noreturn]] void Fault(const std::string& what) {
     std::fprintf(stderr, "\n*** data file fault: %s\n", what.c_str());
     std::abort();
@@ -84,16 +78,7 @@ bool CleanTexts(const purs::BudgetModel& m) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // In memory when there is a memory file system: saves force their files to the disk,
-    // and the fuzzer saves thousands of times a second.
-    std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
-                                     ? std::filesystem::path("/dev/shm")
-                                     : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "purs-fuzzdf-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    data_dir = pattern;
-    std::filesystem::current_path(data_dir);
-    std::atexit(RemoveDataDir);
+    data_dir = purs::harness::MakeFuzzDataDir("purs-fuzzdf");
     return 0;
 }
 

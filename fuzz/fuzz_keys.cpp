@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz/fixture.h"
 #include "fuzz/key_stream.h"
 #include "fuzz/session.h"
 
@@ -15,26 +16,10 @@ namespace {
 
 std::filesystem::path data_dir;
 
-void RemoveDataDir() {
-    std::error_code ec;
-    std::filesystem::current_path("/", ec);
-    std::filesystem::remove_all(data_dir, ec);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // In memory when there is a memory file system: saves force their files to the disk,
-    // and the fuzzer saves thousands of times a second.
-    std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
-                                     ? std::filesystem::path("/dev/shm")
-                                     : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "purs-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    data_dir = pattern;
-    // The program reads and writes its files in the current directory.
-    std::filesystem::current_path(data_dir);
-    std::atexit(RemoveDataDir);
+    data_dir = purs::harness::MakeFuzzDataDir("purs-fuzz");
     purs::harness::SetTraceScreens(std::getenv("PURS_FUZZ_TRACE") != nullptr);
     purs::harness::SetPrintSummary(std::getenv("PURS_FUZZ_SUMMARY") != nullptr ||
                                    std::getenv("PURS_FUZZ_TRACE") != nullptr);
