@@ -1,6 +1,10 @@
 // The whole program, and its two ways out: a normal end with a status, and a stop on a
 // file, disk, printer or program-start error.
+#include <sys/stat.h>
+
 #include <exception>
+#include <filesystem>
+#include <iostream>
 #include <string>
 
 #include "console/console.h"
@@ -9,6 +13,7 @@
 #include "console/program_exit.h"
 #include "platform/machine.h"
 #include "shell/shell.h"
+#include "store/data_file.h"
 
 namespace purs {
 
@@ -46,6 +51,27 @@ int StopOnFatalError(const std::string& message) {
     return FatalExitStatus;
 }
 
+bool IsReadableFile(const char* name) {
+    struct stat st {};
+    return stat(name, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+void ReportMissingStartFile(std::ostream& err) {
+    const char* missing = nullptr;
+    for (const char* name : {"CLRVALUE", DataFileName})  // in the order start-up reads them
+        if (missing == nullptr && !IsReadableFile(name)) missing = name;
+    if (missing == nullptr) return;  // it came back in the meantime: nothing sure to say
+    std::error_code error;
+    std::string here = std::filesystem::current_path(error).string();
+    if (error) here = ".";
+    err << "pursprep: " << missing << " was not found in " << here
+        << "; pursconf prepares a directory for pursprep (run it there first)\n";
+}
+
+namespace {
+
 int EndProgram(int status) {
     try {
         CurrentMachine().Shutdown();  // may still print a pending page
@@ -59,13 +85,20 @@ int EndProgram(int status) {
 }  // namespace
 
 int RunPursprep() {
+    bool started = false;
     try {
         StartUp();
+        started = true;
         RunDispatchLoop();
     } catch (const ProgramEnd& end) {
         return EndProgram(end.status);
     } catch (const FatalError& error) {
-        return StopOnFatalError(error.what());
+        const int status = StopOnFatalError(error.what());
+        // The screen said "File not found" as it always did; with the terminal given back,
+        // the line left behind says which file, where, and what makes it.
+        if (!started && std::string(error.what()) == "File not found")
+            ReportMissingStartFile(std::cerr);
+        return status;
     }
     return EndProgram(0);
 }

@@ -1,6 +1,8 @@
 // Start-up, the main menu, the dispatch loop and the end of the program.
 #pragma once
 
+#include <iosfwd>
+
 namespace purs {
 
 // Start-up up to and including the accepted date: the machine bytes, the colour scheme,
@@ -37,6 +39,10 @@ void RunDispatchLoop();
 // it must when set-up has not run and put the machine back. Only a stop on an error is not.
 inline constexpr int SetupMissingExitStatus = 0;
 inline constexpr int FatalExitStatus = 1;
+
+// After a stop at start-up on "File not found": one line naming the first of CLRVALUE and
+// PURSFILE missing from the current directory, the directory, and that pursconf makes them.
+void ReportMissingStartFile(std::ostream& err);
 
 // The whole program on the installed display and machine: start-up, then the loop.
 // Returns the exit status; fatal errors are shown and reported here.
