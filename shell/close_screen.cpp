@@ -1,6 +1,7 @@
 // The end of a completed action: the save, then the offer to print the page on the screen.
 #include "console/console.h"
 #include "console/keys.h"
+#include "console/save_prompts.h"
 #include "platform/machine.h"
 #include "shell/shell.h"
 #include "store/budget_model.h"
@@ -10,31 +11,16 @@ namespace purs {
 
 namespace {
 
-// During Display Income and Savings the income block fills columns 1..19 of the lower
-// rows, so the prompts start at column 20 and leave those columns alone.
-int PromptCol() {
-    return MenuChoice == 4 ? 20 : 1;
-}
-
-void ShowPrompt(const char* text) {
-    if (PromptCol() == 20)
-        ClearRowTail(PromptRow);
-    else
-        ClearRow(PromptRow);
-    MoveCursor(PromptRow, PromptCol());
-    PrintText(text);
-}
-
 bool WantsPrintedPage() {
     SetColourPair(3);
-    ShowPrompt("Do you want to print this page? (Y/N)");
+    ShowSaveMessage("Do you want to print this page? (Y/N)");
     WaitYesNo();
     return KeyIn != "N" && KeyIn != "n";
 }
 
 void WaitForPrinterOn() {
     do {
-        ShowPrompt("When printer is ON, press SHIFT D.");
+        ShowSaveMessage("When printer is ON, press SHIFT D.");
         WaitKey();
     } while (KeyIn != "D" && KeyIn != "d");
 }
@@ -51,12 +37,12 @@ void CountPrintedPage() {
 
 void CloseScreen() {
     SetColourPair(3);
-    ShowPrompt("Now Saving Data.");
+    ShowSaveMessage("Now Saving Data.");
     SaveDataFile();
     if (PrinterCount == 0) return;
     if (!WantsPrintedPage()) return;
     WaitForPrinterOn();
-    ShowPrompt("To print page press SHIFT and PRTSC, and then press any key");
+    ShowSaveMessage("To print page press SHIFT and PRTSC, and then press any key");
     WaitKey();
     // A terminal has no print-screen key that reaches the printer, so after the key the
     // program sends the page itself, as it stands with this prompt on it, like the key did.

@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "console/display.h"
 #include "console/keys.h"
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "income/checking.h"
 #include "income/income.h"
 #include "income/savings.h"
@@ -16,7 +16,7 @@
 #include "shell/shell.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
-#include "store/zero_all_values.h"
+#include "shell/zero_all_values.h"
 
 namespace purs {
 

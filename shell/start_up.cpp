@@ -7,7 +7,7 @@
 #include "console/console.h"
 #include "console/display.h"
 #include "console/keys.h"
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "platform/machine.h"
 #include "shell/shell.h"
 #include "store/budget_model.h"
