@@ -1,9 +1,10 @@
-// The end of a completed action: the save, then the offer to print the page on the screen.
+// The end of an action: after a completed one the save, then the offer to print the page on
+// the screen; after an abandoned one the reload of what was last saved.
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/save_prompts.h"
 #include "platform/machine.h"
-#include "shell/shell.h"
+#include "shell/program_parts.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
 
@@ -34,6 +35,18 @@ void CountPrintedPage() {
 }
 
 }  // namespace
+
+void ReloadAfterAbort() {
+    if (AbortToMenu == 2) AbortToMenu = 0;
+    if (AbortToMenu != 1) return;
+    AbortToMenu = 0;
+    SetColourPair(4);
+    ClearRow(StatusRow);
+    SetColourPair(3);
+    MoveCursor(PromptRow, 1);
+    PrintText("Loading last-saved data");
+    LoadDataFile();
+}
 
 void CloseScreen() {
     SetColourPair(3);
