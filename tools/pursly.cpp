@@ -9,7 +9,7 @@
 #include "console/console.h"
 #include "console/curses_display.h"
 #include "console/keys.h"
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
 #include "store/dir_lock.h"

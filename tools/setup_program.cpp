@@ -9,12 +9,12 @@
 #include <ostream>
 
 #include "console/console.h"
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
 #include "store/dir_lock.h"
 #include "store/fresh_budget.h"
-#include "store/safe_write.h"
+#include "base/safe_write.h"
 
 namespace purs {
 
