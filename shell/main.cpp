@@ -3,9 +3,10 @@
 #include <iostream>
 
 #include "console/curses_display.h"
-#include "platform/command_line.h"
+#include "base/command_line.h"
 #include "platform/linux_machine.h"
 #include "shell/shell.h"
+#include "store/dir_lock.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ constexpr const char* kHelp =
 int main(int argc, char** argv) {
     if (auto status = purs::AnswerCommandLine(argc, argv, "pursprep", kHelp, std::cout, std::cerr))
         return *status;
+    // Before the terminal is taken: a refusal is one plain line on the terminal as it is.
+    if (!purs::LockDataDirectoryFor("pursprep")) return purs::DirectoryInUseExitStatus;
     auto display = purs::MakeCursesDisplay();
     purs::InstallDisplay(display.get());
     auto machine = purs::MakeLinuxMachine();

@@ -9,10 +9,11 @@
 #include "console/console.h"
 #include "console/curses_display.h"
 #include "console/keys.h"
-#include "console/program_exit.h"
-#include "platform/command_line.h"
+#include "base/command_line.h"
+#include "base/program_exit.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
+#include "store/dir_lock.h"
 #include "tools/week_summary.h"
 
 namespace {
@@ -43,6 +44,8 @@ bool Exists(const char* name) {
 int main(int argc, char** argv) {
     if (auto status = purs::AnswerCommandLine(argc, argv, "pursly", kHelp, std::cout, std::cerr))
         return *status;
+    // Held from here to the end, or adopted from the pursprep that started this program.
+    if (!purs::LockDataDirectoryFor("pursly")) return purs::DirectoryInUseExitStatus;
     // The data file is read before the terminal is taken, so its errors show plainly.
     if (!Exists(purs::DataFileName)) {
         std::cerr << "pursly: there is no PURSFILE in this directory; run pursconf and "

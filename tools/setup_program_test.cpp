@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/command_line.h"
+#include "base/command_line.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
 #include "store/fresh_budget.h"

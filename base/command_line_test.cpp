@@ -1,4 +1,4 @@
-#include "platform/command_line.h"
+#include "base/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/version.h"
+#include "base/version.h"
 
 namespace purs {
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/command_line.h"
+#include "base/command_line.h"
 
 #include <getopt.h>
 
 #include <ostream>
 
-#include "platform/version.h"  // made by the build from the project's version
+#include "base/version.h"  // made by the build from the project's version
 
 namespace purs {
 

@@ -1,7 +1,9 @@
-// The whole program, and its two ways out: a normal end with a status, and a stop on a
-// file, disk, printer or program-start error.
+// A whole program of the family, and its ways out: a normal end with a status (End
+// Session, the hand-over, the set-up message), and a stop on a file, disk, printer or
+// program-start error.
 #include <sys/stat.h>
 
+#include <cctype>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -10,9 +12,11 @@
 #include "console/console.h"
 #include "console/display.h"
 #include "console/keys.h"
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "platform/machine.h"
-#include "shell/shell.h"
+#include "platform/machine.h"
+#include "shell/program_parts.h"
+#include "store/budget_model.h"
 #include "store/data_file.h"
 
 namespace purs {
@@ -58,7 +62,7 @@ bool IsReadableFile(const char* name) {
 
 }  // namespace
 
-void ReportMissingStartFile(std::ostream& err) {
+void ReportMissingStartFile(std::string_view program, std::ostream& err) {
     const char* missing = nullptr;
     for (const char* name : {"CLRVALUE", DataFileName})  // in the order start-up reads them
         if (missing == nullptr && !IsReadableFile(name)) missing = name;
@@ -66,8 +70,10 @@ void ReportMissingStartFile(std::ostream& err) {
     std::error_code error;
     std::string here = std::filesystem::current_path(error).string();
     if (error) here = ".";
-    err << "pursprep: " << missing << " was not found in " << here
-        << "; pursconf prepares a directory for pursprep (run it there first)\n";
+    std::string command(program);
+    for (char& c : command) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    err << command << ": " << missing << " was not found in " << here
+        << "; pursconf prepares a directory for " << command << " (run it there first)\n";
 }
 
 namespace {
@@ -84,12 +90,12 @@ int EndProgram(int status) {
 
 }  // namespace
 
-int RunPursprep() {
+int RunFamilyProgram(const FamilyProgram& program, void (*run)()) {
     bool started = false;
     try {
-        StartUp();
+        StartUp(program);
         started = true;
-        RunDispatchLoop();
+        run();
     } catch (const ProgramEnd& end) {
         return EndProgram(end.status);
     } catch (const FatalError& error) {
@@ -97,10 +103,28 @@ int RunPursprep() {
         // The screen said "File not found" as it always did; with the terminal given back,
         // the line left behind says which file, where, and what makes it.
         if (!started && std::string(error.what()) == "File not found")
-            ReportMissingStartFile(std::cerr);
+            ReportMissingStartFile(program.name, std::cerr);
         return status;
     }
     return EndProgram(0);
+}
+
+// The message is drawn before the terminal is handed over, so it stays visible while the
+// sibling loads.
+void HandOver(const FamilyProgram& program) {
+    const std::string message = "Now Loading " + std::string(program.sibling_name);
+    ClearScreen();
+    SetColourPair(1);
+    MoveCursor(10, (Screen::Cols - static_cast<int>(message.size())) / 2);
+    PrintText(message);
+    if (HasDisplay()) CurrentDisplay().Show(TheScreen());
+    CurrentMachine().StartProgram(std::string(program.sibling));
+    throw ProgramEnd{0};  // a machine that cannot replace the process still ends this one
+}
+
+void EndSession() {
+    RestoreMachineState();
+    throw ProgramEnd{0};
 }
 
 }  // namespace purs
