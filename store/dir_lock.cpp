@@ -17,9 +17,13 @@ namespace {
 int lock_fd = -1;  // the open lock file while this process holds the lock
 
 // The holder writes its process id into the lock file, for the refusal of a second program.
+// Written first and cut to its length after: a file cut to nothing is flushed to the disk
+// when it is closed (ext4 guards replaced files so), which made every program's end wait for
+// a write of a file it was removing.
 void RecordHolder(int fd) {
     std::string pid = std::to_string(getpid()) + "\n";
-    if (ftruncate(fd, 0) == 0) (void)!pwrite(fd, pid.data(), pid.size(), 0);
+    if (pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size()))
+        (void)!ftruncate(fd, static_cast<off_t>(pid.size()));
 }
 
 // The process id the holder recorded, or 0 when there is none to read (yet).
