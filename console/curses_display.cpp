@@ -347,16 +347,24 @@ class CursesDisplay : public Display {
         refresh();
     }
 
+    // Runs mostly share their colours, and a screen repeats few characters: each character
+    // is made up once for the colours in use and copied after that.
     void CursesCellOf(const Cell& cell, cchar_t& shown) {
-        if (cell.fg != last_fg_ || cell.bg != last_bg_) {  // runs mostly share their colours
+        if (cell.fg != last_fg_ || cell.bg != last_bg_) {
             last_fg_ = cell.fg;
             last_bg_ = cell.bg;
             last_attributes_ = A_NORMAL;
             last_pair_ = 0;
             ColoursOf(cell, last_attributes_, last_pair_);
+            ++made_for_colours_;
         }
-        wchar_t text[2] = {glyphs_[cell.code], L'\0'};
-        setcchar(&shown, text, last_attributes_, last_pair_, nullptr);
+        const size_t code = cell.code;
+        if (made_[code] != made_for_colours_) {
+            wchar_t text[2] = {glyphs_[code], L'\0'};
+            setcchar(&made_cells_[code], text, last_attributes_, last_pair_, nullptr);
+            made_[code] = made_for_colours_;
+        }
+        shown = made_cells_[code];
     }
 
     void ColoursOf(const Cell& cell, attr_t& attributes, short& pair) {
@@ -449,6 +457,9 @@ class CursesDisplay : public Display {
     int last_bg_ = -1;
     attr_t last_attributes_ = A_NORMAL;
     short last_pair_ = 0;
+    unsigned made_for_colours_ = 1;       // which colours made_cells_ holds characters for
+    std::array<unsigned, 256> made_{};    // the colours each of made_cells_ was made for
+    std::array<cchar_t, 256> made_cells_{};
     int read_errors_ = 0;
     std::array<short, 16 * 8> pairs_{};
     std::array<wchar_t, 256> glyphs_{};
