@@ -1,10 +1,14 @@
 #include "store/safe_write.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <vector>
 
 #include "console/program_exit.h"
 
@@ -98,7 +102,43 @@ int WriteThroughNamedFile(const std::string& path, const std::string& temporary,
 }  // namespace
 
 std::string TemporaryFileFor(const std::string& path) {
-    return path + ".TMP";
+    return path + "." + std::to_string(getpid()) + ".TMP";
+}
+
+namespace {
+
+std::string BaseNameOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// True for "base.TMP" and for "base.PID.TMP" of a process that is gone or is this one.
+bool IsLeftoverOf(const std::string& base, const std::string& name) {
+    if (name.size() < base.size() + 4 || name.compare(0, base.size(), base) != 0) return false;
+    std::string rest = name.substr(base.size());
+    if (rest == ".TMP") return true;
+    if (rest.size() < 6 || rest[0] != '.' || rest.compare(rest.size() - 4, 4, ".TMP") != 0)
+        return false;
+    std::string digits = rest.substr(1, rest.size() - 5);
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    pid_t pid = static_cast<pid_t>(std::atol(digits.c_str()));
+    return pid == getpid() || (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH);
+}
+
+}  // namespace
+
+void RemoveLeftoverTemporaryFiles(const std::string& path) {
+    std::string directory = DirectoryOf(path);
+    std::string base = BaseNameOf(path);
+    DIR* dir = opendir(directory.c_str());
+    if (dir == nullptr) return;
+    std::vector<std::string> leftovers;
+    while (dirent* entry = readdir(dir))
+        if (IsLeftoverOf(base, entry->d_name)) leftovers.push_back(entry->d_name);
+    closedir(dir);
+    for (const std::string& name : leftovers) unlink((directory + "/" + name).c_str());
 }
 
 void WriteFileSafely(const std::string& path, std::string_view text, DirectorySync sync) {

@@ -32,7 +32,13 @@ std::string FileErrorMessage(int error_number);
 // cannot be read ("File not found" for a missing file or a directory).
 std::string ReadWholeFile(const char* name);
 
-// The temporary file WriteFileSafely may leave only for the instant before its rename.
+// The temporary file WriteFileSafely may leave only for the instant before its rename. Its
+// name holds the process id ("PURSFILE.1234.TMP"), so two programs saving at once into one
+// directory never write or rename each other's file.
 std::string TemporaryFileFor(const std::string& path);
+
+// Removes the temporary files of path that a killed save left: those of processes that no
+// longer run, this process's own, and the plain "path.TMP" of earlier versions.
+void RemoveLeftoverTemporaryFiles(const std::string& path);
 
 }  // namespace purs

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -208,11 +209,42 @@ TEST_F(SaveDataFileTest, ADriveMayBeALinkToADirectory) {
 }
 
 TEST_F(SaveDataFileTest, ALeftOverTemporaryFileIsReplacedAndGone) {
-    WriteFileText("PURSFILE.TMP", "from a save that was killed");
+    // Under the name this process saves through: a killed program of the same process id.
+    WriteFileText(TemporaryFileFor("PURSFILE"), "from a save that was killed");
     DiskSetup = 3;
     SaveDataFile();
     EXPECT_EQ(ReadFileText("PURSFILE"), FormatDataFile(Model));
     EXPECT_THAT(FilesIn("."), ::testing::ElementsAre("PURSFILE"));
+}
+
+TEST_F(SaveDataFileTest, TemporaryNamesDifferBetweenProcesses) {
+    EXPECT_EQ(TemporaryFileFor("DRIVEA/PURSFILE"),
+              "DRIVEA/PURSFILE." + std::to_string(getpid()) + ".TMP");
+}
+
+// Another program's save between this one's load and save: the other's file stays and this
+// save stops. Its own saves and a reload never count as changes.
+TEST_F(SaveDataFileTest, AFileChangedSinceItWasLoadedIsNotReplaced) {
+    DiskSetup = 4;
+    SaveDataFile();
+    LoadDataFile();
+    SaveDataFile();
+    SaveDataFile();
+    const std::string others = FormatDataFile(PopulatedModel()) + "\r\n";
+    for (bool by_rename : {true, false}) {
+        LoadDataFile();
+        const std::string backup = ReadFileText("PURSFILE.BAK");
+        WriteFileText(by_rename ? "OTHER" : "PURSFILE", others);
+        if (by_rename) fs::rename("OTHER", "PURSFILE");
+        EXPECT_EQ(SaveError(), ChangedDataFileMessage);
+        EXPECT_EQ(ReadFileText("PURSFILE"), others);
+        EXPECT_EQ(ReadFileText("PURSFILE.BAK"), backup);
+        EXPECT_THAT(FilesIn("."), ::testing::ElementsAre("PURSFILE", "PURSFILE.BAK"));
+    }
+    LoadDataFile();
+    EXPECT_EQ(SaveError(), "(no error)");
+    fs::remove("PURSFILE");  // nothing left to lose: the save writes a new one
+    EXPECT_EQ(SaveError(), "(no error)");
 }
 
 TEST_F(SaveDataFileTest, TheFileKeepsItsPermissions) {
@@ -322,17 +354,29 @@ TEST(FileErrorMessage, NamesTheFaultInTheClassicWords) {
 namespace purs {
 namespace {
 
+// Those of processes that are gone (and of earlier versions, without a process id) go; those of
+// a program still running, and every other file, stay.
 TEST(LeftoverSaveFiles, TemporaryFilesOfTheDataFileAndItsCopiesGoTheFilesStay) {
     testing_support::TempDataDir dir;
     std::filesystem::create_directory("DRIVEA");
-    for (const char* name : {"PURSFILE", "PURSFILE.TMP", "PURSFILE.BAK", "PURSFILE.BAK.TMP",
-                             "DRIVEA/PURSFILE", "DRIVEA/PURSFILE.TMP", "OTHER.TMP"})
-        testing_support::WriteFileText(name, "x");
+    pid_t gone_pid = fork();
+    if (gone_pid == 0) _exit(0);
+    waitpid(gone_pid, nullptr, 0);
+    const std::string dead = "." + std::to_string(gone_pid) + ".TMP";
+    const std::string running = "." + std::to_string(getppid()) + ".TMP";
+    const std::string own = "." + std::to_string(getpid()) + ".TMP";
+    const std::vector<std::string> gone = {"PURSFILE.TMP", "PURSFILE.BAK.TMP",
+                                           "DRIVEA/PURSFILE.TMP", "PURSFILE" + dead,
+                                           "PURSFILE.BAK" + own, "DRIVEA/PURSFILE" + dead};
+    const std::vector<std::string> kept = {"PURSFILE",        "PURSFILE.BAK",
+                                           "DRIVEA/PURSFILE", "OTHER.TMP",
+                                           "PURSFILE" + running, "PURSFILE.x.TMP",
+                                           "OTHER" + dead};
+    for (const auto& names : {gone, kept})
+        for (const std::string& name : names) testing_support::WriteFileText(name, "x");
     RemoveLeftoverSaveFiles();
-    for (const char* gone : {"PURSFILE.TMP", "PURSFILE.BAK.TMP", "DRIVEA/PURSFILE.TMP"})
-        EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
-    for (const char* kept : {"PURSFILE", "PURSFILE.BAK", "DRIVEA/PURSFILE", "OTHER.TMP"})
-        EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
+    for (const std::string& name : gone) EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(name)) << name;
 }
 
 }  // namespace
