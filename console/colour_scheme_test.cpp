@@ -89,5 +89,31 @@ TEST_F(ColourScheme, OutOfRangeColourStopsOnlyWhenItsPairIsChosen) {
     }
 }
 
+TEST_F(ColourScheme, TheWholeSchemeIsCheckedAtOnce) {
+    const struct {
+        const char* file;
+        bool accepted;
+    } cases[] = {
+        {kTwoLines, true},
+        {"31,15,11,10,13,7,7,7,12,0\r\n7,1,1,1,1,0,1,1,1,0\r\n", true},
+        {"14,15,11,10,13,7,7,7,12,32\r\n1,1,1,1,1,0,1,1,1,4\r\n", false},
+        {"-1,15,11,10,13,7,7,7,12,14\r\n1,1,1,1,1,0,1,1,1,4\r\n", false},
+        {"14,15,11,10,13,7,7,7,12,14\r\n1,1,1,1,1,0,1,1,1,8\r\n", false},
+        {"14,15,11,10,13,7,7,7,12,14\r\n1,1,1,1,1,-1,1,1,1,4\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteFileText("CLRVALUE", c.file);
+        ReadColourScheme();
+        std::string failure;
+        try {
+            CheckColourScheme();
+        } catch (const FatalError& e) {
+            failure = e.what();
+        }
+        EXPECT_EQ(failure, c.accepted ? "" : "Illegal function call");
+    }
+}
+
 }  // namespace
 }  // namespace purs

@@ -175,6 +175,10 @@ std::string FileErrorMessage(int error_number) {
         case ENODEV:
         case ENOMEDIUM:
             return "Disk not ready";
+        case EISDIR:  // a directory where the file or its temporary file belongs
+        case ENOTEMPTY:
+        case EEXIST:
+            return "Path/File access error";
         default:
             return "Device I/O error";
     }

@@ -25,7 +25,8 @@ void WriteFileSafely(const std::string& path, std::string_view text,
 void SyncDirectoryOf(const std::string& path);
 
 // The classic message for a failed file operation: "Disk full", "Permission denied",
-// "File not found", "Disk not ready" or "Device I/O error".
+// "File not found", "Disk not ready", "Path/File access error" (a directory in the way) or
+// "Device I/O error".
 std::string FileErrorMessage(int error_number);
 
 // The whole file as it is on disk; FatalError with FileErrorMessage of the cause when it

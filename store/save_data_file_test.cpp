@@ -247,6 +247,25 @@ TEST_F(SaveDataFileTest, AFileChangedSinceItWasLoadedIsNotReplaced) {
     EXPECT_EQ(SaveError(), "(no error)");
 }
 
+// A directory where the backup copy or a temporary file belongs is in the way of the save, not
+// a fault of the device; the last good files stay.
+TEST_F(SaveDataFileTest, ADirectoryInTheWayIsPathFileAccessError) {
+    for (bool backup : {true, false}) {
+        SCOPED_TRACE(backup);
+        WriteFileText("PURSFILE", "the last good file");
+        DataFileStamp = {};
+        fs::create_directory(backup ? "PURSFILE.BAK" : TemporaryFileFor("PURSFILE"));
+        fs::create_directory((backup ? "PURSFILE.BAK/" : TemporaryFileFor("PURSFILE") + "/") +
+                             std::string("inside"));
+        DiskSetup = 4;
+        EXPECT_EQ(SaveError(), "Path/File access error");
+        if (!backup) {
+            EXPECT_EQ(ReadFileText("PURSFILE"), "the last good file");
+        }
+        fs::remove_all(backup ? "PURSFILE.BAK" : TemporaryFileFor("PURSFILE"));
+    }
+}
+
 TEST_F(SaveDataFileTest, TheFileKeepsItsPermissions) {
     WriteFileText("PURSFILE", "old");
     fs::permissions("PURSFILE", fs::perms::owner_read | fs::perms::owner_write);
@@ -338,7 +357,7 @@ const ErrorCase kErrorCases[] = {
     {ENOSPC, "Disk full"},         {EDQUOT, "Disk full"},        {EFBIG, "Disk full"},
     {EACCES, "Permission denied"}, {EPERM, "Permission denied"}, {EROFS, "Permission denied"},
     {ENOENT, "File not found"},    {ENXIO, "Disk not ready"},    {EIO, "Device I/O error"},
-    {EISDIR, "Device I/O error"},
+    {EISDIR, "Path/File access error"},
 };
 
 TEST(FileErrorMessage, NamesTheFaultInTheClassicWords) {

@@ -50,6 +50,7 @@ int main() {
     try {
         purs::ColourPair = purs::DefaultColourScheme;
         if (Exists("CLRVALUE")) purs::ReadColourScheme();
+        purs::CheckColourScheme();
         purs::ShowWeekSummary();
         purs::WaitKey();
     } catch (const purs::FatalError& error) {
