@@ -2,14 +2,17 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "console/program_exit.h"
 #include "store/populated_model.h"
+#include "store/safe_write.h"
 #include "testing/test_support.h"
 
 namespace purs {
@@ -289,6 +292,40 @@ TEST_F(DataFileOnDisk, AShortFileStopsAndLeavesTheWorkingCopyAlone) {
     WriteFileText("PURSFILE", text.substr(0, text.size() - 7));
     EXPECT_EQ(FatalMessageOf(LoadDataFile), "Input past end of file");
     EXPECT_EQ(Model, PopulatedModel());
+}
+
+// What cannot be a data file is refused by name before a byte of it is read: a FIFO (which
+// would block the read for ever), a device such as /dev/zero (which never ends) and a file
+// larger than the programs ever write. Those limits hold for the colour scheme too.
+TEST_F(DataFileOnDisk, ASpecialOrHugeFileIsRefusedByName) {
+    auto fifo = [](const char* name) { mkfifo(name, 0644); };
+    auto zeros = [](const char* name) { std::filesystem::create_symlink("/dev/zero", name); };
+    auto huge = [](const char* name) {
+        WriteFileText(name, "");
+        std::filesystem::resize_file(name, LargestFileRead + 1);
+    };
+    auto directory = [](const char* name) { std::filesystem::create_directory(name); };
+    const struct {
+        void (*make)(const char*);
+        const char* data_file;
+        const char* colour_scheme;
+    } cases[] = {
+        {+fifo, "PURSFILE is not a regular file", "CLRVALUE is not a regular file"},
+        {+zeros, "PURSFILE is not a regular file", "CLRVALUE is not a regular file"},
+        {+huge, "PURSFILE is too large", "CLRVALUE is too large"},
+        {+directory, "File not found", "File not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data_file);
+        c.make("PURSFILE");
+        c.make("CLRVALUE");
+        EXPECT_EQ(FatalMessageOf(LoadDataFile), c.data_file);
+        EXPECT_EQ(FatalMessageOf(ReadColourScheme), c.colour_scheme);
+        std::filesystem::remove("PURSFILE");
+        std::filesystem::remove("CLRVALUE");
+    }
+    WriteFileText("PURSFILE", FixtureFile("\r\n") + std::string(LargestFileRead / 2, ' '));
+    EXPECT_EQ(FatalMessageOf(LoadDataFile), "(no error)");  // large, but within the bound
 }
 
 }  // namespace

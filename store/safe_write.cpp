@@ -56,6 +56,28 @@ int SyncDirectory(const std::string& directory) {
     return error;
 }
 
+// The file a path names once its symbolic links are followed: a save through a link replaces
+// the link's target (its temporary file beside the target, renamed there) and keeps the link.
+// 0, or the errno of a link that cannot be read (ELOOP for a chain too long or a circle). A
+// link whose target does not exist yet names the file the save creates.
+int ResolveLinks(const std::string& path, std::string& target) {
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (lstat(target.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(st.st_mode)) return 0;
+        std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        ssize_t n = readlink(target.c_str(), link.data(), link.size());
+        if (n < 0) return errno;
+        if (static_cast<size_t>(n) >= link.size()) return ENAMETOOLONG;
+        link.resize(static_cast<size_t>(n));
+        if (link.empty()) return ENOENT;
+        std::string directory = DirectoryOf(target);
+        target = link[0] == '/' || directory == "." ? link : directory + "/" + link;
+    }
+    return ELOOP;
+}
+
 constexpr int kUnnamedUnsupported = -1;
 
 // The preferred way: an unnamed file in the directory, which vanishes by itself if the
@@ -130,8 +152,10 @@ bool IsLeftoverOf(const std::string& base, const std::string& name) {
 }  // namespace
 
 void RemoveLeftoverTemporaryFiles(const std::string& path) {
-    std::string directory = DirectoryOf(path);
-    std::string base = BaseNameOf(path);
+    std::string target;
+    if (ResolveLinks(path, target) != 0) return;
+    std::string directory = DirectoryOf(target);
+    std::string base = BaseNameOf(target);
     DIR* dir = opendir(directory.c_str());
     if (dir == nullptr) return;
     std::vector<std::string> leftovers;
@@ -142,14 +166,23 @@ void RemoveLeftoverTemporaryFiles(const std::string& path) {
 }
 
 void WriteFileSafely(const std::string& path, std::string_view text, DirectorySync sync) {
-    std::string temporary = TemporaryFileFor(path);
-    int error = WriteThroughUnnamedFile(path, temporary, text);
-    if (error == kUnnamedUnsupported) error = WriteThroughNamedFile(path, temporary, text);
-    if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) {
+    std::string target;
+    int error = ResolveLinks(path, target);
+    if (error != 0) throw FatalError(FileErrorMessage(error));
+    // A link to a device or a FIFO (/dev/zero, say) is no file to replace: the rename would
+    // put a plain file in the device's place.
+    struct stat st {};
+    if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        throw FatalError(path + " is not a regular file");
+    std::string temporary = TemporaryFileFor(target);
+    error = WriteThroughUnnamedFile(target, temporary, text);
+    if (error == kUnnamedUnsupported) error = WriteThroughNamedFile(target, temporary, text);
+    if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) {
         error = errno;
         unlink(temporary.c_str());
     }
-    if (error == 0 && sync == DirectorySync::kAfterRename) error = SyncDirectory(DirectoryOf(path));
+    if (error == 0 && sync == DirectorySync::kAfterRename)
+        error = SyncDirectory(DirectoryOf(target));
     if (error != 0) throw FatalError(FileErrorMessage(error));
 }
 
@@ -175,6 +208,9 @@ std::string FileErrorMessage(int error_number) {
         case ENODEV:
         case ENOMEDIUM:
             return "Disk not ready";
+        case ELOOP:  // links that go round in a circle, or too many of them
+        case ENAMETOOLONG:
+            return "Path not found";
         case EISDIR:  // a directory where the file or its temporary file belongs
         case ENOTEMPTY:
         case EEXIST:
@@ -185,8 +221,15 @@ std::string FileErrorMessage(int error_number) {
 }
 
 std::string ReadWholeFile(const char* name) {
-    int fd = open(name, O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO in the file's place must not hang the start before it can be refused.
+    int fd = open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) throw FatalError(FileErrorMessage(errno));
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        bool directory = S_ISDIR(st.st_mode);
+        close(fd);
+        throw FatalError(directory ? "File not found" : std::string(name) + " is not a regular file");
+    }
     std::string text;
     char buffer[65536];
     for (;;) {
@@ -195,10 +238,14 @@ std::string ReadWholeFile(const char* name) {
         if (n < 0) {
             int error = errno;
             close(fd);
-            throw FatalError(error == EISDIR ? "File not found" : FileErrorMessage(error));
+            throw FatalError(FileErrorMessage(error));
         }
         if (n == 0) break;
         text.append(buffer, static_cast<size_t>(n));
+        if (text.size() > LargestFileRead) {  // checked while reading: the file may be growing
+            close(fd);
+            throw FatalError(std::string(name) + " is too large");
+        }
     }
     close(fd);
     return text;

@@ -266,6 +266,39 @@ TEST_F(SaveDataFileTest, ADirectoryInTheWayIsPathFileAccessError) {
     }
 }
 
+// A PURSFILE that is a link (to a file on another disk, say): the save replaces the link's
+// target, through a chain of links and relative ones too, and the links stay links. A link to
+// a file not made yet names the file the save creates.
+TEST_F(SaveDataFileTest, ASaveThroughASymbolicLinkWritesItsTargetAndKeepsTheLink) {
+    fs::create_directories("stick/budget");
+    WriteFileText("stick/budget/DATA", "old");
+    fs::create_symlink("budget/DATA", "stick/LINK");
+    fs::create_symlink("stick/LINK", "PURSFILE");
+    DiskSetup = 4;
+    SaveDataFile();
+    EXPECT_TRUE(fs::is_symlink("PURSFILE"));
+    EXPECT_TRUE(fs::is_symlink("stick/LINK"));
+    EXPECT_EQ(ReadFileText("stick/budget/DATA"), FormatDataFile(Model));
+    EXPECT_THAT(FilesIn("stick/budget"), ::testing::ElementsAre("DATA"));
+    EXPECT_EQ(ReadFileText("PURSFILE.BAK"), FormatDataFile(Model));
+    fs::remove("stick/budget/DATA");
+    DataFileStamp = {};
+    SaveDataFile();
+    EXPECT_EQ(ReadFileText("stick/budget/DATA"), FormatDataFile(Model));
+    fs::remove("PURSFILE");
+    fs::create_symlink("PURSFILE", "PURSFILE");  // a circle
+    EXPECT_EQ(SaveError(), "Path not found");
+    fs::remove("PURSFILE");
+    mkfifo("FIFO", 0644);
+    for (const char* special : {"FIFO", "/dev/null"}) {
+        fs::create_symlink(special, "PURSFILE");
+        DataFileStamp = {};
+        EXPECT_EQ(SaveError(), "PURSFILE is not a regular file");
+        EXPECT_FALSE(fs::is_regular_file(special));
+        fs::remove("PURSFILE");
+    }
+}
+
 TEST_F(SaveDataFileTest, TheFileKeepsItsPermissions) {
     WriteFileText("PURSFILE", "old");
     fs::permissions("PURSFILE", fs::perms::owner_read | fs::perms::owner_write);
@@ -357,7 +390,7 @@ const ErrorCase kErrorCases[] = {
     {ENOSPC, "Disk full"},         {EDQUOT, "Disk full"},        {EFBIG, "Disk full"},
     {EACCES, "Permission denied"}, {EPERM, "Permission denied"}, {EROFS, "Permission denied"},
     {ENOENT, "File not found"},    {ENXIO, "Disk not ready"},    {EIO, "Device I/O error"},
-    {EISDIR, "Path/File access error"},
+    {EISDIR, "Path/File access error"}, {ELOOP, "Path not found"},
 };
 
 TEST(FileErrorMessage, NamesTheFaultInTheClassicWords) {
