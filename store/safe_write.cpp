@@ -166,6 +166,11 @@ void RemoveLeftoverTemporaryFiles(const std::string& path) {
 }
 
 void WriteFileSafely(const std::string& path, std::string_view text, DirectorySync sync) {
+    // Past a file-size limit (ulimit -f) the kernel would end the process with SIGXFSZ in the
+    // middle of the write; ignored, the write fails with EFBIG and the save stops with "Disk
+    // full", the old file intact, as on a full disk.
+    static const bool size_limit_reported = signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    (void)size_limit_reported;
     std::string target;
     int error = ResolveLinks(path, target);
     if (error != 0) throw FatalError(FileErrorMessage(error));

@@ -32,6 +32,8 @@ class MenuActions(tmuxterm.DataDirTest):
         self.assertEqual(self.wait_exit(), 0)
 
         # Until the set-up program runs again, the next start ends with the set-up message.
+        self.term.run("clear")  # the first run's exit line off the screen
+        self.term.wait_gone("EXIT=")
         self.start()
         self.term.wait_for("Sorry...you must run PURSCONF before running PURSPREP.")
         self.term.type("x")
