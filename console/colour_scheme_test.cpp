@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "console/console.h"
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "testing/test_support.h"
 
 namespace purs {
@@ -87,6 +89,15 @@ TEST_F(ColourScheme, OutOfRangeColourStopsOnlyWhenItsPairIsChosen) {
             EXPECT_STREQ(e.what(), "Illegal function call");
         }
     }
+}
+
+// The same bounds as for the data file: refused by name, never read for ever.
+TEST_F(ColourScheme, AFifoOrADeviceIsRefusedByName) {
+    mkfifo("CLRVALUE", 0644);
+    EXPECT_EQ(FailureOf(), "CLRVALUE is not a regular file");
+    std::filesystem::remove("CLRVALUE");
+    std::filesystem::create_symlink("/dev/zero", "CLRVALUE");
+    EXPECT_EQ(FailureOf(), "CLRVALUE is not a regular file");
 }
 
 TEST_F(ColourScheme, TheWholeSchemeIsCheckedAtOnce) {

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "console/display.h"
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "platform/printer_port.h"
 #include "store/dir_lock.h"
 

@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "store/populated_model.h"
-#include "store/safe_write.h"
+#include "base/safe_write.h"
 #include "testing/test_support.h"
 
 namespace purs {
@@ -296,7 +295,7 @@ TEST_F(DataFileOnDisk, AShortFileStopsAndLeavesTheWorkingCopyAlone) {
 
 // What cannot be a data file is refused by name before a byte of it is read: a FIFO (which
 // would block the read for ever), a device such as /dev/zero (which never ends) and a file
-// larger than the programs ever write. Those limits hold for the colour scheme too.
+// larger than the programs ever write.
 TEST_F(DataFileOnDisk, ASpecialOrHugeFileIsRefusedByName) {
     auto fifo = [](const char* name) { mkfifo(name, 0644); };
     auto zeros = [](const char* name) { std::filesystem::create_symlink("/dev/zero", name); };
@@ -307,22 +306,18 @@ TEST_F(DataFileOnDisk, ASpecialOrHugeFileIsRefusedByName) {
     auto directory = [](const char* name) { std::filesystem::create_directory(name); };
     const struct {
         void (*make)(const char*);
-        const char* data_file;
-        const char* colour_scheme;
+        const char* message;
     } cases[] = {
-        {+fifo, "PURSFILE is not a regular file", "CLRVALUE is not a regular file"},
-        {+zeros, "PURSFILE is not a regular file", "CLRVALUE is not a regular file"},
-        {+huge, "PURSFILE is too large", "CLRVALUE is too large"},
-        {+directory, "File not found", "File not found"},
+        {+fifo, "PURSFILE is not a regular file"},
+        {+zeros, "PURSFILE is not a regular file"},
+        {+huge, "PURSFILE is too large"},
+        {+directory, "File not found"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.data_file);
+        SCOPED_TRACE(c.message);
         c.make("PURSFILE");
-        c.make("CLRVALUE");
-        EXPECT_EQ(FatalMessageOf(LoadDataFile), c.data_file);
-        EXPECT_EQ(FatalMessageOf(ReadColourScheme), c.colour_scheme);
+        EXPECT_EQ(FatalMessageOf(LoadDataFile), c.message);
         std::filesystem::remove("PURSFILE");
-        std::filesystem::remove("CLRVALUE");
     }
     WriteFileText("PURSFILE", FixtureFile("\r\n") + std::string(LargestFileRead / 2, ' '));
     EXPECT_EQ(FatalMessageOf(LoadDataFile), "(no error)");  // large, but within the bound

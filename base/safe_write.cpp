@@ -1,4 +1,4 @@
-#include "store/safe_write.h"
+#include "base/safe_write.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 
 namespace purs {
 
