@@ -72,7 +72,7 @@ std::string FormatCents(Cents amount) {
     return text;
 }
 
-std::optional<Cents> ParseCents(std::string_view text) {
+std::optional<Cents> ParseCents(std::string_view text, Cents limit) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     bool negative = false;
@@ -95,7 +95,7 @@ std::optional<Cents> ParseCents(std::string_view text) {
                 fraction = fraction * 10 + (c - '0');
             } else {
                 whole = whole * 10 + (c - '0');
-                if (whole > MaxExactCents) return std::nullopt;
+                if (whole > limit) return std::nullopt;
             }
         } else {
             return std::nullopt;
@@ -104,7 +104,7 @@ std::optional<Cents> ParseCents(std::string_view text) {
     if (digits == 0) return std::nullopt;
     if (decimals == 1) fraction *= 10;
     const Cents amount = whole * 100 + fraction;
-    if (amount > MaxExactCents) return std::nullopt;
+    if (amount > limit) return std::nullopt;
     return negative ? -amount : amount;
 }
 

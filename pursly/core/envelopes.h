@@ -48,8 +48,8 @@ bool HoldsExactly(Cents amount);
 // "-12.50", "0.00", "1234.56": no thousands separator, always two decimals.
 std::string FormatCents(Cents amount);
 // An amount as typed: digits with at most one point and at most two decimals, blanks around
-// allowed, an optional leading "-". Empty, anything else or more than MaxExactCents: nullopt.
-std::optional<Cents> ParseCents(std::string_view text);
+// allowed, an optional leading "-". Empty, anything else or more than limit: nullopt.
+std::optional<Cents> ParseCents(std::string_view text, Cents limit = MaxExactCents);
 
 // ---------------------------------------------------------------------------------------------
 // The day

@@ -16,7 +16,11 @@ namespace purs::pursly {
 
 namespace {
 
+// The journal carries figures a single cannot hold to the cent, such as a mortgage's balance.
+constexpr Cents kJournalLimit = 100000000000000;  // a million million dollars
 constexpr std::string_view kTagStart = "  ; pursly: ";
+// Stands for a last line without its line end, cut short by a killed append: no entry reads it.
+constexpr std::string_view kCutShort = "\x01";
 
 // A code as an account name part: the journal takes letters, digits and a few signs as they are;
 // a blank (two of them end an account name), ":" (a sub-account), ";" (a comment), brackets (a
@@ -147,7 +151,7 @@ bool ParsePosting(std::string_view line, Posting& posting) {
             tags = comma == std::string_view::npos ? std::string_view{} : tags.substr(comma + 2);
             const size_t colon = tag.find(": ");
             if (colon == std::string_view::npos) return false;
-            const auto value = ParseCents(tag.substr(colon + 2));
+            const auto value = ParseCents(tag.substr(colon + 2), kJournalLimit);
             if (!value) return false;
             const std::string_view name = tag.substr(0, colon);
             if (name == "arrears") posting.arrears = *value;
@@ -165,12 +169,12 @@ bool ParsePosting(std::string_view line, Posting& posting) {
     posting.account = std::string(account);
     std::string_view amounts = Trim(line.substr(gap));
     if (const size_t equals = amounts.find(" = "); equals != std::string_view::npos) {
-        const auto balance = ParseCents(amounts.substr(equals + 3));
+        const auto balance = ParseCents(amounts.substr(equals + 3), kJournalLimit);
         if (!balance) return false;
         posting.balance = *balance;
         amounts = Trim(amounts.substr(0, equals));
     }
-    const auto amount = ParseCents(amounts);
+    const auto amount = ParseCents(amounts, kJournalLimit);
     if (!amount) return false;
     posting.amount = *amount;
     return !posting.account.empty();
@@ -339,9 +343,11 @@ void AppendEntry(const std::string& path, const Entry& entry) {
     // An entry after a line cut short would be read as part of it: a damaged end must be set
     // aside first (SetDamagedTailAside), never written over.
     if (existed && before.st_size > 0) {
-        char last = 0;
-        if (::pread(fd, &last, 1, before.st_size - 1) != 1) fail(errno);
-        if (last != '\n') {
+        char last[2] = {0, 0};
+        const off_t from = before.st_size >= 2 ? before.st_size - 2 : 0;
+        const ssize_t got = ::pread(fd, last, before.st_size >= 2 ? 2 : 1, from);
+        if (got < 1) fail(errno);
+        if (got != 2 || last[0] != '\n' || last[1] != '\n') {
             ::close(fd);
             throw FatalError("Register damaged");
         }
@@ -373,9 +379,7 @@ RegisterRead ParseRegister(const std::string& text) {
         std::string_view line(text.data() + at, end - at);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         starts.push_back(at);
-        // A last line without its line end is cut short; it is kept as a mark that no parser
-        // can read.
-        lines.push_back(complete ? line : std::string_view("\x01"));
+        lines.push_back(complete ? line : kCutShort);
         at = end + 1;
     }
     auto damaged = [&](size_t first, bool last) {
@@ -395,7 +399,7 @@ RegisterRead ParseRegister(const std::string& text) {
         int expected = 0;
         bool sound = ParseHeader(line, entry, expected);
         ++k;
-        while (k < lines.size() && !Trim(lines[k]).empty()) {
+        while (k < lines.size() && !Trim(lines[k]).empty() && lines[k].front() == ' ') {
             Posting posting;
             sound = sound && ParsePosting(lines[k], posting);
             entry.postings.push_back(posting);
@@ -405,7 +409,8 @@ RegisterRead ParseRegister(const std::string& text) {
         if (!sound) {
             bool last = true;
             for (size_t rest = k; rest < lines.size() && last; ++rest)
-                if (!Trim(lines[rest]).empty() && lines[rest].front() != ';') last = false;
+                if (!Trim(lines[rest]).empty() && lines[rest].front() != ';' && lines[rest] != kCutShort)
+                    last = false;
             damaged(first, last);
             return read;
         }
