@@ -1,0 +1,130 @@
+// A whole program of the family, and its ways out: a normal end with a status (End
+// Session, the hand-over, the set-up message), and a stop on a file, disk, printer or
+// program-start error.
+#include <sys/stat.h>
+
+#include <cctype>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "console/console.h"
+#include "console/display.h"
+#include "console/keys.h"
+#include "base/program_exit.h"
+#include "platform/machine.h"
+#include "platform/machine.h"
+#include "shell/program_parts.h"
+#include "store/budget_model.h"
+#include "store/data_file.h"
+
+namespace purs {
+
+namespace {
+
+// Shows the error and waits for one key. When the keys or the terminal are gone there is
+// nobody left to read the message, so the program just ends: a terminal lost at this key
+// ends the wait like any other failure, and the stop keeps its own exit status.
+void ShowFatalMessage(const std::string& message) {
+    if (!HasDisplay()) return;
+    try {
+        SetColours(7, 0);
+        ClearScreen();
+        MoveCursor(PromptRow, 1);
+        PrintText(message);
+        MoveCursor(ContinueRow, 1);
+        PrintText("Hit any key to return to system");
+        WaitKey();
+    } catch (const std::exception&) {
+    } catch (const ProgramEnd&) {
+    }
+}
+
+// The keyboard and vector changes of start-up are undone here too: the machine is left as
+// it was found on every way out but the hand-over to the sibling program.
+int StopOnFatalError(const std::string& message) {
+    UndoMachineChanges();
+    ShowFatalMessage(message);
+    if (HasDisplay()) CurrentDisplay().Release();
+    try {
+        CurrentMachine().Shutdown();
+    } catch (const FatalError&) {
+        // Already stopping on an error; a second one has no screen left to be shown on.
+    }
+    return FatalExitStatus;
+}
+
+bool IsReadableFile(const char* name) {
+    struct stat st {};
+    return stat(name, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+void ReportMissingStartFile(std::string_view program, std::ostream& err) {
+    const char* missing = nullptr;
+    for (const char* name : {"CLRVALUE", DataFileName})  // in the order start-up reads them
+        if (missing == nullptr && !IsReadableFile(name)) missing = name;
+    if (missing == nullptr) return;  // it came back in the meantime: nothing sure to say
+    std::error_code error;
+    std::string here = std::filesystem::current_path(error).string();
+    if (error) here = ".";
+    std::string command(program);
+    for (char& c : command) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    err << command << ": " << missing << " was not found in " << here
+        << "; pursconf prepares a directory for " << command << " (run it there first)\n";
+}
+
+namespace {
+
+int EndProgram(int status) {
+    try {
+        CurrentMachine().Shutdown();  // may still print a pending page
+    } catch (const FatalError& error) {
+        return StopOnFatalError(error.what());
+    }
+    if (HasDisplay()) CurrentDisplay().Release();
+    return status;
+}
+
+}  // namespace
+
+int RunFamilyProgram(const FamilyProgram& program, void (*run)()) {
+    bool started = false;
+    try {
+        StartUp(program);
+        started = true;
+        run();
+    } catch (const ProgramEnd& end) {
+        return EndProgram(end.status);
+    } catch (const FatalError& error) {
+        const int status = StopOnFatalError(error.what());
+        // The screen said "File not found" as it always did; with the terminal given back,
+        // the line left behind says which file, where, and what makes it.
+        if (!started && std::string(error.what()) == "File not found")
+            ReportMissingStartFile(program.name, std::cerr);
+        return status;
+    }
+    return EndProgram(0);
+}
+
+// The message is drawn before the terminal is handed over, so it stays visible while the
+// sibling loads.
+void HandOver(const FamilyProgram& program) {
+    const std::string message = "Now Loading " + std::string(program.sibling_name);
+    ClearScreen();
+    SetColourPair(1);
+    MoveCursor(10, (Screen::Cols - static_cast<int>(message.size())) / 2);
+    PrintText(message);
+    if (HasDisplay()) CurrentDisplay().Show(TheScreen());
+    CurrentMachine().StartProgram(std::string(program.sibling));
+    throw ProgramEnd{0};  // a machine that cannot replace the process still ends this one
+}
+
+void EndSession() {
+    RestoreMachineState();
+    throw ProgramEnd{0};
+}
+
+}  // namespace purs
