@@ -536,10 +536,10 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         const Cents arrears = EnvelopeOf(i) + ArrearsOf(i);
         comparison.new_arrears[i] = arrears;
         if (it != registered.arrears.end())
-            comparison.differences.push_back("Arrears of " + ItemCode[i] + ": " +
-                                             FormatCents(it->second) + " in the register; PURSFILE has " +
-                                             FormatCents(ArrearsOf(i)) + " for an empty envelope, so " +
-                                             FormatCents(arrears) + " now.");
+            comparison.differences.push_back("Arrears of " + ItemCode[i] + ": was " +
+                                             FormatCents(it->second) + "; PURSFILE " +
+                                             FormatCents(ArrearsOf(i)) + " if empty, so now " +
+                                             FormatCents(arrears) + ".");
     }
 
     for (const std::string& account : accounts) {

@@ -189,7 +189,7 @@ TEST_F(RegisterTest, ChangesMadeByPursprepAreToldAndRecordedOnce) {
          {"Checking: ", "Unassigned money: "}},
         {"arrears worked out again",
          [] { ItemAmounts[kPhone][6] = -49.47f; },
-         {"Arrears of PHONE: -39.47 in the register; PURSFILE has -49.47 for an empty envelope, so "}},
+         {"Arrears of PHONE: was -39.47; PURSFILE -49.47 if empty, so now -22.95."}},
         {"an item deleted, its envelope to MISC",
          [] {
              ItemAmounts[kMisc][3] += ItemAmounts[kGifts][3];
@@ -215,8 +215,10 @@ TEST_F(RegisterTest, ChangesMadeByPursprepAreToldAndRecordedOnce) {
         c.change();
         const Comparison comparison = CompareWithModel(ReadRegister(RegisterFileName), kDay);
         ASSERT_EQ(comparison.differences.size(), c.sentences.size());
-        for (size_t k = 0; k < c.sentences.size(); ++k)
+        for (size_t k = 0; k < c.sentences.size(); ++k) {
             EXPECT_EQ(comparison.differences[k].rfind(c.sentences[k], 0), 0u) << comparison.differences[k];
+            EXPECT_LE(comparison.differences[k].size(), 80u) << "one screen row";
+        }
         ASSERT_TRUE(comparison.entry);
         EXPECT_EQ(comparison.entry->kind, EntryKind::Adjustment);
         Record(comparison);
