@@ -58,6 +58,15 @@ std::string Description(std::string text) {
     return text;
 }
 
+Entry NewEntry(EntryKind kind, const BudgetDay& day, int number, std::string description) {
+    Entry entry;
+    entry.number = number;
+    entry.date = day.Iso();
+    entry.kind = kind;
+    entry.description = std::move(description);
+    return entry;
+}
+
 Posting Real(const std::string& account, Cents amount, std::optional<Cents> balance = std::nullopt) {
     Posting p;
     p.account = account;
@@ -250,11 +259,8 @@ std::string FormatEntry(const Entry& entry) {
 }
 
 Entry DepositEntry(const DepositResult& result, const BudgetDay& day, int number) {
-    Entry entry;
-    entry.number = number;
-    entry.date = day.Iso();
-    entry.kind = EntryKind::Deposit;
-    entry.description = result.second_in_week ? "Deposit, second this week" : "Deposit";
+    Entry entry = NewEntry(EntryKind::Deposit, day, number,
+                           result.second_in_week ? "Deposit, second this week" : "Deposit");
     for (int s = 1; s <= MaxIncome; ++s) {
         const Cents brought = result.income_by_source[static_cast<size_t>(s)];
         if (brought != 0) entry.postings.push_back(Real(IncomeAccount(s), -brought));
@@ -273,11 +279,8 @@ Entry DepositEntry(const DepositResult& result, const BudgetDay& day, int number
 
 Entry PaymentEntry(const PaymentResult& result, const std::string& note, const BudgetDay& day,
                    int number) {
-    Entry entry;
-    entry.number = number;
-    entry.date = day.Iso();
-    entry.kind = EntryKind::Payment;
-    entry.description = "Payment " + ItemCode[result.slot] + (note.empty() ? "" : " " + note);
+    Entry entry = NewEntry(EntryKind::Payment, day, number,
+                           "Payment " + ItemCode[result.slot] + (note.empty() ? "" : " " + note));
     entry.postings.push_back(Real(CheckingAccount, -result.amount, CheckingCents()));
     const std::string expense = ExpenseAccount(result.slot);
     if (result.loan.applies) {
@@ -294,10 +297,7 @@ Entry PaymentEntry(const PaymentResult& result, const std::string& note, const B
 }
 
 Entry MoveEntry(const MoveResult& result, const BudgetDay& day, int number) {
-    Entry entry;
-    entry.number = number;
-    entry.date = day.Iso();
-    entry.kind = EntryKind::Move;
+    Entry entry = NewEntry(EntryKind::Move, day, number, "");
     auto envelope_or_unassigned = [&](int slot, Cents amount) {
         entry.postings.push_back(slot == 0 ? UnassignedPosting(amount) : EnvelopePosting(slot, amount));
     };
@@ -319,11 +319,7 @@ Entry MoveEntry(const MoveResult& result, const BudgetDay& day, int number) {
 }
 
 Entry CheckingEntry(const CheckingResult& result, const BudgetDay& day, int number) {
-    Entry entry;
-    entry.number = number;
-    entry.date = day.Iso();
-    entry.kind = EntryKind::Checking;
-    entry.description = "Checking agreed with the statement";
+    Entry entry = NewEntry(EntryKind::Checking, day, number, "Checking agreed with the statement");
     entry.postings.push_back(Real(CheckingAccount, result.difference, CheckingCents()));
     entry.postings.push_back(Real("equity:adjustment", -result.difference));
     entry.postings.push_back(UnassignedPosting(result.difference));
@@ -334,7 +330,7 @@ void AppendEntry(const std::string& path, const Entry& entry) {
     const std::string text = FormatEntry(entry);
     struct stat before {};
     const bool existed = ::stat(path.c_str(), &before) == 0;
-    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) throw FatalError(FileErrorMessage(errno));
     auto fail = [&](int error) {
         ::close(fd);
@@ -474,9 +470,7 @@ Balances ModelBalances() {
 
 Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
     Comparison comparison;
-    Entry entry;
-    entry.number = read.NextNumber();
-    entry.date = day.Iso();
+    Entry entry = NewEntry(EntryKind::Adjustment, day, read.NextNumber(), "Adjustment to PURSFILE");
     const Balances file = ModelBalances();
 
     if (read.entries.empty()) {
@@ -502,8 +496,6 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
     }
 
     const Balances registered = LastBalances(read.entries);
-    entry.kind = EntryKind::Adjustment;
-    entry.description = "Adjustment to PURSFILE";
     Cents real_change = 0;
     std::set<std::string> accounts;
     for (const auto& [account, balance] : registered.accounts) accounts.insert(account);
