@@ -29,8 +29,9 @@ std::string AccountPart(const std::string& code) {
     std::string part;
     for (const char c : code) {
         const unsigned char u = static_cast<unsigned char>(c);
-        const bool plain = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
-                           c == '.' || c == '-' || c == '&' || c == '+' || c == '\'' || c == '/';
+        const bool plain = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') ||
+                           (u >= 'a' && u <= 'z') || c == '.' || c == '-' || c == '&' || c == '+' ||
+                           c == '\'' || c == '/';
         part += plain ? c : '_';
     }
     return part.empty() ? "_" : part;
@@ -67,7 +68,8 @@ Entry NewEntry(EntryKind kind, const BudgetDay& day, int number, std::string des
     return entry;
 }
 
-Posting Real(const std::string& account, Cents amount, std::optional<Cents> balance = std::nullopt) {
+Posting Real(const std::string& account, Cents amount,
+             std::optional<Cents> balance = std::nullopt) {
     Posting p;
     p.account = account;
     p.amount = amount;
@@ -95,7 +97,9 @@ Posting UnassignedPosting(Cents amount) {
     return p;
 }
 
-Cents SavingsBalance(int account) { return account == 0 ? FreeSavingsCents() : ReserveCents(account); }
+Cents SavingsBalance(int account) {
+    return account == 0 ? FreeSavingsCents() : ReserveCents(account);
+}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -163,9 +167,12 @@ bool ParsePosting(std::string_view line, Posting& posting) {
             const auto value = ParseCents(tag.substr(colon + 2), kJournalLimit);
             if (!value) return false;
             const std::string_view name = tag.substr(0, colon);
-            if (name == "arrears") posting.arrears = *value;
-            else if (name == "loan") posting.loan = *value;
-            else return false;
+            if (name == "arrears")
+                posting.arrears = *value;
+            else if (name == "loan")
+                posting.loan = *value;
+            else
+                return false;
         }
     }
     const size_t gap = line.find("  ");
@@ -218,18 +225,28 @@ int SlotOfEnvelope(const std::string& account) {
 
 const char* EntryKindName(EntryKind kind) {
     switch (kind) {
-    case EntryKind::Opening: return "opening";
-    case EntryKind::Deposit: return "deposit";
-    case EntryKind::Payment: return "payment";
-    case EntryKind::Move: return "move";
-    case EntryKind::Checking: return "checking";
-    case EntryKind::Adjustment: return "adjustment";
+        case EntryKind::Opening:
+            return "opening";
+        case EntryKind::Deposit:
+            return "deposit";
+        case EntryKind::Payment:
+            return "payment";
+        case EntryKind::Move:
+            return "move";
+        case EntryKind::Checking:
+            return "checking";
+        case EntryKind::Adjustment:
+            return "adjustment";
     }
     return "";
 }
 
-std::string EnvelopeAccount(int slot) { return "budget:" + ItemName(slot); }
-std::string ExpenseAccount(int slot) { return "expenses:" + ItemName(slot); }
+std::string EnvelopeAccount(int slot) {
+    return "budget:" + ItemName(slot);
+}
+std::string ExpenseAccount(int slot) {
+    return "expenses:" + ItemName(slot);
+}
 std::string IncomeAccount(int source) {
     return UniqueName("income:", source, MaxIncome, IncomeInUse, IncomeCode.data());
 }
@@ -246,12 +263,14 @@ std::string FormatEntry(const Entry& entry) {
         std::string line = "    " + (p.is_virtual ? "(" + p.account + ")" : p.account);
         const std::string amount = FormatCents(p.amount);
         const size_t width = 48;
-        line += std::string(line.size() + 2 + amount.size() < width ? width - line.size() - amount.size() : 2, ' ');
+        line += std::string(
+            line.size() + 2 + amount.size() < width ? width - line.size() - amount.size() : 2, ' ');
         line += amount;
         if (p.balance) line += " = " + FormatCents(*p.balance);
         std::string tags;
         if (p.arrears) tags += "arrears: " + FormatCents(*p.arrears);
-        if (p.loan) tags += (tags.empty() ? "" : ", ") + std::string("loan: ") + FormatCents(*p.loan);
+        if (p.loan)
+            tags += (tags.empty() ? "" : ", ") + std::string("loan: ") + FormatCents(*p.loan);
         if (!tags.empty()) line += "  ; " + tags;
         text += line + "\n";
     }
@@ -299,7 +318,8 @@ Entry PaymentEntry(const PaymentResult& result, const std::string& note, const B
 Entry MoveEntry(const MoveResult& result, const BudgetDay& day, int number) {
     Entry entry = NewEntry(EntryKind::Move, day, number, "");
     auto envelope_or_unassigned = [&](int slot, Cents amount) {
-        entry.postings.push_back(slot == 0 ? UnassignedPosting(amount) : EnvelopePosting(slot, amount));
+        entry.postings.push_back(slot == 0 ? UnassignedPosting(amount)
+                                           : EnvelopePosting(slot, amount));
     };
     auto words = [](int slot) { return slot == 0 ? std::string("unassigned") : ItemCode[slot]; };
     if (result.savings_account < 0) {
@@ -361,7 +381,9 @@ void AppendEntry(const std::string& path, const Entry& entry) {
     if (!existed) SyncDirectoryOf(path);
 }
 
-int RegisterRead::NextNumber() const { return entries.empty() ? 1 : entries.back().number + 1; }
+int RegisterRead::NextNumber() const {
+    return entries.empty() ? 1 : entries.back().number + 1;
+}
 
 RegisterRead ParseRegister(const std::string& text) {
     RegisterRead read;
@@ -405,7 +427,8 @@ RegisterRead ParseRegister(const std::string& text) {
         if (!sound) {
             bool last = true;
             for (size_t rest = k; rest < lines.size() && last; ++rest)
-                if (!Trim(lines[rest]).empty() && lines[rest].front() != ';' && lines[rest] != kCutShort)
+                if (!Trim(lines[rest]).empty() && lines[rest].front() != ';' &&
+                    lines[rest] != kCutShort)
                     last = false;
             damaged(first, last);
             return read;
@@ -425,7 +448,8 @@ void SetDamagedTailAside(const std::string& path, const RegisterRead& read) {
     if (read.state != RegisterState::DamagedTail) return;
     const std::string text = ReadWholeFile(path.c_str());
     if (text.size() < read.damaged_text.size() ||
-        text.compare(text.size() - read.damaged_text.size(), std::string::npos, read.damaged_text) != 0)
+        text.compare(text.size() - read.damaged_text.size(), std::string::npos,
+                     read.damaged_text) != 0)
         throw FatalError("Register changed");
     std::string kept = text.substr(0, text.size() - read.damaged_text.size());
     std::string_view tail = read.damaged_text;
@@ -528,10 +552,9 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         const Cents arrears = EnvelopeOf(i) + ArrearsOf(i);
         comparison.new_arrears[i] = arrears;
         if (it != registered.arrears.end())
-            comparison.differences.push_back("Arrears of " + ItemCode[i] + ": was " +
-                                             FormatCents(it->second) + "; PURSFILE " +
-                                             FormatCents(ArrearsOf(i)) + " if empty, so now " +
-                                             FormatCents(arrears) + ".");
+            comparison.differences.push_back(
+                "Arrears of " + ItemCode[i] + ": was " + FormatCents(it->second) + "; PURSFILE " +
+                FormatCents(ArrearsOf(i)) + " if empty, so now " + FormatCents(arrears) + ".");
     }
 
     for (const std::string& account : accounts) {
@@ -540,8 +563,8 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         const Cents was = r == registered.accounts.end() ? 0 : r->second;
         const Cents now = f == file.accounts.end() ? 0 : f->second;
         const int slot = SlotOfEnvelope(account);
-        const bool item_news = slot != 0 && (comparison.new_arrears.count(slot) != 0 ||
-                                             loan_changed.count(slot) != 0);
+        const bool item_news =
+            slot != 0 && (comparison.new_arrears.count(slot) != 0 || loan_changed.count(slot) != 0);
         if (was == now && r != registered.accounts.end() && !item_news) continue;
         if (was == now && r == registered.accounts.end() && f == file.accounts.end()) continue;
         if (r == registered.accounts.end())

@@ -83,7 +83,8 @@ std::map<std::string, Cents> ReadBalances(const std::string& out, char separator
         };
         unquote(account);
         unquote(amount);
-        if (const auto cents = ParseCents(amount, Cents{100000000000000})) balances[account] = *cents;
+        if (const auto cents = ParseCents(amount, Cents{100000000000000}))
+            balances[account] = *cents;
     }
     return balances;
 }
@@ -102,13 +103,15 @@ class RegisterOracleTest : public ::testing::Test {
     void WriteAYear() {
         using namespace std::chrono;
         const sys_days start = sys_days{2026y / January / 5};
-        const Comparison opening = CompareWithModel(ReadRegister(RegisterFileName), MakeBudgetDay(2026, 1, 5));
+        const Comparison opening =
+            CompareWithModel(ReadRegister(RegisterFileName), MakeBudgetDay(2026, 1, 5));
         ApplyComparison(opening);
         Append(*opening.entry);
         for (int week = 0; week < 52; ++week) {
             const year_month_day ymd{start + days{7 * week}};
-            const BudgetDay day = MakeBudgetDay(static_cast<int>(ymd.year()), static_cast<int>(unsigned(ymd.month())),
-                                                static_cast<int>(unsigned(ymd.day())));
+            const BudgetDay day =
+                MakeBudgetDay(static_cast<int>(ymd.year()), static_cast<int>(unsigned(ymd.month())),
+                              static_cast<int>(unsigned(ymd.day())));
             DepositRequest deposit;
             deposit.income[1] = 65000;
             deposit.income[2] = week % 3 == 0 ? 4000 : 0;
@@ -130,7 +133,8 @@ class RegisterOracleTest : public ::testing::Test {
                                       FrequencyOf(slot) == Frequency::Indefinite;
                 if (!everyday && !DueThisWeek(slot, day)) continue;
                 const Cents amount = everyday ? WeeklyOf(slot) - week % 5 : PaymentOf(slot);
-                const PaymentResult p = Pay({slot, amount, "wk " + std::to_string(week), true}, day);
+                const PaymentResult p =
+                    Pay({slot, amount, "wk " + std::to_string(week), true}, day);
                 ASSERT_EQ(p.refusal, Refusal::None) << slot;
                 Append(PaymentEntry(p, "wk " + std::to_string(week), day, Next()));
             }
@@ -161,7 +165,8 @@ class RegisterOracleTest : public ::testing::Test {
         Cents envelopes = 0;
         for (const auto& [account, balance] : tool)
             if (account.rfind("budget:", 0) == 0) envelopes += balance;
-        EXPECT_EQ(envelopes, tool.at(CheckingAccount)) << name << ": the envelopes add up to checking";
+        EXPECT_EQ(envelopes, tool.at(CheckingAccount))
+            << name << ": the envelopes add up to checking";
     }
 
     ProgramState state;
@@ -180,17 +185,19 @@ TEST_F(RegisterOracleTest, HledgerAndLedgerReadTheRegisterAsThePursfileHasIt) {
     if (hledger) {
         const ToolRun check = RunTool({"hledger", "check", "-f", file});
         EXPECT_EQ(check.status, 0) << "hledger check failed";
-        const ToolRun bal = RunTool({"hledger", "bal", "-f", file, "--flat", "-E", "--no-total", "-O", "csv"});
+        const ToolRun bal =
+            RunTool({"hledger", "bal", "-f", file, "--flat", "-E", "--no-total", "-O", "csv"});
         ASSERT_EQ(bal.status, 0);
         ExpectModelBalances(ReadBalances(bal.out, ','), "hledger");
     }
     if (ledger) {
         const ToolRun bal = RunTool({"ledger", "-f", file, "bal", "--flat", "--empty", "--no-total",
-                                 "--balance-format", "%(account)\t%(display_total)\n"});
+                                     "--balance-format", "%(account)\t%(display_total)\n"});
         ASSERT_EQ(bal.status, 0) << "ledger could not read the register";
         ExpectModelBalances(ReadBalances(bal.out, '\t'), "ledger");
     }
-    if (!hledger || !ledger) GTEST_SKIP() << (hledger ? "ledger" : "hledger") << " is not installed";
+    if (!hledger || !ledger)
+        GTEST_SKIP() << (hledger ? "ledger" : "hledger") << " is not installed";
 }
 
 }  // namespace
