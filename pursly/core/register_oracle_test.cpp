@@ -146,6 +146,11 @@ class RegisterOracleTest : public ::testing::Test {
             if (week % 13 == 7) move(MoveToSavings(0, 1, 2500));
             if (week % 13 == 9) move(MoveFromSavings(0, 3, 1999));
             if (week % 13 == 11) move(MoveBetweenEnvelopes(ItemCount, 0, 1000));
+            if (week == 20) {  // a date typed wrong: a week back
+                const BudgetDay back =
+                    MakeBudgetDay(day.year, day.month, day.day > 7 ? day.day - 7 : 1);
+                Append(MoveEntry(MoveBetweenEnvelopes(ItemCount, 4, 100), back, Next()));
+            }
             if (week == 30) {
                 const CheckingResult c = RecordStatement(CheckingCents() - 321);
                 ASSERT_EQ(c.refusal, Refusal::None);
