@@ -122,7 +122,9 @@ Cents TargetOf(int slot);    // envelope - arrears
 Cents LoanBalanceOf(int slot);
 
 // The exact loan balances pursly works from; the register's start-up comparison fills them, a
-// payment keeps them. Index = slot.
+// payment keeps them. Index = slot. They belong with the model: an action abandoned and the
+// model loaded again puts them back too (a stale figure that no longer rounds to the file's
+// single is not used).
 inline std::array<std::optional<Cents>, 39> ExactLoanBalance{};
 
 // What this week's deposit gives the envelope: the weekly amount, and in the last week of a
