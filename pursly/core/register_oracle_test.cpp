@@ -183,6 +183,19 @@ TEST_F(RegisterOracleTest, HledgerAndLedgerReadTheRegisterAsThePursfileHasIt) {
     if (!hledger && !ledger)
         GTEST_SKIP() << "neither hledger nor ledger is installed (scripts/install-deps.sh --tests)";
     WriteAYear();
+    // Then pursprep: a new checking balance, an item deleted (its envelope to MISC), a loan
+    // balance typed again; pursly's next start records them.
+    ExactLoanBalance = {};
+    CheckingBalance = ToStored(CheckingCents() + 4321);
+    ItemAmounts[ItemCount][3] = ToStored(EnvelopeOf(ItemCount) + EnvelopeOf(8));
+    ItemAmounts[8][3] = 0;
+    ItemCode[8] = PlaceholderCode;
+    ItemAmounts[1][5] = 140000.00f;
+    const Comparison adjustment =
+        CompareWithModel(ReadRegister(RegisterFileName), MakeBudgetDay(2027, 1, 4));
+    ASSERT_TRUE(adjustment.entry);
+    ApplyComparison(adjustment);
+    Append(*adjustment.entry);
     ASSERT_EQ(ReadRegister(RegisterFileName).state, RegisterState::Sound);
     EXPECT_EQ(ModelBalances().accounts.at(CheckingAccount), CheckingCents());
     EXPECT_EQ(EnvelopesTotal() + UnassignedMoney(), CheckingCents());
