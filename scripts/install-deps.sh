@@ -17,6 +17,7 @@ test_packages=(
     libbenchmark-dev                 # the benchmarks
     cups-daemon cups-client cups-bsd # the printing tests, against a local print server
     lintian man-db file              # the Debian package and the manual pages
+    hledger ledger                   # pursly's register, read by the real accounting tools
 )
 
 case "${1:-}" in
