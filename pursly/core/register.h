@@ -2,7 +2,7 @@
 // move and adjustment, one transaction each, in a plain-text journal that hledger and ledger
 // read as it is. An entry looks like this:
 //
-//   2026-12-21 Deposit  ; pursly: 12 deposit
+//   2026-12-21 Deposit  ; pursly: 12 deposit 4
 //       income:JOB                  -500.00
 //       assets:checking              500.00 = 1234.56
 //       (budget:RENT)                125.00 = 250.00  ; arrears: 0.00
@@ -14,7 +14,7 @@
 // expenses:CODE (with :interest and :escrow for a loan's parts); equity:opening and
 // equity:adjustment balance the opening and adjustment entries. Every posting to checking, an
 // envelope or a savings account asserts the balance it left ("= 250.00"); an envelope posting
-// carries its arrears, a loan's principal posting the loan's exact balance ("loan: 1234.56").
+// carries its arrears and, for a loan, the loan's exact balance ("loan: 1234.56").
 // The header's "pursly: N KIND P" numbers the entry, names its kind and counts its postings, so a
 // killed append shows as an entry cut short.
 #pragma once
@@ -36,18 +36,20 @@ const char* EntryKindName(EntryKind kind);  // "opening", "deposit", ...
 struct Posting {
     std::string account;
     Cents amount = 0;
-    bool is_virtual = false;          // written as (account)
-    std::optional<Cents> balance;     // the balance it left, asserted
-    std::optional<Cents> arrears;     // envelope postings
-    std::optional<Cents> loan;        // a loan's exact balance after a payment
+    bool is_virtual = false;       // written as (account)
+    std::optional<Cents> balance;  // the balance it left, asserted
+    std::optional<Cents> arrears;  // envelope postings
+    std::optional<Cents> loan;     // a loan's exact balance after a payment
+    bool operator==(const Posting&) const = default;
 };
 
 struct Entry {
-    int number = 0;                   // 1, 2, ... in the file's order
-    std::string date;                 // "2026-12-21"
+    int number = 0;    // 1, 2, ... in the file's order
+    std::string date;  // "2026-12-21"
     EntryKind kind = EntryKind::Adjustment;
-    std::string description;          // "Deposit", "RENT chk 1234", ...
+    std::string description;  // "Deposit", "RENT chk 1234", ...
     std::vector<Posting> postings;
+    bool operator==(const Entry&) const = default;
 };
 
 // The account of an item's envelope: "budget:" + the code, with characters the journal cannot
@@ -72,7 +74,11 @@ Entry MoveEntry(const MoveResult& result, const BudgetDay& day, int number);
 Entry CheckingEntry(const CheckingResult& result, const BudgetDay& day, int number);
 
 // Appends the entry's text to the register at path (created when missing) and forces it to the
-// disk before returning; FatalError with the file error's message when it cannot.
+// disk before returning; FatalError with the file error's message when it cannot, and
+// FatalError("Register damaged") when the register does not end with a whole entry (a damaged
+// end is set aside first, never written over). An entry dated before the register's last entry
+// is written with that entry's date and its own in the description ("Deposit (for 2026-01-05)"),
+// since the tools check the balances in the order of the dates.
 void AppendEntry(const std::string& path, const Entry& entry);
 
 // The register read back.
@@ -84,10 +90,10 @@ enum class RegisterState {
 };
 struct RegisterRead {
     RegisterState state = RegisterState::Missing;
-    std::vector<Entry> entries;       // the sound entries, oldest first
-    int problem_line = 0;             // the first line of the damaged or unreadable entry
-    std::string damaged_text;         // that entry's text as it stands
-    int NextNumber() const;           // the number for the next entry
+    std::vector<Entry> entries;  // the sound entries, oldest first
+    int problem_line = 0;        // the first line of the damaged or unreadable entry
+    std::string damaged_text;    // that entry's text as it stands
+    int NextNumber() const;      // the number for the next entry
 };
 RegisterRead ParseRegister(const std::string& text);
 RegisterRead ReadRegister(const std::string& path);
@@ -117,10 +123,11 @@ Balances ModelBalances();
 // item's arrears become its envelope plus pursprep's figure (ApplyComparison stores that).
 struct Comparison {
     bool is_new = false;
-    std::vector<std::string> differences;  // "Checking: 1200.00 in the register, 1234.56 in PURSFILE."
-    std::optional<Entry> entry;            // the opening or adjustment entry, when one is due
-    std::map<int, Cents> new_arrears;      // slot -> arrears to store
-    std::map<int, Cents> exact_loans;      // slot -> the exact balance to work from
+    std::vector<std::string>
+        differences;                   // "Checking: 1200.00 in the register, 1234.56 in PURSFILE."
+    std::optional<Entry> entry;        // the opening or adjustment entry, when one is due
+    std::map<int, Cents> new_arrears;  // slot -> arrears to store
+    std::map<int, Cents> exact_loans;  // slot -> the exact balance to work from
 };
 Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day);
 // Stores the comparison's arrears in the model and its exact loan balances in ExactLoanBalance.
