@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import tmuxterm  # noqa: E402
 
 IN_USE = 3
-LOAD_PURSLY = 6
+LOAD_PURSLY, ZERO = 6, 7
 
 
 class SharedDirectory(tmuxterm.DataDirTest):
@@ -57,6 +57,26 @@ class SharedDirectory(tmuxterm.DataDirTest):
         self.choose(9)  # End Session
         self.assertEqual(self.wait_exit(), 0)
         self.assertFalse(os.path.exists(self.path("PURSFILE.LCK")))
+
+    def test_a_save_keeps_a_pursfile_changed_since_it_was_loaded(self):
+        # What a program that takes no lock (an older copy, a program of another machine on a
+        # shared disk) may do behind the back of this one.
+        self.pursconf_defaults()
+        self.start()
+        self.enter_date()
+        others = self.data_file()
+        others.set_line(others.item_code_line(1), '"OTHER"')
+        self.write_data_file(others, "PURSFILE.new")
+        os.rename(self.path("PURSFILE.new"), self.path("PURSFILE"))
+        changed = self.read("PURSFILE")
+        self.choose(ZERO)
+        self.term.wait_for("Proceed? (Y/N)")
+        self.term.type("Y")
+        self.term.wait_for("PURSFILE was changed by another program: not saved")
+        self.term.wait_for("Hit any key to return to system")
+        self.term.type("x")
+        self.assertEqual(self.wait_exit(), 1)
+        self.assertEqual(self.read("PURSFILE"), changed)
 
     def test_the_hand_over_to_pursly_keeps_the_directory_locked(self):
         self.pursconf_defaults()
