@@ -60,7 +60,7 @@ bool hooks_installed = false;
 constexpr int EndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGSEGV, SIGBUS,
                                  SIGFPE,  SIGILL,  SIGABRT, SIGUSR1,   SIGUSR2, SIGALRM,
                                  SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS, SIGTRAP, SIGPWR,
-                                 SIGSTKFLT};
+                                 SIGSTKFLT, SIGIO};
 constexpr int IgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 std::array<struct sigaction, NSIG> earlier_actions{};
 std::terminate_handler earlier_terminate = nullptr;
@@ -91,20 +91,25 @@ void ReleaseLiveDisplay() {
     std::abort();
 }
 
+void InstallEndingHandler(int sig) {
+    struct sigaction earlier {};
+    if (sigaction(sig, nullptr, &earlier) != 0) return;
+    // A signal the caller chose to ignore (nohup) stays ignored.
+    if (earlier.sa_handler == SIG_IGN && (earlier.sa_flags & SA_SIGINFO) == 0) return;
+    earlier_actions[static_cast<size_t>(sig)] = earlier;
+    struct sigaction action {};
+    action.sa_handler = OnEndingSignal;
+    sigfillset(&action.sa_mask);
+    sigaction(sig, &action, nullptr);
+}
+
 void InstallHooks() {
     if (hooks_installed) return;
     hooks_installed = true;
-    for (int sig : EndingSignals) {
-        struct sigaction earlier {};
-        sigaction(sig, nullptr, &earlier);
-        // A signal the caller chose to ignore (nohup) stays ignored.
-        if (earlier.sa_handler == SIG_IGN && (earlier.sa_flags & SA_SIGINFO) == 0) continue;
-        earlier_actions[static_cast<size_t>(sig)] = earlier;
-        struct sigaction action {};
-        action.sa_handler = OnEndingSignal;
-        sigfillset(&action.sa_mask);
-        sigaction(sig, &action, nullptr);
-    }
+    for (int sig : EndingSignals) InstallEndingHandler(sig);
+    // The real-time signals end the process too unless handled; their numbers are only known
+    // at run time.
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < NSIG; ++sig) InstallEndingHandler(sig);
     for (int sig : IgnoredSignals) signal(sig, SIG_IGN);
     std::atexit(ReleaseLiveDisplay);
     earlier_terminate = std::set_terminate(OnTerminate);

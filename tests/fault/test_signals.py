@@ -12,7 +12,8 @@ import tmuxterm  # noqa: E402
 
 ZERO = 7
 ENDING = [signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM, signal.SIGPROF,
-          signal.SIGXCPU, signal.SIGTRAP, signal.SIGSYS, signal.SIGPWR]
+          signal.SIGXCPU, signal.SIGTRAP, signal.SIGSYS, signal.SIGPWR, signal.SIGIO,
+          signal.SIGRTMIN, signal.SIGRTMAX]
 
 
 class Signals(tmuxterm.DataDirTest):
