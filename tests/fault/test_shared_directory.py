@@ -5,7 +5,6 @@ import os
 import signal
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import tmuxterm  # noqa: E402
@@ -15,17 +14,6 @@ LOAD_PURSLY, ZERO = 6, 7
 
 
 class SharedDirectory(tmuxterm.DataDirTest):
-    def program_pid(self, name="pursprep"):
-        shell = self.term.tmux("list-panes", "-t", "main", "-F", "#{pane_pid}").split()[0]
-        deadline = time.monotonic() + 5
-        while time.monotonic() < deadline:
-            found = subprocess.run(["pgrep", "-P", shell, "-x", name], capture_output=True,
-                                   text=True).stdout.split()
-            if found:
-                return int(found[0])
-            time.sleep(0.02)
-        raise AssertionError(name + " is not running")
-
     def second(self, *command):
         return subprocess.run([tmuxterm.binary(command[0]), *command[1:]], cwd=self.dir,
                               stdin=subprocess.DEVNULL, capture_output=True, text=True,
