@@ -108,6 +108,17 @@ void PrintText(std::string_view text) {
     PrintItem(text);
 }
 
+void PrintAt(int row, int col, int pair, std::string_view text) {
+    MoveCursor(row, col);
+    SetColourPair(pair);
+    PrintText(text);
+}
+
+void PrintAt(int row, int col, std::string_view text) {
+    MoveCursor(row, col);
+    PrintText(text);
+}
+
 void PrintLine(std::string_view text) {
     PrintItem(text);
     // At end of row the cursor already belongs to the next row, so this moves only once.

@@ -36,6 +36,10 @@ void SetColourPair(int n);
 void SetColours(int fg, int bg);
 void SetBackground(int bg);
 void PrintText(std::string_view text);
+// Moves to (row, col), selects pair n and prints the text by the print rules.
+void PrintAt(int row, int col, int pair, std::string_view text);
+// Moves to (row, col) and prints the text in the colours in force.
+void PrintAt(int row, int col, std::string_view text);
 void PrintLine(std::string_view text);
 void PrintNumber(long value);
 void PrintMasked(std::string_view mask, double value);

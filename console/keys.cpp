@@ -12,17 +12,15 @@ namespace purs {
 
 namespace {
 
-bool IsOneOf(const std::string& text, std::initializer_list<const char*> choices) {
-    for (const char* choice : choices)
-        if (text == choice) return true;
-    return false;
-}
-
 bool IsNumberCharacter(char c) {
     return c == ' ' || c == '.' || (c >= '0' && c <= '9');
 }
 
 }  // namespace
+
+bool AnswerIs(std::string_view answer, std::string_view letters) {
+    return answer.size() == 1 && letters.find(answer[0]) != std::string_view::npos;
+}
 
 void AskSaveAndLeave() {
     MoveCursor(StatusRow, 1);
@@ -33,7 +31,7 @@ void AskSaveAndLeave() {
     MoveCursor(PromptRow, 1);
     PrintText("Save data? (Y/N)");
     WaitYesNo();
-    if (KeyIn == "N" || KeyIn == "n") {
+    if (AnswerIs(KeyIn, "Nn")) {
         AbortToMenu = 1;
         return;
     }
@@ -68,11 +66,11 @@ void WaitYesNo() {
     KeyIn.clear();
     do {
         WaitKey();
-    } while (!IsOneOf(KeyIn, {"Y", "y", "N", "n", "Z", "z"}));
+    } while (!AnswerIs(KeyIn, "YyNnZz"));
 }
 
 void CheckNumberEntry() {
-    if (IsOneOf(Entry, {"D", "d", "E", "e", "Z", "z", "H", "h"})) return;
+    if (AnswerIs(Entry, "DdEeZzHh")) return;
     bool narrow = StepSignal == 1;
     if (narrow) StepSignal = 0;
     bool accepted = true;

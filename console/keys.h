@@ -2,8 +2,13 @@
 // the number check and the save question of the Z answer. They work on KeyIn and Entry.
 #pragma once
 
+#include <string_view>
+
 namespace purs {
 
+// True when the whole answer is one of the given characters, exactly as listed: "Yy" is a yes
+// in either case, "D" only a capital D. The one test of every answer and key.
+bool AnswerIs(std::string_view answer, std::string_view letters);
 // KeyIn = the next key; nothing echoed.
 void WaitKey();
 // Entry = up to six echoed keys; Enter ends early.

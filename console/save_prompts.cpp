@@ -16,7 +16,7 @@ class PromptRowSavePrompts : public SavePrompts {
         do {
             ShowSaveMessage(prompt);
             WaitKey();
-        } while (KeyIn != "D" && KeyIn != "d");
+        } while (!AnswerIs(KeyIn, "Dd"));
     }
     void Tell(std::string_view message) override { ShowSaveMessage(message); }
     void ClearMessage() override { ClearSaveMessage(); }

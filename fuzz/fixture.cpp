@@ -12,6 +12,7 @@
 #include "base/program_exit.h"
 #include "store/data_file.h"
 #include "store/fresh_budget.h"
+#include "store/weekly_figure.h"
 
 namespace purs::harness {
 
@@ -40,17 +41,6 @@ struct ItemRow {
     const char* freq;
 };
 
-// Weekly figure of a payment by its frequency letter (a month is four weeks, a year 48).
-float WeeklyOf(float payment, const std::string& freq) {
-    int d = 1;
-    if (freq == "M" || freq == "m") d = 4;
-    if (freq == "Q" || freq == "q") d = 12;
-    if (freq == "S" || freq == "s") d = 24;
-    if (freq == "A" || freq == "a") d = 48;
-    if (d == 1) return payment;
-    return static_cast<float>(static_cast<long>(payment * 100.0 / d) / 100.0);
-}
-
 void PutItem(BudgetModel& m, int i, const ItemRow& row) {
     m.ItemCode[i] = row.code;
     m.ItemTerms[i][1] = row.rate;
@@ -58,7 +48,7 @@ void PutItem(BudgetModel& m, int i, const ItemRow& row) {
     m.ItemAmounts[i][5] = row.balance;
     m.ItemAmounts[i][1] = row.payment;
     m.ItemFreq[i] = row.freq;
-    m.ItemAmounts[i][2] = WeeklyOf(row.payment, row.freq);
+    m.ItemAmounts[i][2] = WeeklyFigure(row.payment, row.freq).value_or(row.payment);
     if (m.ItemFreq[i] == "M") m.WeekTable[i][1 + (i % 4)] = 1;
     if (m.ItemFreq[i] == "Q" || m.ItemFreq[i] == "S" || m.ItemFreq[i] == "A")
         m.DueMonths[i][1 + (i % 12)] = 1;

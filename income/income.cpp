@@ -8,6 +8,7 @@
 #include "console/screen_parts.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
+#include "store/weekly_figure.h"
 
 namespace purs {
 
@@ -65,7 +66,7 @@ void EnterMissingSources() {
         PrintSourceNumber();
         EnterIncomeCode();
         if (AbortToMenu != 0) return;
-        if (IsAnswer(Entry, 'D')) {
+        if (AnswerIs(Entry, "Dd")) {
             AddUpTotalIncome();
             return;
         }
@@ -75,7 +76,7 @@ void EnterMissingSources() {
         }
         EnterIncomeAmount();
         if (AbortToMenu != 0) return;
-        if (IsAnswer(Entry, 'D')) {
+        if (AnswerIs(Entry, "Dd")) {
             AddUpTotalIncome();
             return;
         }
@@ -127,31 +128,6 @@ void AskFrequency() {
 }
 
 }  // namespace
-
-std::optional<float> WeeklyIncome(float amount, std::string_view frequency) {
-    if (frequency.size() != 1) return std::nullopt;
-    double divisor = 0;
-    switch (std::toupper(static_cast<unsigned char>(frequency[0]))) {
-        case 'W':
-            return amount;
-        case 'M':
-            divisor = 4;
-            break;
-        case 'Q':
-            divisor = 12;
-            break;
-        case 'S':
-            divisor = 24;
-            break;
-        case 'A':
-            divisor = 48;
-            break;
-        default:
-            return std::nullopt;
-    }
-    const double x = amount;
-    return static_cast<float>(std::floor(x * 100.0 / divisor) / 100.0);
-}
 
 void AddUpTotalIncome() {
     float total = 0;
@@ -207,8 +183,8 @@ void EnterIncomeCode() {
         SetColourPair(3);
         ClearRow(PromptRow);
         IncomeCommand();
-        if (AbortToMenu != 0 || IsAnswer(Entry, 'Z') || IsAnswer(Entry, 'D')) return;
-        if (IsAnswer(Entry, 'E')) continue;
+        if (AbortToMenu != 0 || AnswerIs(Entry, "ZzDd")) return;
+        if (AnswerIs(Entry, "Ee")) continue;
 
         PrintAt(CursorRow, CursorCol, 2, " ");
         const float shown_before = IncomeAmounts[CurrentItem][3];
@@ -264,10 +240,10 @@ void EnterIncomeAmount() {
         }
         IncomeCommand();
         if (AbortToMenu != 0) return;
-        if (IsAnswer(Entry, 'E')) continue;
+        if (AnswerIs(Entry, "Ee")) continue;
         break;
     }
-    if (IsAnswer(Entry, 'Z') || IsAnswer(Entry, 'D')) return;
+    if (AnswerIs(Entry, "ZzDd")) return;
 
     float weekly = 0;
     if (Entry != "0") {
@@ -276,8 +252,8 @@ void EnterIncomeAmount() {
         for (;;) {
             AskFrequency();
             IncomeCommand();
-            if (AbortToMenu != 0 || IsAnswer(Entry, 'Z') || IsAnswer(Entry, 'D')) return;
-            if (const std::optional<float> figure = WeeklyIncome(amount, Entry)) {
+            if (AbortToMenu != 0 || AnswerIs(Entry, "ZzDd")) return;
+            if (const std::optional<float> figure = WeeklyFigure(amount, Entry)) {
                 weekly = *figure;
                 break;
             }
@@ -292,7 +268,7 @@ void EnterIncomeAmount() {
 }
 
 void IncomeCommand() {
-    if (IsAnswer(Entry, 'E')) {
+    if (AnswerIs(Entry, "Ee")) {
         GridHomeRow = CursorRow;
         GridHomeCol = CursorCol;
         ResumeItem = CurrentItem;
@@ -315,14 +291,14 @@ void IncomeCommand() {
         if (AbortToMenu == 0) Entry.assign(1, 'E');
         return;
     }
-    if (IsAnswer(Entry, 'Z')) {
+    if (AnswerIs(Entry, "Zz")) {
         SetColourPair(4);
         ClearRow(StatusRow);
         SetColourPair(3);
         ClearRow(PromptRow);
         PrintAt(PromptRow, 1, "Save data? (Y/N)");
         WaitYesNo();
-        if (IsAnswer(KeyIn, 'N')) {
+        if (AnswerIs(KeyIn, "Nn")) {
             AbortToMenu = 1;
             return;
         }
@@ -347,7 +323,7 @@ void IncomeGrid() {
             if (KeyIn == "4") CursorCol = CodeCol;
             if (KeyIn == "2" && CursorRow < LastSourceRow) ++CursorRow;
             if (KeyIn == "8" && CursorRow > FirstSourceRow) --CursorRow;
-        } else if (IsAnswer(KeyIn, 'R')) {
+        } else if (AnswerIs(KeyIn, "Rr")) {
             SetColourPair(4);
             ClearRow(StatusRow);
             IncomeGridReenter();
@@ -357,12 +333,12 @@ void IncomeGrid() {
             SetColourPair(3);
             ClearRow(PromptRow);
             PrintAt(PromptRow, 1, StatusGridCorrect);
-        } else if (IsAnswer(KeyIn, 'D')) {
+        } else if (AnswerIs(KeyIn, "Dd")) {
             PrintAt(CursorRow, CursorCol, 2, " ");
             SetColourPair(4);
             ClearRow(StatusRow);
             return;
-        } else if (IsAnswer(KeyIn, 'Z')) {
+        } else if (AnswerIs(KeyIn, "Zz")) {
             Entry = KeyIn;
             IncomeCommand();
             return;
@@ -394,7 +370,7 @@ void AskIncomeChanges() {
     if (AbortToMenu != 0) return;
     SetColourPair(3);
     ClearRow(PromptRow);
-    if (IsAnswer(KeyIn, 'N')) {
+    if (AnswerIs(KeyIn, "Nn")) {
         AskAgain = 0;
         return;
     }

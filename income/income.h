@@ -3,8 +3,6 @@
 // grid over the block. Rows 1..12; questions on row 24 from column 1.
 #pragma once
 
-#include <optional>
-#include <string_view>
 
 namespace purs {
 
@@ -33,9 +31,4 @@ void AskIncomeChanges();
 
 // TotalIncome = the six weekly figures added in source order in single precision.
 void AddUpTotalIncome();
-// The weekly figure of an amount received at a frequency (the whole answer, either case:
-// W M Q S A); a month counts four weeks and a year 48, cut down to whole cents, weekly
-// amounts kept as they are. No figure for any other answer.
-std::optional<float> WeeklyIncome(float amount, std::string_view frequency);
-
 }  // namespace purs

@@ -46,7 +46,7 @@ bool LeftForMenu() {
 
 // The answer asks the same question again: refused, or a command letter with no value.
 bool AskedAgain() {
-    return StepSignal == 1 || IsAnswer(Entry, 'D') || IsAnswer(Entry, 'E') || IsAnswer(Entry, 'H');
+    return StepSignal == 1 || AnswerIs(Entry, "DdEeHh");
 }
 
 // Puts the marker cell back inside the grid: (14, 9) or (16..20, 3 or 9).
@@ -234,7 +234,7 @@ void EnterReserveCode() {
         }
         SavingsCommand();
         if (AbortToMenu != 0) return;
-        if (IsAnswer(Entry, 'E')) continue;
+        if (AnswerIs(Entry, "Ee")) continue;
 
         if (Entry.empty()) {
             SetColourPair(2);
@@ -297,7 +297,7 @@ void EnterReserveAmount() {
 }
 
 void SavingsCommand() {
-    if (IsAnswer(Entry, 'E')) {
+    if (AnswerIs(Entry, "Ee")) {
         SetColourPair(3);
         ClearRowTail(ContinueRow);
         ClearRowTail(PromptRow);
@@ -321,7 +321,7 @@ void SavingsCommand() {
         if (AbortToMenu == 0) Entry.assign(1, 'E');
         return;
     }
-    if (IsAnswer(Entry, 'Z')) {
+    if (AnswerIs(Entry, "Zz")) {
         SetColourPair(4);
         ClearRowHead(StatusRow);
         SetColourPair(3);
@@ -329,7 +329,7 @@ void SavingsCommand() {
         ClearRowHead(ContinueRow);
         PrintAt(PromptRow, 1, "Save data? (Y/N)");
         WaitYesNo();
-        if (IsAnswer(KeyIn, 'N')) {
+        if (AnswerIs(KeyIn, "Nn")) {
             AbortToMenu = 1;
             return;
         }
@@ -364,14 +364,14 @@ void SavingsGrid() {
             } else if (CursorRow > FirstAccountRow) {
                 --CursorRow;
             }
-        } else if (IsAnswer(KeyIn, 'R')) {
+        } else if (AnswerIs(KeyIn, "Rr")) {
             ClearRowTail(StatusRow);
             SetColourPair(3);
             ClearRowTail(PromptRow);
             SavingsGridReenter();
             if (AbortToMenu != 0) return;
             PrintAt(PromptRow, QuestionCol, 3, StatusSavingsGrid);
-        } else if (IsAnswer(KeyIn, 'D')) {
+        } else if (AnswerIs(KeyIn, "Dd")) {
             PrintAt(CursorRow, CursorCol, " ");
             SetColourPair(3);
             ClearRowTail(PromptRow);
@@ -390,7 +390,7 @@ void SavingsGrid() {
                 ClearRowTail(PromptRow);
             }
             return;
-        } else if (IsAnswer(KeyIn, 'Z')) {
+        } else if (AnswerIs(KeyIn, "Zz")) {
             Entry = KeyIn;
             SavingsCommand();
             return;

@@ -165,7 +165,7 @@ void AddItem() {
         AddMode = 0;
         return;
     }
-    if (KeyIn == "N" || KeyIn == "n")
+    if (AnswerIs(KeyIn, "Nn"))
         AddOtherItem();
     else
         AddTimePaymentItem();

@@ -115,7 +115,7 @@ bool AskWeekOfMonthFully() {
         PrintText("Which week of the month is it? (1-5) (Z=Menu)");
         PrintLine(" (H=Help)");
         WaitKey();
-        if (KeyIn == "H" || KeyIn == "h") continue;  // the explanation again
+        if (AnswerIs(KeyIn, "Hh")) continue;  // the explanation again
         Entry = KeyIn;
         HandleEntryCommand();
         if (AbortToMenu != 0) return false;

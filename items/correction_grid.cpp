@@ -36,11 +36,6 @@ const GridField* FieldAt(int col) {
     return nullptr;
 }
 
-// KeyIn is the letter, in either case.
-bool KeyIs(char upper) {
-    return KeyIn.size() == 1 && (KeyIn[0] == upper || KeyIn[0] == upper - 'A' + 'a');
-}
-
 // The slot shown on a sheet row: row - 3 in the left half, row + 16 in the right half.
 int SlotAt(int row, int col) {
     return col < RightHalfCol ? row - 3 : row + 16;
@@ -204,7 +199,7 @@ void AskBudgetChanges() {
         Entry = KeyIn;
         HandleEntryCommand();
         if (AbortToMenu != 0) return;
-        if (KeyIs('N')) {
+        if (AnswerIs(KeyIn, "Nn")) {
             ClearRow(PromptRow);
             AskAgain = 0;
             return;
@@ -239,17 +234,17 @@ void CorrectionGrid() {
         if (IsMoveKey()) {
             EraseMarker();
             MoveMarker();
-        } else if (KeyIs('R')) {
+        } else if (AnswerIs(KeyIn, "Rr")) {
             SetColourPair(3);
             ClearRow(PromptRow);
             CorrectField();
             if (AbortToMenu != 0) return;
             KeepMarkerOnSheet();
             ClearRow(PromptRow);
-        } else if (KeyIs('D')) {
+        } else if (AnswerIs(KeyIn, "Dd")) {
             LeaveGrid();
             return;
-        } else if (KeyIs('Z')) {
+        } else if (AnswerIs(KeyIn, "Zz")) {
             Entry = KeyIn;
             HandleEntryCommand();
             return;

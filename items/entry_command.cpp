@@ -47,13 +47,13 @@ void OpenCorrectionGrid() {
 
 void HandleEntryCommand() {
     MiscMissing = 0;
-    if (Entry == "D" || Entry == "d") {
+    if (AnswerIs(Entry, "Dd")) {
         if (!LastItemIsClosing()) RefuseDoneWithoutMisc();
-    } else if (Entry == "E" || Entry == "e") {
+    } else if (AnswerIs(Entry, "Ee")) {
         OpenCorrectionGrid();
-    } else if (Entry == "Z" || Entry == "z") {
+    } else if (AnswerIs(Entry, "Zz")) {
         AskSaveAndLeave();
-    } else if (Entry == "H" || Entry == "h") {
+    } else if (AnswerIs(Entry, "Hh")) {
         ShowHelp();
     }
 }

@@ -124,7 +124,7 @@ void ShowArrearsExplanation() {
         DrawHelpBox();
         PrintHelpText(ArrearsPageTwo);
         WaitYesNo();
-        if (KeyIn == "Y" || KeyIn == "y") {
+        if (AnswerIs(KeyIn, "Yy")) {
             DrawHelpBox();
             continue;
         }

@@ -97,7 +97,7 @@ bool RefuseUnconfirmedClosingCode() {
     ItemCount = static_cast<std::int16_t>(CurrentItem);
     AskOnPromptRow("Is this your last Code entry? (Y/N)");
     WaitYesNo();
-    if (KeyIn == "Y" || KeyIn == "y") return false;
+    if (AnswerIs(KeyIn, "Yy")) return false;
     AskOnPromptRow("Please entitle your LAST account 'Misc'. To continue, press any key");
     WaitKey();
     ItemCount = MaxItems;

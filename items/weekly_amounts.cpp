@@ -1,24 +1,16 @@
 #include "items/weekly_amounts.h"
 
-#include <cmath>
+#include <optional>
 
 #include "console/console.h"
+#include "console/keys.h"
 #include "items/row_fields.h"
 #include "store/budget_model.h"
+#include "store/weekly_figure.h"
 
 namespace purs {
 
 namespace {
-
-// Budget weeks per payment period by frequency letter (either case); 0 for a letter that has
-// no period: W and I are taken weekly as they stand, anything else has no weekly amount.
-int WeeksPerPeriod(const std::string& letter) {
-    if (AnswerIs(letter, "Mm")) return 4;
-    if (AnswerIs(letter, "Qq")) return 12;
-    if (AnswerIs(letter, "Ss")) return 24;
-    if (AnswerIs(letter, "Aa")) return 48;
-    return 0;
-}
 
 // Months per payment period of a quarterly, semiannual or annual item; 0 for any other letter.
 int MonthsPerPeriod(const std::string& letter) {
@@ -30,18 +22,15 @@ int MonthsPerPeriod(const std::string& letter) {
 
 }  // namespace
 
-double CutToCents(float payment, int divisor) {
-    return std::floor(static_cast<double>(payment) * 100.0 / divisor) / 100.0;
-}
-
 void ComputeWeeklyAmount(int i, const std::string& answer) {
     if (!SlotInRange(i)) return;
     ItemFreq[i] = answer;
     const float payment = ItemAmounts[i][1];
-    if (AnswerIs(answer, "WwIi")) {
+    // An indefinite item is budgeted weekly as it stands.
+    if (AnswerIs(answer, "Ii")) {
         ItemAmounts[i][2] = payment;
-    } else if (const int weeks = WeeksPerPeriod(answer); weeks != 0) {
-        ItemAmounts[i][2] = ToSingle(CutToCents(payment, weeks));
+    } else if (const std::optional<float> weekly = WeeklyFigure(payment, answer)) {
+        ItemAmounts[i][2] = *weekly;
     }
 }
 

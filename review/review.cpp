@@ -148,7 +148,7 @@ void AskRevision() {
             MoveCursor(ContinueRow, 1);
             Entry = AskLine("", false);
         }
-        if (IsAnswer(Entry, 'B') || IsAnswer(Entry, 'I') || IsAnswer(Entry, 'N')) return;
+        if (AnswerIs(Entry, "BbIiNn")) return;
         if (row < ContinueRow) ++row;
     }
 }
@@ -196,11 +196,11 @@ void BudgetReview() {
         OverBudgetDollars = RoundToInteger(static_cast<double>(difference * -1.0f));
         DrawAdvice();
         AskRevision();
-        if (IsAnswer(Entry, 'B')) {
+        if (AnswerIs(Entry, "Bb")) {
             RevisionRequest = 1;
             return;
         }
-        if (IsAnswer(Entry, 'I')) {
+        if (AnswerIs(Entry, "Ii")) {
             RevisionRequest = 2;
             // Display Income and Savings revises no income: it goes on to the savings block,
             // so the answer brings the review back as N does instead of leaving the advice

@@ -46,11 +46,6 @@ int TakeRevisionRequest() {
     return request;
 }
 
-void PrintAt(int row, int col, const char* text) {
-    MoveCursor(row, col);
-    PrintText(text);
-}
-
 void CreateBudget() {
     ShowBudgetSheet();
     if (Abandoned()) return;
@@ -140,7 +135,7 @@ void AskAddOrDelete() {
         PrintText("elete? ('A' or 'D')");
         PrintText(" (Z=Menu)");
         WaitKey();
-        if (KeyIn == "A" || KeyIn == "a" || KeyIn == "D" || KeyIn == "d" || KeyIn == "Z" ||
+        if (AnswerIs(KeyIn, "AaDd") || KeyIn == "Z" ||
             KeyIn == "z")
             return;
     }
@@ -151,7 +146,7 @@ bool AskDoneAddingOrDeleting() {
     ClearRow(PromptRow);
     PrintAt(PromptRow, 1, "Are you done adding or deleting? (Y/N)");
     WaitYesNo();
-    return KeyIn != "N" && KeyIn != "n";  // Z counts as yes
+    return !AnswerIs(KeyIn, "Nn");  // Z counts as yes
 }
 
 void AddDeleteItems() {
@@ -160,8 +155,8 @@ void AddDeleteItems() {
     for (;;) {
         AskAddOrDelete();
         // Items added or deleted before an earlier "N" stay in memory for the next save.
-        if (KeyIn == "Z" || KeyIn == "z") return;
-        if (KeyIn == "A" || KeyIn == "a") {
+        if (AnswerIs(KeyIn, "Zz")) return;
+        if (AnswerIs(KeyIn, "Aa")) {
             AddMode = 1;
             AddItem();
         } else {

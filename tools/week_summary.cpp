@@ -16,12 +16,6 @@ constexpr int kColumnStarts[] = {1, 28, 55};
 constexpr const char* kAmountMask = "######.##";
 constexpr const char* kTotalMask = "#######.##";
 
-void PrintAt(int row, int col, int pair, const std::string& text) {
-    MoveCursor(row, col);
-    SetColourPair(pair);
-    PrintText(text);
-}
-
 void ShowTitle() {
     SetColourPair(2);
     ClearScreen();
