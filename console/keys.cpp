@@ -22,26 +22,29 @@ bool AnswerIs(std::string_view answer, std::string_view letters) {
     return answer.size() == 1 && letters.find(answer[0]) != std::string_view::npos;
 }
 
-void AskSaveAndLeave() {
-    MoveCursor(StatusRow, 1);
+void AskSaveAndLeave(SaveQuestionRows rows) {
+    const auto blank = [rows](int row) {
+        if (rows == SaveQuestionRows::Whole)
+            ClearRow(row);
+        else
+            PrintAt(row, 1, BlankTail);
+    };
     SetColourPair(4);
-    PrintText(BlankLine);
+    blank(StatusRow);
     SetColourPair(3);
-    PrintText(BlankLine);
-    MoveCursor(PromptRow, 1);
-    PrintText("Save data? (Y/N)");
+    blank(PromptRow);
+    if (rows == SaveQuestionRows::Left) blank(ContinueRow);
+    PrintAt(PromptRow, 1, "Save data? (Y/N)");
     WaitYesNo();
     if (AnswerIs(KeyIn, "Nn")) {
         AbortToMenu = 1;
         return;
     }
     AbortToMenu = 2;
-    ClearRow(PromptRow);
-    MoveCursor(PromptRow, 1);
-    PrintText("Now Saving Data");
+    blank(PromptRow);
+    PrintAt(PromptRow, 1, "Now Saving Data");
     SaveDataFile();
 }
-
 
 void WaitKey() {
     KeyIn.clear();

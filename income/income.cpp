@@ -7,7 +7,7 @@
 #include "console/keys.h"
 #include "console/screen_parts.h"
 #include "store/budget_model.h"
-#include "store/data_file.h"
+#include "income/question_grid.h"
 #include "store/weekly_figure.h"
 
 namespace purs {
@@ -269,45 +269,15 @@ void EnterIncomeAmount() {
 
 void IncomeCommand() {
     if (AnswerIs(Entry, "Ee")) {
-        GridHomeRow = CursorRow;
-        GridHomeCol = CursorCol;
-        ResumeItem = CurrentItem;
-        // A field re-entered inside the grid may open the grid again and overwrite the
-        // shared home values, so the interrupted question's place is also held here.
-        const int home_row = CursorRow;
-        const int home_col = CursorCol;
-        const int home_item = CurrentItem;
         SetColourPair(4);
         ClearRow(StatusRow);
         PrintAt(StatusRow, 1, StatusGridCorrect);
         SetColourPair(3);
         ClearRow(PromptRow);
-        IncomeGrid();
-        PrintAt(CursorRow, CursorCol, 2, " ");
-        CursorRow = home_row;
-        CursorCol = home_col;
-        CurrentItem = home_item;
-        // assign, not "= \"E\"": g++ 12 gives a false -Wrestrict warning on the latter
-        if (AbortToMenu == 0) Entry.assign(1, 'E');
+        OpenGridFromQuestion(IncomeGrid);
         return;
     }
-    if (AnswerIs(Entry, "Zz")) {
-        SetColourPair(4);
-        ClearRow(StatusRow);
-        SetColourPair(3);
-        ClearRow(PromptRow);
-        PrintAt(PromptRow, 1, "Save data? (Y/N)");
-        WaitYesNo();
-        if (AnswerIs(KeyIn, "Nn")) {
-            AbortToMenu = 1;
-            return;
-        }
-        AbortToMenu = 2;
-        SetColourPair(3);
-        ClearRow(PromptRow);
-        PrintAt(PromptRow, 1, "Now Saving Data");
-        SaveDataFile();
-    }
+    if (AnswerIs(Entry, "Zz")) AskSaveAndLeave();
 }
 
 void IncomeGrid() {

@@ -8,7 +8,7 @@
 #include "console/screen.h"
 #include "console/screen_parts.h"
 #include "store/budget_model.h"
-#include "store/data_file.h"
+#include "income/question_grid.h"
 
 namespace purs {
 
@@ -303,42 +303,11 @@ void SavingsCommand() {
         ClearRowTail(PromptRow);
         ClearRowTail(StatusRow);
         PrintAt(PromptRow, QuestionCol, StatusSavingsGrid);
-        GridHomeRow = CursorRow;
-        GridHomeCol = CursorCol;
-        ResumeItem = CurrentItem;
-        // A field re-entered inside the grid may open the grid again and overwrite the
-        // shared home values, so the interrupted question's place is also held here.
-        const int home_row = CursorRow;
-        const int home_col = CursorCol;
-        const int home_item = CurrentItem;
-        SavingsGrid();
-        PrintAt(CursorRow, CursorCol, 2, " ");
-        CursorRow = home_row;
-        CursorCol = home_col;
-        CurrentItem = home_item;
+        OpenGridFromQuestion(SavingsGrid);
         SetColourPair(4);
-        // assign, not "= \"E\"": g++ 12 gives a false -Wrestrict warning on the latter
-        if (AbortToMenu == 0) Entry.assign(1, 'E');
         return;
     }
-    if (AnswerIs(Entry, "Zz")) {
-        SetColourPair(4);
-        ClearRowHead(StatusRow);
-        SetColourPair(3);
-        ClearRowHead(PromptRow);
-        ClearRowHead(ContinueRow);
-        PrintAt(PromptRow, 1, "Save data? (Y/N)");
-        WaitYesNo();
-        if (AnswerIs(KeyIn, "Nn")) {
-            AbortToMenu = 1;
-            return;
-        }
-        SetColourPair(3);
-        ClearRowHead(PromptRow);
-        PrintAt(PromptRow, 1, "Now Saving Data");
-        SaveDataFile();
-        AbortToMenu = 2;
-    }
+    if (AnswerIs(Entry, "Zz")) AskSaveAndLeave(SaveQuestionRows::Left);
 }
 
 void SavingsGrid() {
