@@ -57,7 +57,14 @@ std::string PollKey();
 std::string NextKey();
 void SaveScreen();
 void RestoreScreen();
+// CLRVALUE, the colour scheme file: ColourPair[1..10] from it.
 void ReadColourScheme();
+// CLRVALUE's text for a scheme: the foregrounds of pairs 1 to 10, then their backgrounds, one
+// line each, comma-separated, as ReadColourScheme reads it.
+std::string ColourSchemeText(const std::array<ColourPairEntry, 11>& scheme);
+// Writes CLRVALUE safely (the old file stays whole until the new one is on the disk);
+// FatalError with the classic message on failure.
+void WriteColourScheme(const std::array<ColourPairEntry, 11>& scheme);
 
 // Pure conversions and formatting.
 // Blanks ignored; sign, digits, one point, exponent E or D; 0 when no number starts the text.

@@ -182,39 +182,14 @@ std::string OwnDataFileText(const BudgetModel& m) {
     return text;
 }
 
-namespace {
-
-int CountLines(const std::string& text) {
-    int n = 0;
-    for (char c : text) n += c == '\n';
-    return n;
-}
-
-}  // namespace
-
-std::string DataFileText(const BudgetModel& model) {
-    std::string text = FormatDataFile(model);
-    if (CountLines(text) == DataFileLines) return text;
-    return OwnDataFileText(model);
-}
-
-std::string ColourSchemeText() {
-    std::string fg, bg;
-    for (int n = 1; n <= 10; ++n) {
-        fg += (n > 1 ? "," : "") + std::to_string(DefaultColourScheme[n].fg);
-        bg += (n > 1 ? "," : "") + std::to_string(DefaultColourScheme[n].bg);
-    }
-    return fg + "\r\n" + bg + "\r\n";
-}
-
 void PrepareDataDir(const std::filesystem::path& dir, const BudgetModel& model) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, ec);
         std::filesystem::remove_all(entry.path(), ec);
     }
-    std::ofstream(dir / "PURSFILE", std::ios::binary) << DataFileText(model);
-    std::ofstream(dir / "CLRVALUE", std::ios::binary) << ColourSchemeText();
+    std::ofstream(dir / "PURSFILE", std::ios::binary) << FormatDataFile(model);
+    std::ofstream(dir / "CLRVALUE", std::ios::binary) << purs::ColourSchemeText(DefaultColourScheme);
 }
 
 std::string ReadWholeFile(const std::filesystem::path& path) {

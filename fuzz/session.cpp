@@ -52,14 +52,14 @@ void WriteFixture(const std::filesystem::path& dir, int fixture, int disk_setup)
         std::filesystem::remove_all(entry.path(), ec);
     }
     std::string& text = fixture_texts[fixture][disk_setup];
-    if (text.empty()) text = DataFileText(FixtureModel(fixture, disk_setup));
+    if (text.empty()) text = FormatDataFile(FixtureModel(fixture, disk_setup));
     std::ofstream(dir / "PURSFILE", std::ios::binary | std::ios::trunc) << text;
     if (fixture == 3) {
         std::filesystem::create_directory(dir / "DRIVEA", ec);
         std::filesystem::create_directory(dir / "DRIVEB", ec);
     }
     if (!std::filesystem::exists(dir / "CLRVALUE"))
-        std::ofstream(dir / "CLRVALUE", std::ios::binary) << ColourSchemeText();
+        std::ofstream(dir / "CLRVALUE", std::ios::binary) << purs::ColourSchemeText(DefaultColourScheme);
 }
 
 std::string Printable(const std::string& key) {

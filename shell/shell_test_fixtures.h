@@ -16,14 +16,7 @@ inline bool StoreAvailable() {
     return !FormatDataFile(BudgetModel{}).empty();
 }
 
-inline void WriteColourScheme() {
-    std::string text;
-    for (int n = 1; n <= 10; ++n)
-        text += std::to_string(DefaultColourScheme[n].fg) + (n < 10 ? "," : "\r\n");
-    for (int n = 1; n <= 10; ++n)
-        text += std::to_string(DefaultColourScheme[n].bg) + (n < 10 ? "," : "\r\n");
-    testing_support::WriteFileText("CLRVALUE", text);
-}
+inline void WriteColourScheme() { purs::WriteColourScheme(DefaultColourScheme); }
 
 // Five items, the last the closing item, the other slots never entered; no backup copy,
 // so a save asks nothing.

@@ -19,7 +19,6 @@ namespace purs {
 
 namespace {
 
-constexpr const char* kColourSchemeFile = "CLRVALUE";
 
 const char* const kUsage[] = {
     "Usage: pursconf [--defaults] [--mono] [--backup N]",
@@ -178,26 +177,13 @@ std::string SetupUsage() {
     return text;
 }
 
-std::string ColourSchemeText(bool mono) {
-    const auto& scheme = mono ? MonochromeColourScheme : DefaultColourScheme;
-    std::string text;
-    for (int line = 0; line < 2; ++line) {
-        for (size_t n = 1; n <= 10; ++n) {
-            if (n > 1) text += ',';
-            text += std::to_string(line == 0 ? scheme[n].fg : scheme[n].bg);
-        }
-        text += "\r\n";
-    }
-    return text;
-}
-
 int RunSetup(const SetupOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
     if (options.help) {
         out << SetupUsage();
         return 0;
     }
     try {
-        WriteFileSafely(kColourSchemeFile, ColourSchemeText(options.mono));
+        WriteColourScheme(options.mono ? MonochromeColourScheme : DefaultColourScheme);
     } catch (const FatalError& error) {
         err << "pursconf: cannot write CLRVALUE: " << error.what() << '\n';
         return 1;

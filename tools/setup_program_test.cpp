@@ -61,7 +61,7 @@ class SetupProgramTest : public ::testing::Test {
 TEST_F(SetupProgramTest, DefaultsPrepareAFreshDirectory) {
     EXPECT_EQ(Run({"--defaults"}), 0);
     EXPECT_THAT(FilesHere(), ::testing::ElementsAre("CLRVALUE", "PURSFILE"));
-    EXPECT_EQ(ReadFileText("CLRVALUE"), ColourSchemeText(false));
+    EXPECT_EQ(ReadFileText("CLRVALUE"), ColourSchemeText(DefaultColourScheme));
     BudgetModel m = FileModel();
     EXPECT_EQ(m, Fresh(4));
     EXPECT_EQ(m.DiskSetup, 4);
@@ -91,7 +91,7 @@ TEST_F(SetupProgramTest, TheColourSchemeFileReadsBackAsTheScheme) {
             EXPECT_EQ(ColourPair[n].bg, scheme[n].bg);
         }
     }
-    EXPECT_EQ(ColourSchemeText(false), "14,15,11,10,13,7,7,12,14,8\r\n1,1,1,1,1,0,1,1,4,0\r\n");
+    EXPECT_EQ(ColourSchemeText(DefaultColourScheme), "14,15,11,10,13,7,7,12,14,8\r\n1,1,1,1,1,0,1,1,4,0\r\n");
 }
 
 TEST_F(SetupProgramTest, AsksWhereTheBackupGoesUntilAnswered) {
