@@ -455,6 +455,19 @@ TEST_F(BudgetSheetTest, StrangeCountsNeverReachOutsideTheSlots) {
         } catch (const KeysExhausted&) {
         }
         while (keys.KeysLeft() > 0) keys.PollKey();
+        // Nothing lands in the unused index 0 or past the last slot, every code stored is
+        // one the code question accepts, and the cursor never leaves the screen.
+        EXPECT_EQ(ItemCode[0], "");
+        EXPECT_EQ(ItemFreq[0], "");
+        for (int j = 0; j <= 6; ++j) {
+            EXPECT_EQ(ItemAmounts[0][j], 0) << j;
+            EXPECT_EQ(ItemAmounts[39][j], 0) << j;
+        }
+        for (int i = 1; i <= MaxItems; ++i) EXPECT_LE(ItemCode[i].size(), 5u) << i;
+        EXPECT_GE(TheScreen().cursor_row, 1);
+        EXPECT_LE(TheScreen().cursor_row, Screen::Rows);
+        EXPECT_GE(TheScreen().cursor_col, 1);
+        EXPECT_LE(TheScreen().cursor_col, Screen::Cols);
     }
 }
 

@@ -35,7 +35,7 @@ void OpenCorrectionGrid() {
     GridHomeCol = CursorCol;
     CorrectionGrid();
     if (AbortToMenu != 0) return;
-    Entry.assign(1, 'E');  // whichever case was typed
+    Entry = "E";  // whichever case was typed
     if (TimePayCount < CurrentItem) {
         ClearRow(StatusRow);
         MoveCursor(StatusRow, 1);

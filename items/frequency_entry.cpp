@@ -102,9 +102,8 @@ void EnterFrequency() {
     if (!SlotInRange(i)) return;
     for (;;) {
         if (ItemCount == i) {
-            // The closing item is budgeted weekly without a question (assign: g++ 12 warns
-            // falsely, -Wrestrict, on = "W").
-            Entry.assign(1, 'W');
+            // The closing item is budgeted weekly without a question.
+            Entry = "W";
         } else {
             const bool first_row = FirstRowHelpApplies(true);
             if (first_row) ShowHelp();

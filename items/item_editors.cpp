@@ -130,7 +130,7 @@ void MakePlaceholder(int i) {
         MoveCursor(CursorRow, 72);
     }
     PrintText("-");
-    ItemFreq[i].assign(1, '-');  // assign: g++ 12 warns falsely (-Wrestrict) on = "-"
+    ItemFreq[i] = "-";
 }
 
 // Moves to the code field of the next item and prints its number; from item 19 that is item

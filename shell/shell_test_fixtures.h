@@ -11,11 +11,6 @@
 
 namespace purs::shell_testing {
 
-// The data file can be written and read (the store is built in, not a placeholder).
-inline bool StoreAvailable() {
-    return !FormatDataFile(BudgetModel{}).empty();
-}
-
 inline void WriteColourScheme() { purs::WriteColourScheme(DefaultColourScheme); }
 
 // Five items, the last the closing item, the other slots never entered; no backup copy,

@@ -277,7 +277,6 @@ TEST_F(StartUpTest, ArrearsTableHoldsMinusTheDigitsOfItsFiveTexts) {
 }
 
 TEST_F(StartUpTest, StartUpLoadsTheFileOverTheArrearsTableAndAsksTheDate) {
-    if (!shell_testing::StoreAvailable()) GTEST_SKIP() << "the data file cannot be written yet";
     testing_support::TempDataDir dir;
     shell_testing::WriteColourScheme();
     BudgetModel stored = shell_testing::SmallBudget();
