@@ -43,12 +43,12 @@ struct ItemRow {
 
 void PutItem(BudgetModel& m, int i, const ItemRow& row) {
     m.ItemCode[i] = row.code;
-    m.ItemTerms[i][1] = row.rate;
-    m.ItemTerms[i][2] = row.escrow;
-    m.ItemAmounts[i][5] = row.balance;
-    m.ItemAmounts[i][1] = row.payment;
+    m.ItemTerms[i][TermRate] = row.rate;
+    m.ItemTerms[i][TermEscrow] = row.escrow;
+    m.ItemAmounts[i][AmountBalance] = row.balance;
+    m.ItemAmounts[i][AmountPayment] = row.payment;
     m.ItemFreq[i] = row.freq;
-    m.ItemAmounts[i][2] = WeeklyFigure(row.payment, row.freq).value_or(row.payment);
+    m.ItemAmounts[i][AmountWeekly] = WeeklyFigure(row.payment, row.freq).value_or(row.payment);
     if (m.ItemFreq[i] == "M") m.WeekTable[i][1 + (i % 4)] = 1;
     if (m.ItemFreq[i] == "Q" || m.ItemFreq[i] == "S" || m.ItemFreq[i] == "A")
         m.DueMonths[i][1 + (i % 12)] = 1;
@@ -56,13 +56,13 @@ void PutItem(BudgetModel& m, int i, const ItemRow& row) {
 
 void PutIncome(BudgetModel& m) {
     m.IncomeCode[1] = "SALRY";
-    m.IncomeAmounts[1][1] = 1800;
-    m.IncomeAmounts[1][2] = 2;
-    m.IncomeAmounts[1][3] = 900;
+    m.IncomeAmounts[1][IncomeEntered] = 1800;
+    m.IncomeAmounts[1][IncomeKept] = 2;
+    m.IncomeAmounts[1][IncomeWeekly] = 900;
     m.IncomeCode[2] = "RENT";
-    m.IncomeAmounts[2][1] = 400;
-    m.IncomeAmounts[2][2] = 4;
-    m.IncomeAmounts[2][3] = 100;
+    m.IncomeAmounts[2][IncomeEntered] = 400;
+    m.IncomeAmounts[2][IncomeKept] = 4;
+    m.IncomeAmounts[2][IncomeWeekly] = 100;
     m.SavingsCode[1] = "EMERG";
     m.SavingsAmount[1] = 1500;
     m.SavingsCode[2] = "XMAS";

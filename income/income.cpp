@@ -131,7 +131,7 @@ void AskFrequency() {
 
 void AddUpTotalIncome() {
     float total = 0;
-    for (int i = 1; i <= MaxIncome; ++i) total += IncomeAmounts[i][3];
+    for (int i = 1; i <= MaxIncome; ++i) total += IncomeAmounts[i][IncomeWeekly];
     TotalIncome = total;
 }
 
@@ -155,7 +155,7 @@ void ShowIncome() {
         PrintText(" ");
         PrintMasked(CodeMask, code);
         PrintText(" ");
-        PrintMasked(AmountMask, IncomeAmounts[CurrentItem][3]);
+        PrintMasked(AmountMask, IncomeAmounts[CurrentItem][IncomeWeekly]);
         ++CursorRow;
     }
     PrintAt(10, 10, 2, Rule8);
@@ -187,11 +187,11 @@ void EnterIncomeCode() {
         if (AnswerIs(Entry, "Ee")) continue;
 
         PrintAt(CursorRow, CursorCol, 2, " ");
-        const float shown_before = IncomeAmounts[CurrentItem][3];
+        const float shown_before = IncomeAmounts[CurrentItem][IncomeWeekly];
         if (Entry.empty()) {
             IncomeCode[CurrentItem] = PlaceholderCode;
-            IncomeAmounts[CurrentItem][1] = 0;
-            IncomeAmounts[CurrentItem][3] = 0;
+            IncomeAmounts[CurrentItem][IncomeEntered] = 0;
+            IncomeAmounts[CurrentItem][IncomeWeekly] = 0;
         } else {
             IncomeCode[CurrentItem] = Entry;
         }
@@ -199,7 +199,7 @@ void EnterIncomeCode() {
         PrintMasked(CodeMask, IncomeCode[CurrentItem]);
         if (IncomeCode[CurrentItem] == PlaceholderCode) {
             MoveCursor(CursorRow, 10);
-            PrintOverFigure(AmountMask, IncomeAmounts[CurrentItem][3], shown_before);
+            PrintOverFigure(AmountMask, IncomeAmounts[CurrentItem][IncomeWeekly], shown_before);
             if (CorrectingField == 1) {
                 CorrectingField = 0;
                 return;
@@ -222,7 +222,7 @@ void EnterIncomeCode() {
 
 void EnterIncomeAmount() {
     if (!SourceInRange()) return;
-    const float shown_before = IncomeAmounts[CurrentItem][3];
+    const float shown_before = IncomeAmounts[CurrentItem][IncomeWeekly];
     PrintAt(CursorRow, CursorCol, 1, ">");
     for (;;) {
         // Cleared at every asking: a refusal message is longer than the question and would
@@ -260,7 +260,7 @@ void EnterIncomeAmount() {
         }
     }
     if (!SourceInRange()) return;  // the grid of an E answer may have moved the source
-    IncomeAmounts[CurrentItem][3] = weekly;
+    IncomeAmounts[CurrentItem][IncomeWeekly] = weekly;
     PrintAt(CursorRow, CursorCol, 2, " ");
     MoveCursor(CursorRow, CursorCol + 1);
     PrintOverFigure(AmountMask, weekly, shown_before);

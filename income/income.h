@@ -15,7 +15,7 @@ void ShowIncome();
 // CorrectingField is 1, nor after source 6). A typed code leaves CursorCol at the amount field.
 void EnterIncomeCode();
 // Asks the amount and how often it is received; stores the weekly figure in
-// IncomeAmounts[CurrentItem][3] and shows it. Z and D answers store nothing.
+// IncomeAmounts[CurrentItem][IncomeWeekly] and shows it. Z and D answers store nothing.
 void EnterIncomeAmount();
 // Acts on Entry: E runs the correction grid and sets Entry back to "E" (unless the grid
 // ended in a Z), Z asks "Save data? (Y/N)" and sets AbortToMenu. Other answers: nothing.

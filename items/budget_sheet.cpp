@@ -367,17 +367,17 @@ void DrawItemRow(int i) {
         PrintText(" ");
         PrintMasked("\\   \\", ItemCode[i]);
         PrintText(" ");
-        PrintMasked(".###", ItemTerms[i][1]);
+        PrintMasked(".###", ItemTerms[i][TermRate]);
         PrintText(" ");
-        PrintMasked("###.##", ItemTerms[i][2]);
+        PrintMasked("###.##", ItemTerms[i][TermEscrow]);
         PrintText(" ");
-        PrintMasked("#######.##", ItemAmounts[i][5]);
+        PrintMasked("#######.##", ItemAmounts[i][AmountBalance]);
         PrintText(" ");
-        PrintMasked("#####.##", ItemAmounts[i][1]);
+        PrintMasked("#####.##", ItemAmounts[i][AmountPayment]);
         PrintText(" ");
         PrintText(ItemFreq[i]);
         PrintText(" ");
-        PrintMasked("######.##", ItemAmounts[i][6]);
+        PrintMasked("######.##", ItemAmounts[i][AmountArrears]);
         PrintLine("");
     } else {
         MoveCursor(ItemRowOf(i), 53);
@@ -385,11 +385,11 @@ void DrawItemRow(int i) {
         PrintText(" ");
         PrintMasked("\\   \\", ItemCode[i]);
         PrintText(" ");
-        PrintMasked("#####.##", ItemAmounts[i][1]);
+        PrintMasked("#####.##", ItemAmounts[i][AmountPayment]);
         PrintText(" ");
         PrintText(ItemFreq[i]);
         PrintText(" ");
-        PrintMasked("####.##", ItemAmounts[i][6]);
+        PrintMasked("####.##", ItemAmounts[i][AmountArrears]);
     }
 }
 

@@ -21,7 +21,7 @@ const std::string ArrearsQuestion = "Enter No. of payments in arrears";
 // The arrears of the row through the mask of its half.
 void ShowArrears(int i) {
     PrintValueAt(CursorRow, CursorCol + 1, CursorCol == 43 ? "######.##" : "####.##",
-                 ItemAmounts[i][6]);
+                 ItemAmounts[i][AmountArrears]);
 }
 
 // One piece of the frequency question: its key letter in the pair-1 foreground on the
@@ -68,7 +68,7 @@ std::string AskDueMonth() {
         }
         const int m = RoundToInteger(value);
         // An earlier answer's months must not linger: the item falls due in the new months only.
-        for (int month = 1; month <= 12; ++month) DueMonths[i][month] = 0;
+        for (int month = 1; month <= MonthsOfYear; ++month) DueMonths[i][month] = 0;
         DueMonths[i][m] = 1;
         if (AnswerIs(ItemFreq[i], "Ss")) {
             DueMonths[i][m + 6 <= 12 ? m + 6 : m - 6] = 1;
@@ -181,7 +181,7 @@ void EnterDueWeek() {
             continue;
         }
         const int w = RoundToInteger(NumberValue(Entry));
-        for (int week = 1; week <= 5; ++week) WeekTable[i][week] = 0;
+        for (int week = 1; week <= WeeksOfMonth; ++week) WeekTable[i][week] = 0;
         WeekTable[i][w] = 1;
         ComputeWeekArrears(i, w);
         return;

@@ -112,20 +112,20 @@ void MakePlaceholder(int i) {
     PrintText(PlaceholderCode);
     if (i <= 19) {
         if (OnTimePaymentRow()) {
-            ItemTerms[i][1] = 0;
+            ItemTerms[i][TermRate] = 0;
             PrintValueAt(CursorRow, 10, ".###", 0);
-            ItemTerms[i][2] = 0;
+            ItemTerms[i][TermEscrow] = 0;
             PrintValueAt(CursorRow, 15, "###.##", 0);
         }
-        ItemAmounts[i][5] = 0;
+        ItemAmounts[i][AmountBalance] = 0;
         PrintValueAt(CursorRow, 23, "######.##", 0);
-        ItemAmounts[i][1] = 0;
-        ItemAmounts[i][2] = 0;
+        ItemAmounts[i][AmountPayment] = 0;
+        ItemAmounts[i][AmountWeekly] = 0;
         PrintValueAt(CursorRow, 33, "#####.##", 0);
         MoveCursor(CursorRow, 42);
     } else {
-        ItemAmounts[i][1] = 0;
-        ItemAmounts[i][2] = 0;
+        ItemAmounts[i][AmountPayment] = 0;
+        ItemAmounts[i][AmountWeekly] = 0;
         PrintValueAt(CursorRow, 63, "#####.##", 0);
         MoveCursor(CursorRow, 72);
     }
@@ -212,7 +212,7 @@ void EnterInterestRate() {
     if (!SlotInRange(CurrentItem)) return;
     float value = 0;
     if (!AskFieldNumber(RateQuestion, false, true, value)) return;
-    ItemTerms[CurrentItem][1] = value;
+    ItemTerms[CurrentItem][TermRate] = value;
     ShowStoredValue(".###", value);
     MoveToField(14);
 }
@@ -221,7 +221,7 @@ void EnterEscrow() {
     if (!SlotInRange(CurrentItem)) return;
     float value = 0;
     if (!AskFieldNumber(EscrowQuestion, false, false, value)) return;
-    ItemTerms[CurrentItem][2] = value;
+    ItemTerms[CurrentItem][TermEscrow] = value;
     ShowStoredValue("###.##", value);
     MoveToField(22);
 }
@@ -230,7 +230,7 @@ void EnterBalance() {
     if (!SlotInRange(CurrentItem)) return;
     float value = 0;
     if (!AskFieldNumber(BalanceQuestion, false, false, value)) return;
-    ItemAmounts[CurrentItem][5] = value;
+    ItemAmounts[CurrentItem][AmountBalance] = value;
     ShowStoredValue("######.##", value);
     MoveToField(32);
 }
@@ -239,7 +239,7 @@ void EnterPayment() {
     if (!SlotInRange(CurrentItem)) return;
     float value = 0;
     if (!AskFieldNumber(PaymentQuestion, true, false, value)) return;
-    ItemAmounts[CurrentItem][1] = value;
+    ItemAmounts[CurrentItem][AmountPayment] = value;
     ShowStoredValue("#####.##", value);
     // The payment always moves on to the frequency, also in a one-field correction, because
     // the weekly amount and the arrears depend on it.

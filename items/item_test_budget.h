@@ -16,8 +16,8 @@ inline void FillWeeklyItems(int n) {
     for (int i = 1; i <= n; ++i) {
         ItemCode[i] = "I" + std::to_string(i);
         ItemFreq[i] = "W";
-        ItemAmounts[i][1] = static_cast<float>(i);
-        ItemAmounts[i][2] = static_cast<float>(i);
+        ItemAmounts[i][AmountPayment] = static_cast<float>(i);
+        ItemAmounts[i][AmountWeekly] = static_cast<float>(i);
     }
 }
 

@@ -25,12 +25,12 @@ int MonthsPerPeriod(const std::string& letter) {
 void ComputeWeeklyAmount(int i, const std::string& answer) {
     if (!SlotInRange(i)) return;
     ItemFreq[i] = answer;
-    const float payment = ItemAmounts[i][1];
+    const float payment = ItemAmounts[i][AmountPayment];
     // An indefinite item is budgeted weekly as it stands.
     if (AnswerIs(answer, "Ii")) {
-        ItemAmounts[i][2] = payment;
+        ItemAmounts[i][AmountWeekly] = payment;
     } else if (const std::optional<float> weekly = WeeklyFigure(payment, answer)) {
-        ItemAmounts[i][2] = *weekly;
+        ItemAmounts[i][AmountWeekly] = *weekly;
     }
 }
 
@@ -42,10 +42,10 @@ void ComputeWeekArrears(int i, int w) {
     if (WeekOfMonth >= 1 && WeekOfMonth <= 5 && w >= 1 && w <= 4) {
         const double weeks_behind =
             ArrearsWeeks[static_cast<size_t>(WeekOfMonth)][static_cast<size_t>(w)];
-        ItemAmounts[i][6] = ToSingle(static_cast<double>(ItemAmounts[i][2]) * weeks_behind);
+        ItemAmounts[i][AmountArrears] = ToSingle(static_cast<double>(ItemAmounts[i][AmountWeekly]) * weeks_behind);
     }
     PrintValueAt(CursorRow, CursorCol + 1, CursorCol == 43 ? "######.##" : "####.##",
-                 ItemAmounts[i][6]);
+                 ItemAmounts[i][AmountArrears]);
 }
 
 void ComputePeriodArrears(int i, int m) {
@@ -54,22 +54,22 @@ void ComputePeriodArrears(int i, int m) {
     if (period == 0) return;
     const int due = CurrentMonth > m ? m + 12 : m;
     const int months_since_due = period - (due - CurrentMonth);
-    const double monthly_share = CutToCents(ItemAmounts[i][1], period);
+    const double monthly_share = CutToCents(ItemAmounts[i][AmountPayment], period);
     // The current month's part: the weekly amounts of the budget weeks of this month that are
     // already behind us (the current week comes from its own budget, and a fifth budget day
     // starts a new four-week round, as for monthly bills). When the item falls due this month
     // the months part already holds the whole payment, so nothing more is owed for it yet.
     double current_month = 0.0;
     if (months_since_due < period && WeekOfMonth >= 1 && WeekOfMonth <= 5)
-        current_month = static_cast<double>(ItemAmounts[i][2]) * ((WeekOfMonth - 1) % 4);
-    ItemAmounts[i][6] = ToSingle(-(months_since_due * monthly_share + current_month));
+        current_month = static_cast<double>(ItemAmounts[i][AmountWeekly]) * ((WeekOfMonth - 1) % 4);
+    ItemAmounts[i][AmountArrears] = ToSingle(-(months_since_due * monthly_share + current_month));
 }
 
 void AddPaymentsInArrears(int i, const std::string& answer) {
     if (!SlotInRange(i)) return;
     const double payments_behind = NumberValue(answer);
-    ItemAmounts[i][6] = ToSingle(static_cast<double>(ItemAmounts[i][6]) +
-                                 static_cast<double>(ItemAmounts[i][1]) * -payments_behind);
+    ItemAmounts[i][AmountArrears] = ToSingle(static_cast<double>(ItemAmounts[i][AmountArrears]) +
+                                 static_cast<double>(ItemAmounts[i][AmountPayment]) * -payments_behind);
 }
 
 }  // namespace purs

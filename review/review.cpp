@@ -51,15 +51,15 @@ void PrintListEntry(int item, std::string_view amount_mask) {
     PrintText(" ");
     PrintMasked(CodeMask, ItemCode[item]);
     PrintText(" ");
-    PrintMasked(amount_mask, ItemAmounts[item][2]);
+    PrintMasked(amount_mask, ItemAmounts[item][AmountWeekly]);
 }
 
 // Item 2 is listed with its payment taken as a monthly amount; its stored weekly amount is
-// kept in ItemAmounts[2][4] meanwhile and put back afterwards.
+// kept in ItemAmounts[2][AmountSpare] meanwhile and put back afterwards.
 void PrintWeeklyList() {
-    ItemAmounts[2][4] = ItemAmounts[2][2];
-    const double payment = ItemAmounts[2][1];
-    ItemAmounts[2][2] = static_cast<float>(std::floor(payment * 100.0 / 4.0) / 100.0);
+    ItemAmounts[2][AmountSpare] = ItemAmounts[2][AmountWeekly];
+    const double payment = ItemAmounts[2][AmountPayment];
+    ItemAmounts[2][AmountWeekly] = static_cast<float>(std::floor(payment * 100.0 / 4.0) / 100.0);
     for (int r = 1; r <= 13; ++r) {
         MoveCursor(CursorRow, ListCol);
         PrintListEntry(r, "###.##");
@@ -71,7 +71,7 @@ void PrintWeeklyList() {
             ++CursorRow;
         }
     }
-    ItemAmounts[2][2] = ItemAmounts[2][4];
+    ItemAmounts[2][AmountWeekly] = ItemAmounts[2][AmountSpare];
 }
 
 void DrawReview(float difference_shown) {
@@ -184,7 +184,7 @@ void CloseReview(float difference) {
 
 float TotalWeeklyExpenses() {
     float total = 0;
-    for (int i = 1; i <= MaxItems; ++i) total += ItemAmounts[i][2];
+    for (int i = 1; i <= MaxItems; ++i) total += ItemAmounts[i][AmountWeekly];
     return total;
 }
 

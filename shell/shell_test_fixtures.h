@@ -21,8 +21,8 @@ inline BudgetModel SmallBudget() {
     for (int i = 1; i <= MaxItems; ++i) {
         model.ItemCode[i] = i <= 5 ? codes[i] : PlaceholderCode;
         model.ItemFreq[i] = i <= 5 ? "W" : "0";
-        model.ItemAmounts[i][1] = i <= 5 ? 10.0f * static_cast<float>(i) : 0.0f;
-        model.ItemAmounts[i][2] = model.ItemAmounts[i][1];
+        model.ItemAmounts[i][AmountPayment] = i <= 5 ? 10.0f * static_cast<float>(i) : 0.0f;
+        model.ItemAmounts[i][AmountWeekly] = model.ItemAmounts[i][AmountPayment];
     }
     for (int r = 1; r <= 5; ++r)
         for (int c = 1; c <= 4; ++c)
