@@ -12,6 +12,7 @@
 #include "base/program_exit.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
+#include "store/dir_lock.h"
 #include "tools/week_summary.h"
 
 namespace {
@@ -24,6 +25,8 @@ bool Exists(const char* name) {
 }  // namespace
 
 int main() {
+    // Held from here to the end, or adopted from the pursprep that started this program.
+    if (!purs::LockDataDirectoryFor("pursly")) return purs::DirectoryInUseExitStatus;
     // The data file is read before the terminal is taken, so its errors show plainly.
     if (!Exists(purs::DataFileName)) {
         std::cerr << "pursly: there is no PURSFILE in this directory; run pursconf and "
