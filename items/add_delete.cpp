@@ -7,13 +7,13 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "items/entry_command.h"
+#include "items/sheet_fields.h"
 #include "items/budget_sheet.h"
 #include "store/budget_model.h"
 
 namespace purs {
 namespace {
 
-constexpr int LeftHalfSlots = 19;
 
 // The counts as the add and the delete work with them. A data file may hold any numbers; no
 // slot outside 1..38 is ever read or written.
@@ -139,12 +139,12 @@ void BlankDeletedRow(int n) {
     SetColourPair(2);
     if (n <= LeftHalfSlots) {
         CursorRow = n + 3;
-        CursorCol = 3;
+        CursorCol = CodeCol;
         MoveCursor(CursorRow, CursorCol);
         PrintText(std::string(49, ' '));
     } else {
         CursorRow = n - 16;
-        CursorCol = 56;
+        CursorCol = RightCodeCol;
         MoveCursor(CursorRow, CursorCol);
         PrintText(std::string(24, ' '));
     }
@@ -261,8 +261,8 @@ void PositionNewItem(int n) {
         StepSignal = 1;
     } else {
         CursorRow = n - 16;
-        CursorCol = 54;
-        MoveCursor(CursorRow, 54);
+        CursorCol = RightNumberCol;
+        MoveCursor(CursorRow, RightNumberCol);
         PrintText(std::string(27, ' '));
         StepSignal = 2;
     }

@@ -11,6 +11,7 @@
 #include "items/frequency_entry.h"
 #include "items/item_editors.h"
 #include "items/row_fields.h"
+#include "items/sheet_fields.h"
 #include "store/budget_model.h"
 
 namespace purs {
@@ -189,13 +190,13 @@ void RunLeftBlock() {
                 // row rather than move on to the next item's code.
                 AddMode = add_mode;
                 ShowStatusFor(i);
-                if (i > 19) {
+                if (i > LeftHalfSlots) {
                     RunRightBlockFrom(i, false);
                     return;
                 }
                 CursorRow = i + 3;
                 CursorCol = 1;
-                RunLast = 19;
+                RunLast = LeftHalfSlots;
                 break;
             }
             if (RunEnds()) return;
@@ -209,10 +210,10 @@ void RunLeftBlock() {
             ++i;
         }
         if (!row_done) continue;  // the row is asked again from its number
-        if (i <= 19 && CursorRow - 3 > TimePayCount) {
+        if (i <= LeftHalfSlots && CursorRow - 3 > TimePayCount) {
             CursorCol = 32;
             PrintMarkerAt(CursorRow, CursorCol, true);
-        } else if (i <= 19) {
+        } else if (i <= LeftHalfSlots) {
             EnterInterestRate();
             if (RunEnds()) return;
             EnterEscrow();
@@ -317,9 +318,9 @@ void RunRightBlockFrom(int s, bool added_row) {
 void StartCreationRun(int s) {
     if (MenuChoice == 7 && s >= 2 && s <= 20) return;
     ShowStatusFor(s);
-    if (s <= 19) {
+    if (s <= LeftHalfSlots) {
         RunFirst = s;
-        RunLast = 19;
+        RunLast = LeftHalfSlots;
         CursorRow = s + 3;
         CursorCol = 1;
         RunLeftBlock();
@@ -339,7 +340,7 @@ void EnterAddedRow() {
     }
     CurrentItem = ResumeItem;
     if (!SlotInRange(CurrentItem)) return;
-    if (StepSignal == 1 && CurrentItem <= 19) {
+    if (StepSignal == 1 && CurrentItem <= LeftHalfSlots) {
         ShowStatusFor(CurrentItem);
         RunFirst = CurrentItem;
         RunLast = CurrentItem;
@@ -355,41 +356,42 @@ void EnterAddedRow() {
 }  // namespace
 
 int ItemRowOf(int i) {
-    return i <= 19 ? i + 3 : i - 16;
+    return i <= LeftHalfSlots ? i + 3 : i - 16;
 }
 
 void DrawItemRow(int i) {
     if (!SlotInRange(i)) return;
     SetColourPair(2);
-    if (i <= 19) {
+    if (i <= LeftHalfSlots) {
         MoveCursor(ItemRowOf(i), 1);
         PrintMasked("##", i);
         PrintText(" ");
-        PrintMasked("\\   \\", ItemCode[i]);
+        PrintMasked(FieldMask(CodeCol), ItemCode[i]);
         PrintText(" ");
-        PrintMasked(".###", ItemTerms[i][TermRate]);
+        PrintMasked(FieldMask(RateCol), ItemTerms[i][TermRate]);
         PrintText(" ");
-        PrintMasked("###.##", ItemTerms[i][TermEscrow]);
+        PrintMasked(FieldMask(EscrowCol), ItemTerms[i][TermEscrow]);
         PrintText(" ");
+        // The balance is drawn one place wider than it is entered, from its marker column.
         PrintMasked("#######.##", ItemAmounts[i][AmountBalance]);
         PrintText(" ");
-        PrintMasked("#####.##", ItemAmounts[i][AmountPayment]);
+        PrintMasked(FieldMask(PaymentCol), ItemAmounts[i][AmountPayment]);
         PrintText(" ");
         PrintText(ItemFreq[i]);
         PrintText(" ");
-        PrintMasked("######.##", ItemAmounts[i][AmountArrears]);
+        PrintMasked(FieldMask(ArrearsCol), ItemAmounts[i][AmountArrears]);
         PrintLine("");
     } else {
-        MoveCursor(ItemRowOf(i), 53);
+        MoveCursor(ItemRowOf(i), RightNumberCol - 1);
         PrintMasked("###", i);
         PrintText(" ");
-        PrintMasked("\\   \\", ItemCode[i]);
+        PrintMasked(FieldMask(RightCodeCol), ItemCode[i]);
         PrintText(" ");
-        PrintMasked("#####.##", ItemAmounts[i][AmountPayment]);
+        PrintMasked(FieldMask(RightPaymentCol), ItemAmounts[i][AmountPayment]);
         PrintText(" ");
         PrintText(ItemFreq[i]);
         PrintText(" ");
-        PrintMasked("####.##", ItemAmounts[i][AmountArrears]);
+        PrintMasked(FieldMask(RightArrearsCol), ItemAmounts[i][AmountArrears]);
     }
 }
 
@@ -405,7 +407,7 @@ int DrawBudgetSheet() {
     PrintLine(TodayText);
     MoveCursor(2, 1);
     PrintText("#  CODE   INT  ESCROW   BALANCE  PAYMENT FRQ ARREARS  ");
-    if (ItemCount > 19) {
+    if (ItemCount > LeftHalfSlots) {
         PrintText("#  CODE  PAYMENT FRQ ARRS ");
         MoveCursor(3, 1);
         PrintText(std::string(80, '~'));
@@ -414,11 +416,11 @@ int DrawBudgetSheet() {
         PrintLine(std::string(52, '~'));
     }
     const int last = LastSlot();
-    for (int i = 1; i <= std::min(last, 19); ++i) {
+    for (int i = 1; i <= std::min(last, LeftHalfSlots); ++i) {
         if (IsBlankSlot(i)) return i;
         DrawItemRow(i);
     }
-    if (last <= 19) return 0;
+    if (last <= LeftHalfSlots) return 0;
     for (int i = 20; i <= last; ++i) {
         if (IsBlankSlot(i)) return i;
         DrawItemRow(i);

@@ -7,6 +7,7 @@
 #include "items/entry_command.h"
 #include "items/help_screens.h"
 #include "items/row_fields.h"
+#include "items/sheet_fields.h"
 #include "items/weekly_amounts.h"
 #include "store/budget_model.h"
 
@@ -20,8 +21,7 @@ const std::string ArrearsQuestion = "Enter No. of payments in arrears";
 
 // The arrears of the row through the mask of its half.
 void ShowArrears(int i) {
-    PrintValueAt(CursorRow, CursorCol + 1, CursorCol == 43 ? "######.##" : "####.##",
-                 ItemAmounts[i][AmountArrears]);
+    PrintValueAt(CursorRow, CursorCol + 1, ArrearsMask(CursorCol), ItemAmounts[i][AmountArrears]);
 }
 
 // One piece of the frequency question: its key letter in the pair-1 foreground on the
@@ -200,7 +200,7 @@ void EnterPaymentsInArrears() {
         const bool first_row = FirstRowHelpApplies(true);
         if (first_row) {
             const int marker_col = CursorCol;
-            CursorCol = 44;  // the payments-in-arrears text rather than the arrears explanation
+            CursorCol = PaymentsInArrearsHelpCol;  // rather than the arrears explanation
             ShowHelp();
             CursorCol = marker_col;
         }

@@ -8,6 +8,7 @@
 #include "items/frequency_entry.h"
 #include "items/help_screens.h"
 #include "items/row_fields.h"
+#include "items/sheet_fields.h"
 #include "store/budget_model.h"
 
 namespace purs {
@@ -110,24 +111,24 @@ void MakePlaceholder(int i) {
     SetColourPair(2);
     MoveCursor(CursorRow, CursorCol + 1);
     PrintText(PlaceholderCode);
-    if (i <= 19) {
+    if (i <= LeftHalfSlots) {
         if (OnTimePaymentRow()) {
             ItemTerms[i][TermRate] = 0;
-            PrintValueAt(CursorRow, 10, ".###", 0);
+            PrintValueAt(CursorRow, RateCol + 1, FieldMask(RateCol), 0);
             ItemTerms[i][TermEscrow] = 0;
-            PrintValueAt(CursorRow, 15, "###.##", 0);
+            PrintValueAt(CursorRow, EscrowCol + 1, FieldMask(EscrowCol), 0);
         }
         ItemAmounts[i][AmountBalance] = 0;
-        PrintValueAt(CursorRow, 23, "######.##", 0);
+        PrintValueAt(CursorRow, BalanceCol + 1, FieldMask(BalanceCol), 0);
         ItemAmounts[i][AmountPayment] = 0;
         ItemAmounts[i][AmountWeekly] = 0;
-        PrintValueAt(CursorRow, 33, "#####.##", 0);
-        MoveCursor(CursorRow, 42);
+        PrintValueAt(CursorRow, PaymentCol + 1, FieldMask(PaymentCol), 0);
+        MoveCursor(CursorRow, FrequencyCol + 1);
     } else {
         ItemAmounts[i][AmountPayment] = 0;
         ItemAmounts[i][AmountWeekly] = 0;
-        PrintValueAt(CursorRow, 63, "#####.##", 0);
-        MoveCursor(CursorRow, 72);
+        PrintValueAt(CursorRow, RightPaymentCol + 1, FieldMask(RightPaymentCol), 0);
+        MoveCursor(CursorRow, RightFrequencyCol + 1);
     }
     PrintText("-");
     ItemFreq[i] = "-";
@@ -137,20 +138,20 @@ void MakePlaceholder(int i) {
 // 20 at the top of the right half. The last slot has no next row and stays where it is.
 void MoveToNextCode(int i) {
     SetColourPair(2);
-    if (i <= 19) {
+    if (i <= LeftHalfSlots) {
         if (CursorRow >= 22) {
             CursorRow = 4;
-            PrintValueAt(CursorRow, 54, "##", 20);
-            CursorCol = 56;
+            PrintValueAt(CursorRow, RightNumberCol, "##", 20);
+            CursorCol = RightCodeCol;
         } else {
             CursorRow += 1;
             PrintValueAt(CursorRow, 1, "##", CursorRow - 3);
-            CursorCol = 3;
+            CursorCol = CodeCol;
         }
     } else if (i < MaxItems && CursorRow < 22) {
         CursorRow += 1;
-        PrintValueAt(CursorRow, 54, "##", CursorRow + 16);
-        CursorCol = 56;
+        PrintValueAt(CursorRow, RightNumberCol, "##", CursorRow + 16);
+        CursorCol = RightCodeCol;
     }
 }
 
@@ -163,7 +164,7 @@ void EnterItemCode() {
         return;
     }
     for (;;) {
-        if (i <= 19 && CursorRow - 3 >= TimePayCount + 1) {
+        if (i <= LeftHalfSlots && CursorRow - 3 >= TimePayCount + 1) {
             SetColourPair(4);
             ClearRow(StatusRow);
             MoveCursor(StatusRow, 1);
@@ -195,8 +196,9 @@ void EnterItemCode() {
             CorrectingField = 0;
             return;
         }
-        CursorCol += 6;
-        if (CursorCol < 62 && CursorRow - 3 > TimePayCount) CursorCol = 32;
+        // On to the rate of a time-payment account, the payment of any other item.
+        CursorCol += RateCol - CodeCol;
+        if (CursorCol < RightPaymentCol && CursorRow - 3 > TimePayCount) CursorCol = PaymentCol;
         return;
     }
     MakePlaceholder(i);
@@ -213,8 +215,8 @@ void EnterInterestRate() {
     float value = 0;
     if (!AskFieldNumber(RateQuestion, false, true, value)) return;
     ItemTerms[CurrentItem][TermRate] = value;
-    ShowStoredValue(".###", value);
-    MoveToField(14);
+    ShowStoredValue(FieldMask(RateCol), value);
+    MoveToField(EscrowCol);
 }
 
 void EnterEscrow() {
@@ -222,8 +224,8 @@ void EnterEscrow() {
     float value = 0;
     if (!AskFieldNumber(EscrowQuestion, false, false, value)) return;
     ItemTerms[CurrentItem][TermEscrow] = value;
-    ShowStoredValue("###.##", value);
-    MoveToField(22);
+    ShowStoredValue(FieldMask(EscrowCol), value);
+    MoveToField(BalanceCol);
 }
 
 void EnterBalance() {
@@ -231,8 +233,8 @@ void EnterBalance() {
     float value = 0;
     if (!AskFieldNumber(BalanceQuestion, false, false, value)) return;
     ItemAmounts[CurrentItem][AmountBalance] = value;
-    ShowStoredValue("######.##", value);
-    MoveToField(32);
+    ShowStoredValue(FieldMask(BalanceCol), value);
+    MoveToField(PaymentCol);
 }
 
 void EnterPayment() {
@@ -240,10 +242,10 @@ void EnterPayment() {
     float value = 0;
     if (!AskFieldNumber(PaymentQuestion, true, false, value)) return;
     ItemAmounts[CurrentItem][AmountPayment] = value;
-    ShowStoredValue("#####.##", value);
+    ShowStoredValue(FieldMask(PaymentCol), value);
     // The payment always moves on to the frequency, also in a one-field correction, because
     // the weekly amount and the arrears depend on it.
-    CursorCol += 9;
+    CursorCol += FrequencyCol - PaymentCol;
     PrintMarkerAt(CursorRow, CursorCol);
     AskOnPromptRow("");
     if (CorrectingField == 1) {

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "items/row_fields.h"
+#include "items/sheet_fields.h"
 #include "store/budget_model.h"
 #include "store/weekly_figure.h"
 
@@ -44,8 +45,7 @@ void ComputeWeekArrears(int i, int w) {
             ArrearsWeeks[static_cast<size_t>(WeekOfMonth)][static_cast<size_t>(w)];
         ItemAmounts[i][AmountArrears] = ToSingle(static_cast<double>(ItemAmounts[i][AmountWeekly]) * weeks_behind);
     }
-    PrintValueAt(CursorRow, CursorCol + 1, CursorCol == 43 ? "######.##" : "####.##",
-                 ItemAmounts[i][AmountArrears]);
+    PrintValueAt(CursorRow, CursorCol + 1, ArrearsMask(CursorCol), ItemAmounts[i][AmountArrears]);
 }
 
 void ComputePeriodArrears(int i, int m) {
