@@ -167,151 +167,145 @@ void PrintItemNumber(int row, int col, int i) {
     PrintLine("");
 }
 
-void RunRightBlockFrom(int s, bool added_row);
+// What the creation run does differently in each half of the sheet. The left half holds the
+// time-payment accounts: their terms are asked, the status line follows the kind of each row,
+// and the run goes on into the right half. The right half's questions are cleared after the
+// frequency and after each row, and its status line once the run is through.
+struct SheetHalf {
+    int number_col;  // where a row's item number goes; a restarted row starts there
+    int code_col;    // the code's marker column
+    bool holds_time_payments;
+};
+constexpr SheetHalf LeftHalf{1, CodeCol, true};
+constexpr SheetHalf RightHalf{RightNumberCol, RightCodeCol, false};
 
-// The left-half run from RunFirst to RunLast, then on into the right half. An Enter-only code
-// on item 19 carries the run into item 20, whose row is finished here.
-void RunLeftBlock() {
-    int i = RunFirst;
-    while (i <= RunLast && SlotInRange(i)) {
-        CurrentItem = i;
-        if (i > TimePayCount) ShowStatusFor(i);
-        PrintItemNumber(CursorRow, CursorCol, i);
-        CursorCol = 3;
-        bool row_done = false;
-        const int add_mode = AddMode;
-        for (;;) {
-            CurrentItem = i;
-            EnterItemCode();
-            if (MiscMissing == 1) {
-                MiscMissing = 0;
-                // The code question lowered the add mode on its way out; the restarted row is
-                // still the added item's, whose Enter-only code must end the entry on its own
-                // row rather than move on to the next item's code.
-                AddMode = add_mode;
-                ShowStatusFor(i);
-                if (i > LeftHalfSlots) {
-                    RunRightBlockFrom(i, false);
-                    return;
-                }
-                CursorRow = i + 3;
-                CursorCol = 1;
-                RunLast = LeftHalfSlots;
-                break;
-            }
-            if (RunEnds()) return;
-            PrintMarkerAt(CursorRow, CursorCol, true);
-            SetColourPair(2);
-            if (!Entry.empty()) {
-                row_done = true;
-                break;
-            }
-            if (i == ItemCount || MenuChoice == 7 || i >= MaxItems) return;
-            ++i;
-        }
-        if (!row_done) continue;  // the row is asked again from its number
-        if (i <= LeftHalfSlots && CursorRow - 3 > TimePayCount) {
-            CursorCol = 32;
-            PrintMarkerAt(CursorRow, CursorCol, true);
-        } else if (i <= LeftHalfSlots) {
-            EnterInterestRate();
-            if (RunEnds()) return;
-            EnterEscrow();
-            if (RunEnds()) return;
-            EnterBalance();
-            if (RunEnds()) return;
-        }
-        EnterPayment();
-        if (RunEnds()) return;
-        EnterFrequency();
-        if (RunEnds()) return;
-        if (StepSignal == 1) {
-            StepSignal = 0;
-        } else {
-            EnterPaymentsInArrears();
-            if (RunEnds()) return;
-        }
-        if (MenuChoice == 7) return;
-        if (IsClosingCode(ItemCode[i])) {
-            ItemCount = static_cast<std::int16_t>(i);
-            return;
-        }
-        CursorCol = 1;
-        CursorRow += 1;
-        ++i;
-    }
-    for (int s = 20; s <= LastSlot(); ++s) {
-        if (IsBlankSlot(s)) {
-            RunRightBlockFrom(s, false);
-            return;
-        }
-    }
-}
+void RunHalf(const SheetHalf& half, bool one_row);
 
-// The right-half run from slot s: to ItemCount, or the one added row.
-void RunRightBlockFrom(int s, bool added_row) {
-    if (!SlotInRange(s) || s < 20) return;
-    CursorRow = s - 16;
-    CursorCol = 54;
+// The right-half run from slot s: to ItemCount, or only the one added row.
+void RunRightHalfFrom(int s, bool added_row) {
+    if (!SlotInRange(s) || s <= LeftHalfSlots) return;
+    CursorRow = ItemRowOf(s);
+    CursorCol = RightNumberCol;
     RunFirst = s;
     RunLast = added_row ? s : LastSlot();
     StepSignal = 0;
+    RunHalf(RightHalf, added_row);
+}
+
+enum class CodeOutcome { Entered, AskedAgain, RunOver };
+
+// The code of slot i and, while codes are left empty, of the slots after it (i moves on with
+// them). AskedAgain: the closing item was missing at a D, the row starts again at i.
+CodeOutcome AskRowCode(const SheetHalf& half, bool one_row, int& i) {
+    const int add_mode = AddMode;
+    for (;;) {
+        CurrentItem = i;
+        EnterItemCode();
+        if (MiscMissing == 1) {
+            MiscMissing = 0;
+            // The code question lowered the add mode on its way out; the restarted row is
+            // still the added item's, whose Enter-only code must end the entry on its own row
+            // rather than move on to the next item's code.
+            AddMode = add_mode;
+            if (half.holds_time_payments) {
+                ShowStatusFor(i);
+                if (i > LeftHalfSlots) {
+                    RunRightHalfFrom(i, false);
+                    return CodeOutcome::RunOver;
+                }
+                RunLast = LeftHalfSlots;
+            } else if (!one_row) {
+                RunLast = LastSlot();
+            }
+            CursorRow = ItemRowOf(i);
+            CursorCol = half.number_col;
+            return CodeOutcome::AskedAgain;
+        }
+        if (RunEnds()) return CodeOutcome::RunOver;
+        PrintMarkerAt(CursorRow, CursorCol, true);
+        SetColourPair(2);
+        if (!Entry.empty()) return CodeOutcome::Entered;
+        if (i == ItemCount || one_row || i >= MaxItems) return CodeOutcome::RunOver;
+        ++i;
+    }
+}
+
+// The rate, escrow and balance of a time-payment row; any other row of the left half goes on
+// at its payment. False when the run ends.
+bool AskTerms(int i) {
+    if (i > LeftHalfSlots) return true;  // item 20, reached from item 19 by an empty code
+    if (CursorRow - 3 > TimePayCount) {
+        CursorCol = PaymentCol;
+        PrintMarkerAt(CursorRow, CursorCol, true);
+        return true;
+    }
+    EnterInterestRate();
+    if (RunEnds()) return false;
+    EnterEscrow();
+    if (RunEnds()) return false;
+    EnterBalance();
+    return !RunEnds();
+}
+
+void ClearQuestionRows() {
+    SetColourPair(3);
+    ClearRow(PromptRow);
+    ClearRow(ContinueRow);
+}
+
+// The creation run of one half from RunFirst to RunLast, with CursorRow on RunFirst's row:
+// each row's code, terms, payment, frequency (the weekly amount) and payments in arrears.
+// one_row: the run ends after a single row (the added item's). An Enter-only code on item 19
+// carries the left run into item 20, whose row is finished by it.
+void RunHalf(const SheetHalf& half, bool one_row) {
+    const bool left = half.holds_time_payments;
     int i = RunFirst;
     while (i <= RunLast && SlotInRange(i)) {
         CurrentItem = i;
-        PrintItemNumber(CursorRow, 54, i);
-        CursorCol = 56;
-        PrintMarkerAt(CursorRow, CursorCol, true);
-        bool row_done = false;
-        const int add_mode = AddMode;
-        for (;;) {
-            CurrentItem = i;
-            EnterItemCode();
-            if (MiscMissing == 1) {
-                MiscMissing = 0;
-                AddMode = add_mode;  // as in the left half
-                CursorRow = i - 16;
-                CursorCol = 54;
-                RunFirst = i;
-                if (!added_row) RunLast = LastSlot();
-                break;
-            }
-            if (RunEnds()) return;
-            PrintMarkerAt(CursorRow, CursorCol, true);
-            if (!Entry.empty()) {
-                row_done = true;
-                break;
-            }
-            if (i == ItemCount || added_row || i >= MaxItems) return;
-            ++i;
-        }
-        if (!row_done) continue;
+        if (left && i > TimePayCount) ShowStatusFor(i);
+        PrintItemNumber(CursorRow, half.number_col, i);
+        CursorCol = half.code_col;
+        if (!left) PrintMarkerAt(CursorRow, CursorCol, true);
+        const CodeOutcome code = AskRowCode(half, one_row, i);
+        if (code == CodeOutcome::RunOver) return;
+        if (code == CodeOutcome::AskedAgain) continue;  // from its number
+        if (left && !AskTerms(i)) return;
         EnterPayment();
         if (RunEnds()) return;
-        PrintMarkerAt(CursorRow, CursorCol, true);
+        if (!left) PrintMarkerAt(CursorRow, CursorCol, true);
         EnterFrequency();
         if (RunEnds()) return;
-        SetColourPair(3);
-        ClearRow(PromptRow);
-        ClearRow(ContinueRow);
+        if (!left) ClearQuestionRows();
         if (StepSignal == 1) {
             StepSignal = 0;
         } else {
             EnterPaymentsInArrears();
             if (RunEnds()) return;
         }
+        if (left && one_row) return;
         if (IsClosingCode(ItemCode[i])) {
             ItemCount = static_cast<std::int16_t>(i);
             return;
         }
-        CursorCol = 54;
+        CursorCol = half.number_col;
         CursorRow += 1;
-        SetColourPair(3);
-        ClearRow(PromptRow);
+        if (!left) {
+            SetColourPair(3);
+            ClearRow(PromptRow);
+        }
         ++i;
     }
-    SetColourPair(4);
-    ClearRow(StatusRow);
+    if (!left) {
+        SetColourPair(4);
+        ClearRow(StatusRow);
+        return;
+    }
+    for (int s = LeftHalfSlots + 1; s <= LastSlot(); ++s) {
+        if (IsBlankSlot(s)) {
+            RunRightHalfFrom(s, false);
+            return;
+        }
+    }
 }
 
 // Starts the creation run at the never-entered slot s where the drawing stopped.
@@ -323,9 +317,9 @@ void StartCreationRun(int s) {
         RunLast = LeftHalfSlots;
         CursorRow = s + 3;
         CursorCol = 1;
-        RunLeftBlock();
+        RunHalf(LeftHalf, MenuChoice == 7);
     } else {
-        RunRightBlockFrom(s, false);
+        RunRightHalfFrom(s, false);
     }
 }
 
@@ -347,9 +341,9 @@ void EnterAddedRow() {
         CursorRow = CurrentItem + 3;
         CursorCol = 1;
         StepSignal = 0;
-        RunLeftBlock();
+        RunHalf(LeftHalf, MenuChoice == 7);
     } else {
-        RunRightBlockFrom(CurrentItem, true);
+        RunRightHalfFrom(CurrentItem, true);
     }
 }
 
