@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/curses_display.h"
 #include "console/keys.h"
+#include "base/command_line.h"
 #include "base/program_exit.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
@@ -17,6 +18,22 @@
 
 namespace {
 
+constexpr const char* kHelp =
+    "Usage: pursly [--help | --version]\n"
+    "\n"
+    "The everyday budgeting program: shows the week's budget of the current directory's\n"
+    "PURSFILE, read-only, until a key is pressed. A full-screen program for a terminal of\n"
+    "at least 80 columns by 25 rows.\n"
+    "\n"
+    "It works on the current directory and reads no other options:\n"
+    "  PURSFILE   the budget that pursprep builds, only read\n"
+    "  CLRVALUE   the colour scheme that pursconf writes, only read\n"
+    "\n"
+    "pursconf prepares a directory and pursprep builds the budget in it; pursprep hands\n"
+    "over to pursly from its menu (Load PURSLY Program), or pursly is started by itself.\n"
+    "\n"
+    "The manual: man pursly; the data file: man 5 PURSFILE.\n";
+
 bool Exists(const char* name) {
     struct stat st {};
     return stat(name, &st) == 0;
@@ -24,7 +41,9 @@ bool Exists(const char* name) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (auto status = purs::AnswerCommandLine(argc, argv, "pursly", kHelp, std::cout, std::cerr))
+        return *status;
     // Held from here to the end, or adopted from the pursprep that started this program.
     if (!purs::LockDataDirectoryFor("pursly")) return purs::DirectoryInUseExitStatus;
     // The data file is read before the terminal is taken, so its errors show plainly.

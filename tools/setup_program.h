@@ -10,8 +10,10 @@ namespace purs {
 
 struct SetupOptions {
     bool help = false;
+    bool version = false;
     bool defaults = false;  // ask nothing: for scripts
     bool mono = false;      // the monochrome colour scheme
+    bool no_blink = false;  // pair 1 steady instead of flashing
     int backup = 0;         // DiskSetup 1..5 for a new data file; 0 = ask (or 4 with defaults)
 };
 
