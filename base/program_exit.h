@@ -10,7 +10,7 @@ namespace purs {
 // File, disk, printer and program-start errors. main shows the message, then
 // "Hit any key to return to system", waits for a key and exits non-zero.
 class FatalError : public std::runtime_error {
-public:
+  public:
     explicit FatalError(const std::string& message) : std::runtime_error(message) {}
 };
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "base/program_exit.h"
+#include "console/console.h"
 #include "console/screen.h"
 #include "console/scripted_display.h"
 #include "fuzz/fixture.h"

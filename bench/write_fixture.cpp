@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     std::ofstream(dir / "PURSFILE", std::ios::binary | std::ios::trunc)
         << purs::FormatDataFile(model);
     if (!std::filesystem::exists(dir / "CLRVALUE"))
-        std::ofstream(dir / "CLRVALUE", std::ios::binary) << purs::ColourSchemeText(purs::DefaultColourScheme);
+        std::ofstream(dir / "CLRVALUE", std::ios::binary)
+            << purs::ColourSchemeText(purs::DefaultColourScheme);
     return 0;
 }

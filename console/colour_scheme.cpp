@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "console/console.h"
 #include "base/program_exit.h"
 #include "base/safe_write.h"
+#include "console/console.h"
 
 namespace purs {
 

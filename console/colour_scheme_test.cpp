@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "console/console.h"
 #include "base/program_exit.h"
+#include "console/console.h"
 #include "testing/test_support.h"
 
 namespace purs {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/display.h"
 #include "base/program_exit.h"
+#include "console/display.h"
 #include "console/screen.h"
 
 namespace purs {

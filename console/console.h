@@ -26,10 +26,19 @@ extern std::array<ColourPairEntry, 11> ColourPair;
 // can be told from its colours), and its monochrome form. Index 0 is unused. Pair 1, the
 // highlights and the emphasised figure the screens call "the flashing figure", has a
 // blinking foreground (yellow, and bright white, plus 16) in both.
-inline constexpr std::array<ColourPairEntry, 11> DefaultColourScheme{{
-    {7, 0}, {30, 1}, {15, 1}, {11, 1}, {10, 1}, {13, 1}, {7, 0}, {7, 1}, {12, 1}, {14, 4}, {8, 0}}};
-inline constexpr std::array<ColourPairEntry, 11> MonochromeColourScheme{{
-    {7, 0}, {31, 0}, {7, 0}, {15, 0}, {7, 0}, {15, 0}, {7, 0}, {7, 0}, {15, 0}, {0, 7}, {8, 0}}};
+inline constexpr std::array<ColourPairEntry, 11> DefaultColourScheme{{{7, 0},
+                                                                      {30, 1},
+                                                                      {15, 1},
+                                                                      {11, 1},
+                                                                      {10, 1},
+                                                                      {13, 1},
+                                                                      {7, 0},
+                                                                      {7, 1},
+                                                                      {12, 1},
+                                                                      {14, 4},
+                                                                      {8, 0}}};
+inline constexpr std::array<ColourPairEntry, 11> MonochromeColourScheme{
+    {{7, 0}, {31, 0}, {7, 0}, {15, 0}, {7, 0}, {15, 0}, {7, 0}, {7, 0}, {15, 0}, {0, 7}, {8, 0}}};
 
 void MoveCursor(int row, int col);
 // Current colours become pair n; a pair holding a colour out of range stops the program
@@ -74,9 +83,9 @@ void WriteColourScheme(const std::array<ColourPairEntry, 11>& scheme);
 double NumberValue(std::string_view text);
 // Nearest integer, halves to the even one; held at -32768 and 32767 outside that range.
 std::int16_t RoundToInteger(double value);
-std::string FormatNumber(long value);                          // plain number form: " 7 "
+std::string FormatNumber(long value);                           // plain number form: " 7 "
 std::string FormatMasked(std::string_view mask, double value);  // "#####.##" and the like
-std::string FormatTextMask(std::string_view text);             // the 5-character text field
+std::string FormatTextMask(std::string_view text);              // the 5-character text field
 
 // Puts the console back to its start-up state: blank screen in 7 on 0, cursor at 1,1,
 // ColourPair = DefaultColourScheme.

@@ -19,11 +19,11 @@
 #include <exception>
 #include <string>
 
-#include "console/console.h"
-#include "console/mono_look.h"
 #include "base/program_exit.h"
+#include "console/console.h"
 #include "console/cp437.h"
 #include "console/key_map.h"
+#include "console/mono_look.h"
 #include "console/pc_colours.h"
 
 namespace purs {

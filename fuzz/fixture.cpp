@@ -8,8 +8,8 @@
 #include <sstream>
 #include <vector>
 
-#include "console/console.h"
 #include "base/program_exit.h"
+#include "console/console.h"
 #include "store/data_file.h"
 #include "store/fresh_budget.h"
 #include "store/weekly_figure.h"
@@ -136,7 +136,10 @@ BudgetModel FullModel() {
         std::string name = "IT" + std::to_string(100 + i).substr(1);
         const char* code = name.c_str();
         ItemRow row{code, 0, 0, 0, 10.0f * static_cast<float>(i) + 0.25f, kFreq[i % 6]};
-        if (i <= 3) row = {code, 0.05f + 0.01f * static_cast<float>(i), 25, 5000.0f * static_cast<float>(i), 400, "M"};
+        if (i <= 3)
+            row = {code, 0.05f + 0.01f * static_cast<float>(i),
+                   25,   5000.0f * static_cast<float>(i),
+                   400,  "M"};
         if (i == MaxItems) row = {"MISC", 0, 0, 0, 35, "W"};
         PutItem(m, i, row);
         m.ItemMarks[i] = static_cast<std::int16_t>(i % 3);
@@ -189,7 +192,8 @@ void PrepareDataDir(const std::filesystem::path& dir, const BudgetModel& model) 
         std::filesystem::remove_all(entry.path(), ec);
     }
     std::ofstream(dir / "PURSFILE", std::ios::binary) << FormatDataFile(model);
-    std::ofstream(dir / "CLRVALUE", std::ios::binary) << purs::ColourSchemeText(DefaultColourScheme);
+    std::ofstream(dir / "CLRVALUE", std::ios::binary)
+        << purs::ColourSchemeText(DefaultColourScheme);
 }
 
 std::string ReadWholeFile(const std::filesystem::path& path) {

@@ -8,8 +8,8 @@
 #include <exception>
 #include <fstream>
 
-#include "console/console.h"
 #include "base/program_exit.h"
+#include "console/console.h"
 #include "console/screen.h"
 #include "fuzz/fixture.h"
 #include "platform/machine.h"
@@ -59,7 +59,8 @@ void WriteFixture(const std::filesystem::path& dir, int fixture, int disk_setup)
         std::filesystem::create_directory(dir / "DRIVEB", ec);
     }
     if (!std::filesystem::exists(dir / "CLRVALUE"))
-        std::ofstream(dir / "CLRVALUE", std::ios::binary) << purs::ColourSchemeText(DefaultColourScheme);
+        std::ofstream(dir / "CLRVALUE", std::ios::binary)
+            << purs::ColourSchemeText(DefaultColourScheme);
 }
 
 std::string Printable(const std::string& key) {

@@ -2,8 +2,8 @@
 
 #include "console/console.h"
 #include "console/keys.h"
-#include "income/savings.h"
 #include "console/screen_parts.h"
+#include "income/savings.h"
 #include "store/budget_model.h"
 
 namespace purs {

@@ -6,8 +6,8 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/screen_parts.h"
-#include "store/budget_model.h"
 #include "income/question_grid.h"
+#include "store/budget_model.h"
 #include "store/weekly_figure.h"
 
 namespace purs {

@@ -3,7 +3,6 @@
 // grid over the block. Rows 1..12; questions on row 24 from column 1.
 #pragma once
 
-
 namespace purs {
 
 // Clears the screen and draws the block. With MenuChoice 3 it asks the sources from the

@@ -7,8 +7,8 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/screen_parts.h"
-#include "store/budget_model.h"
 #include "income/question_grid.h"
+#include "store/budget_model.h"
 
 namespace purs {
 

@@ -6,14 +6,13 @@
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "items/budget_sheet.h"
 #include "items/entry_command.h"
 #include "items/sheet_fields.h"
-#include "items/budget_sheet.h"
 #include "store/budget_model.h"
 
 namespace purs {
 namespace {
-
 
 // The counts as the add and the delete work with them. A data file may hold any numbers; no
 // slot outside 1..38 is ever read or written.

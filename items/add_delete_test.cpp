@@ -10,9 +10,9 @@
 
 #include "console/console.h"
 #include "console/keys.h"
-#include "items/entry_command.h"
 #include "console/screen.h"
 #include "items/budget_sheet.h"
+#include "items/entry_command.h"
 #include "store/budget_model.h"
 #include "testing/test_support.h"
 

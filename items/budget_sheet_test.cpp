@@ -321,7 +321,8 @@ TEST_F(BudgetSheetTest, MenuAnswerAtAFieldAsksToSaveAndEndsTheRun) {
         EXPECT_EQ(AbortToMenu, c.abort);
         EXPECT_EQ(std::filesystem::exists(DataFileName), c.saved);
         EXPECT_EQ(ItemCode[1], "RENT");
-        EXPECT_FLOAT_EQ(ItemAmounts[1][AmountPayment], 0.0f);  // the question answered with Z stored nothing
+        EXPECT_FLOAT_EQ(ItemAmounts[1][AmountPayment],
+                        0.0f);  // the question answered with Z stored nothing
     }
 }
 

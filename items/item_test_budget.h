@@ -9,7 +9,9 @@
 namespace purs::item_tests {
 
 // As Zero all values leaves it: 38 never-entered slots, ItemCount 38, no time-payment accounts.
-inline void MakeFreshBudget() { MakeBlankSlots(); }
+inline void MakeFreshBudget() {
+    MakeBlankSlots();
+}
 
 // Slots 1..n hold weekly items "I<n>" paying n dollars.
 inline void FillWeeklyItems(int n) {

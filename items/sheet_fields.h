@@ -28,7 +28,16 @@ inline constexpr int RightArrearsCol = 73;
 // No field: the column by which the help of the payments-in-arrears question is chosen.
 inline constexpr int PaymentsInArrearsHelpCol = 44;
 
-enum class FieldHelp { Code, Rate, Escrow, Balance, Payment, Frequency, Arrears, PaymentsInArrears };
+enum class FieldHelp {
+    Code,
+    Rate,
+    Escrow,
+    Balance,
+    Payment,
+    Frequency,
+    Arrears,
+    PaymentsInArrears
+};
 
 struct SheetField {
     int col;                // marker column

@@ -43,7 +43,8 @@ void ComputeWeekArrears(int i, int w) {
     if (WeekOfMonth >= 1 && WeekOfMonth <= 5 && w >= 1 && w <= 4) {
         const double weeks_behind =
             ArrearsWeeks[static_cast<size_t>(WeekOfMonth)][static_cast<size_t>(w)];
-        ItemAmounts[i][AmountArrears] = ToSingle(static_cast<double>(ItemAmounts[i][AmountWeekly]) * weeks_behind);
+        ItemAmounts[i][AmountArrears] =
+            ToSingle(static_cast<double>(ItemAmounts[i][AmountWeekly]) * weeks_behind);
     }
     PrintValueAt(CursorRow, CursorCol + 1, ArrearsMask(CursorCol), ItemAmounts[i][AmountArrears]);
 }
@@ -68,8 +69,9 @@ void ComputePeriodArrears(int i, int m) {
 void AddPaymentsInArrears(int i, const std::string& answer) {
     if (!SlotInRange(i)) return;
     const double payments_behind = NumberValue(answer);
-    ItemAmounts[i][AmountArrears] = ToSingle(static_cast<double>(ItemAmounts[i][AmountArrears]) +
-                                 static_cast<double>(ItemAmounts[i][AmountPayment]) * -payments_behind);
+    ItemAmounts[i][AmountArrears] =
+        ToSingle(static_cast<double>(ItemAmounts[i][AmountArrears]) +
+                 static_cast<double>(ItemAmounts[i][AmountPayment]) * -payments_behind);
 }
 
 }  // namespace purs

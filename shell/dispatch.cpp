@@ -1,10 +1,10 @@
 // The dispatch loop: the menu again and again, and for each action code its screens in
 // their fixed order, the first-time guidance, the save after a completed action and the
 // reload after an abandoned one.
+#include "base/program_exit.h"
 #include "console/console.h"
 #include "console/display.h"
 #include "console/keys.h"
-#include "base/program_exit.h"
 #include "income/checking.h"
 #include "income/income.h"
 #include "income/savings.h"
@@ -14,9 +14,9 @@
 #include "platform/machine.h"
 #include "review/review.h"
 #include "shell/shell.h"
+#include "shell/zero_all_values.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
-#include "shell/zero_all_values.h"
 
 namespace purs {
 
@@ -135,9 +135,7 @@ void AskAddOrDelete() {
         PrintText("elete? ('A' or 'D')");
         PrintText(" (Z=Menu)");
         WaitKey();
-        if (AnswerIs(KeyIn, "AaDd") || KeyIn == "Z" ||
-            KeyIn == "z")
-            return;
+        if (AnswerIs(KeyIn, "AaDd") || KeyIn == "Z" || KeyIn == "z") return;
     }
 }
 
@@ -211,6 +209,8 @@ void RunDispatchLoop() {
     }
 }
 
-int RunPursprep() { return RunFamilyProgram(Pursprep, RunDispatchLoop); }
+int RunPursprep() {
+    return RunFamilyProgram(Pursprep, RunDispatchLoop);
+}
 
 }  // namespace purs

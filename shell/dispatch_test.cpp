@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "console/console.h"
 #include "base/program_exit.h"
+#include "console/console.h"
 #include "shell/shell.h"
 #include "shell/shell_test_fixtures.h"
 #include "testing/test_support.h"
@@ -271,7 +271,8 @@ class OverBudgetDispatchTest : public DispatchTest {
   protected:
     void SetUp() override {
         DispatchTest::SetUp();
-        for (int i = 1; i <= MaxIncome; ++i) stored.IncomeAmounts[i][IncomeWeekly] = 10;  // 60 < 150
+        for (int i = 1; i <= MaxIncome; ++i)
+            stored.IncomeAmounts[i][IncomeWeekly] = 10;  // 60 < 150
         UseStoredBudget();
     }
 };

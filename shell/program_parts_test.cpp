@@ -17,7 +17,9 @@ namespace {
 using testing_support::PairOf;
 using testing_support::TextAt;
 
-std::string FixedDate() { return "11-30-26"; }
+std::string FixedDate() {
+    return "11-30-26";
+}
 
 constexpr FamilyProgram Sibling{.name = "PURSLY",
                                 .title = "PURSLY",

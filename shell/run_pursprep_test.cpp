@@ -6,9 +6,9 @@
 #include <iostream>
 #include <sstream>
 
+#include "base/program_exit.h"
 #include "console/console.h"
 #include "console/display.h"
-#include "base/program_exit.h"
 #include "shell/shell.h"
 #include "shell/shell_test_fixtures.h"
 #include "testing/test_support.h"
@@ -143,8 +143,8 @@ TEST(RunPursprepStartUp, AStopOnAMissingFileLeavesALineSayingWhichAndWhere) {
     };
     const Case cases[] = {
         {"empty directory", [](testing_support::ProgramState&) {}, "CLRVALUE"},
-        {"no data file",
-         [](testing_support::ProgramState&) { shell_testing::WriteColourScheme(); }, "PURSFILE"},
+        {"no data file", [](testing_support::ProgramState&) { shell_testing::WriteColourScheme(); },
+         "PURSFILE"},
         {"data file a directory",
          [](testing_support::ProgramState&) {
              shell_testing::WriteColourScheme();

@@ -11,7 +11,9 @@
 
 namespace purs::shell_testing {
 
-inline void WriteColourScheme() { purs::WriteColourScheme(DefaultColourScheme); }
+inline void WriteColourScheme() {
+    purs::WriteColourScheme(DefaultColourScheme);
+}
 
 // Five items, the last the closing item, the other slots never entered; no backup copy,
 // so a save asks nothing.

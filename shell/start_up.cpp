@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/program_exit.h"
 #include "console/console.h"
 #include "console/display.h"
 #include "console/keys.h"
 #include "console/screen.h"
-#include "base/program_exit.h"
 #include "platform/machine.h"
 #include "shell/program_parts.h"
 #include "store/budget_model.h"
@@ -150,7 +150,8 @@ void AskTodayDate(const FamilyProgram& program) {
         MoveCursor(10, 1);
         PrintLine("Please enter the date (MM-DD-YY)");
         TodayText = ReadLine();
-        if (TodayText.empty() && program.default_date != nullptr) TodayText = program.default_date();
+        if (TodayText.empty() && program.default_date != nullptr)
+            TodayText = program.default_date();
         if (DateIsAccepted()) return;
         ShowDateRefusal();
     }

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/program_exit.h"
 #include "console/console.h"
 #include "console/display.h"
-#include "base/program_exit.h"
 #include "console/scripted_display.h"
 #include "shell/shell.h"
 #include "shell/shell_test_fixtures.h"

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "base/program_exit.h"
-#include "store/file_items.h"
 #include "base/safe_write.h"
+#include "store/file_items.h"
 
 namespace purs {
 
@@ -139,7 +139,9 @@ void SaveFileAndBackupCopy(const std::string& text) {
 
 }  // namespace
 
-void InstallSavePrompts(SavePrompts* prompts) { installed_prompts = prompts; }
+void InstallSavePrompts(SavePrompts* prompts) {
+    installed_prompts = prompts;
+}
 
 std::string FormatDataFile(const BudgetModel& model) {
     FileWriter writer;

@@ -47,7 +47,8 @@ bool AdoptHandedOverLock() {
     bool plausible = end != named && *end == '\0' && fd > 2 && fd < 65536;
     unsetenv(LockHandOverVariable);  // not for the programs this one starts
     if (!plausible) return false;
-    struct stat held {}, here {};
+    struct stat held {
+    }, here{};
     if (fstat(static_cast<int>(fd), &held) != 0 || lstat(LockFileName, &here) != 0) return false;
     if (!S_ISREG(held.st_mode) || !SameFile(held, here)) return false;
     if (flock(static_cast<int>(fd), LOCK_EX | LOCK_NB) != 0) return false;
@@ -166,7 +167,8 @@ void UnlockDataDirectory() {
     if (lock_fd < 0) return;
     // Removed while still locked, so a program starting now either finds no file or a new one.
     // A program that is killed leaves the file; the next start simply locks it again.
-    struct stat held {}, here {};
+    struct stat held {
+    }, here{};
     if (fstat(lock_fd, &held) == 0 && lstat(LockFileName, &here) == 0 && SameFile(held, here))
         unlink(LockFileName);
     close(lock_fd);  // closing the only descriptor of the open file releases the flock

@@ -18,7 +18,8 @@ inline BudgetModel PopulatedModel() {
         for (int k = 1; k <= NotesPerItem; ++k)
             m.ItemNotes[i][k] = "note " + std::to_string(i) + ", part " + std::to_string(k);
         for (int j = 1; j <= TermColumns; ++j) m.ItemTerms[i][j] = f(i) / 100 + f(j) * 0.001f;
-        for (int j = 1; j <= WeeksOfMonth; ++j) m.WeekTable[i][j] = static_cast<std::int16_t>((i + j) % 2);
+        for (int j = 1; j <= WeeksOfMonth; ++j)
+            m.WeekTable[i][j] = static_cast<std::int16_t>((i + j) % 2);
         for (int j = 1; j <= MonthsOfYear; ++j)
             m.DueMonths[i][j] = static_cast<std::int16_t>((i * j) % 3 == 0);
     }
@@ -33,7 +34,8 @@ inline BudgetModel PopulatedModel() {
         m.SavingsAmount[i] = 250.5f * f(i);
     }
     for (int r = 1; r <= ArrearsRows; ++r)
-        for (int c = 1; c <= ArrearsCols; ++c) m.ArrearsWeeks[r][c] = static_cast<std::int16_t>(-(r + c) % 4);
+        for (int c = 1; c <= ArrearsCols; ++c)
+            m.ArrearsWeeks[r][c] = static_cast<std::int16_t>(-(r + c) % 4);
     m.DiskSetup = 3;
     m.ItemCount = 12;
     m.TimePayCount = 2;

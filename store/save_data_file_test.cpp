@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "base/program_exit.h"
+#include "base/safe_write.h"
+#include "console/console.h"
 #include "store/data_file.h"
 #include "store/populated_model.h"
-#include "base/safe_write.h"
 #include "testing/test_support.h"
 
 namespace purs {

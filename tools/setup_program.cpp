@@ -10,19 +10,18 @@
 #include <istream>
 #include <ostream>
 
-#include "console/console.h"
 #include "base/command_line.h"
 #include "base/program_exit.h"
+#include "base/safe_write.h"
+#include "console/console.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
 #include "store/dir_lock.h"
 #include "store/fresh_budget.h"
-#include "base/safe_write.h"
 
 namespace purs {
 
 namespace {
-
 
 const char* const kUsage[] = {
     "Usage: pursconf [--defaults] [--mono] [--no-blink] [--backup N]",
@@ -164,11 +163,21 @@ bool ParseSetupArguments(const std::vector<std::string>& arguments, SetupOptions
         const int option = getopt_long(argc, argv.data(), "+:h", kOptions, nullptr);
         if (option == -1) break;
         switch (option) {
-            case 'h': options.help = true; break;
-            case 'V': options.version = true; break;
-            case 'd': options.defaults = true; break;
-            case 'm': options.mono = true; break;
-            case 'n': options.no_blink = true; break;
+            case 'h':
+                options.help = true;
+                break;
+            case 'V':
+                options.version = true;
+                break;
+            case 'd':
+                options.defaults = true;
+                break;
+            case 'm':
+                options.mono = true;
+                break;
+            case 'n':
+                options.no_blink = true;
+                break;
             case 'b': {
                 const std::string value = optarg;
                 if (value.size() != 1 || value[0] < '1' || value[0] > '5') {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "base/command_line.h"
+#include "console/console.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
 #include "store/fresh_budget.h"

@@ -33,8 +33,9 @@ void ShowItems() {
         int row = kFirstItemRow + shown % kRowsPerColumn;
         int col = kColumnStarts[shown / kRowsPerColumn];
         PrintAt(row, col, 2,
-                FormatTextMask(ItemCode[i]) + " " + FormatMasked(kAmountMask, ItemAmounts[i][AmountWeekly]) +
-                    " " + FormatMasked(kAmountMask, ItemAmounts[i][AmountArrears]));
+                FormatTextMask(ItemCode[i]) + " " +
+                    FormatMasked(kAmountMask, ItemAmounts[i][AmountWeekly]) + " " +
+                    FormatMasked(kAmountMask, ItemAmounts[i][AmountArrears]));
         ++shown;
     }
     if (shown == 0) PrintAt(kFirstItemRow, 1, 2, "No budget items yet.");

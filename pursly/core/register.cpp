@@ -25,8 +25,9 @@ std::string AccountPart(const std::string& code) {
     std::string part;
     for (const char c : code) {
         const unsigned char u = static_cast<unsigned char>(c);
-        const bool plain = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
-                           c == '.' || c == '-' || c == '&' || c == '+' || c == '\'' || c == '/';
+        const bool plain = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') ||
+                           (u >= 'a' && u <= 'z') || c == '.' || c == '-' || c == '&' || c == '+' ||
+                           c == '\'' || c == '/';
         part += plain ? c : '_';
     }
     return part.empty() ? "_" : part;
@@ -54,7 +55,8 @@ std::string Description(std::string text) {
     return text;
 }
 
-Posting Real(const std::string& account, Cents amount, std::optional<Cents> balance = std::nullopt) {
+Posting Real(const std::string& account, Cents amount,
+             std::optional<Cents> balance = std::nullopt) {
     Posting p;
     p.account = account;
     p.amount = amount;
@@ -82,7 +84,9 @@ Posting UnassignedPosting(Cents amount) {
     return p;
 }
 
-Cents SavingsBalance(int account) { return account == 0 ? FreeSavingsCents() : ReserveCents(account); }
+Cents SavingsBalance(int account) {
+    return account == 0 ? FreeSavingsCents() : ReserveCents(account);
+}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -150,9 +154,12 @@ bool ParsePosting(std::string_view line, Posting& posting) {
             const auto value = ParseCents(tag.substr(colon + 2));
             if (!value) return false;
             const std::string_view name = tag.substr(0, colon);
-            if (name == "arrears") posting.arrears = *value;
-            else if (name == "loan") posting.loan = *value;
-            else return false;
+            if (name == "arrears")
+                posting.arrears = *value;
+            else if (name == "loan")
+                posting.loan = *value;
+            else
+                return false;
         }
     }
     const size_t gap = line.find("  ");
@@ -205,18 +212,28 @@ int SlotOfEnvelope(const std::string& account) {
 
 const char* EntryKindName(EntryKind kind) {
     switch (kind) {
-    case EntryKind::Opening: return "opening";
-    case EntryKind::Deposit: return "deposit";
-    case EntryKind::Payment: return "payment";
-    case EntryKind::Move: return "move";
-    case EntryKind::Checking: return "checking";
-    case EntryKind::Adjustment: return "adjustment";
+        case EntryKind::Opening:
+            return "opening";
+        case EntryKind::Deposit:
+            return "deposit";
+        case EntryKind::Payment:
+            return "payment";
+        case EntryKind::Move:
+            return "move";
+        case EntryKind::Checking:
+            return "checking";
+        case EntryKind::Adjustment:
+            return "adjustment";
     }
     return "";
 }
 
-std::string EnvelopeAccount(int slot) { return "budget:" + ItemName(slot); }
-std::string ExpenseAccount(int slot) { return "expenses:" + ItemName(slot); }
+std::string EnvelopeAccount(int slot) {
+    return "budget:" + ItemName(slot);
+}
+std::string ExpenseAccount(int slot) {
+    return "expenses:" + ItemName(slot);
+}
 std::string IncomeAccount(int source) {
     return UniqueName("income:", source, MaxIncome, IncomeInUse, IncomeCode.data());
 }
@@ -233,12 +250,14 @@ std::string FormatEntry(const Entry& entry) {
         std::string line = "    " + (p.is_virtual ? "(" + p.account + ")" : p.account);
         const std::string amount = FormatCents(p.amount);
         const size_t width = 48;
-        line += std::string(line.size() + 2 + amount.size() < width ? width - line.size() - amount.size() : 2, ' ');
+        line += std::string(
+            line.size() + 2 + amount.size() < width ? width - line.size() - amount.size() : 2, ' ');
         line += amount;
         if (p.balance) line += " = " + FormatCents(*p.balance);
         std::string tags;
         if (p.arrears) tags += "arrears: " + FormatCents(*p.arrears);
-        if (p.loan) tags += (tags.empty() ? "" : ", ") + std::string("loan: ") + FormatCents(*p.loan);
+        if (p.loan)
+            tags += (tags.empty() ? "" : ", ") + std::string("loan: ") + FormatCents(*p.loan);
         if (!tags.empty()) line += "  ; " + tags;
         text += line + "\n";
     }
@@ -295,7 +314,8 @@ Entry MoveEntry(const MoveResult& result, const BudgetDay& day, int number) {
     entry.date = day.Iso();
     entry.kind = EntryKind::Move;
     auto envelope_or_unassigned = [&](int slot, Cents amount) {
-        entry.postings.push_back(slot == 0 ? UnassignedPosting(amount) : EnvelopePosting(slot, amount));
+        entry.postings.push_back(slot == 0 ? UnassignedPosting(amount)
+                                           : EnvelopePosting(slot, amount));
     };
     auto words = [](int slot) { return slot == 0 ? std::string("unassigned") : ItemCode[slot]; };
     if (result.savings_account < 0) {
@@ -359,7 +379,9 @@ void AppendEntry(const std::string& path, const Entry& entry) {
     if (!existed) SyncDirectoryOf(path);
 }
 
-int RegisterRead::NextNumber() const { return entries.empty() ? 1 : entries.back().number + 1; }
+int RegisterRead::NextNumber() const {
+    return entries.empty() ? 1 : entries.back().number + 1;
+}
 
 RegisterRead ParseRegister(const std::string& text) {
     RegisterRead read;
@@ -424,7 +446,8 @@ void SetDamagedTailAside(const std::string& path, const RegisterRead& read) {
     if (read.state != RegisterState::DamagedTail) return;
     const std::string text = ReadWholeFile(path.c_str());
     if (text.size() < read.damaged_text.size() ||
-        text.compare(text.size() - read.damaged_text.size(), std::string::npos, read.damaged_text) != 0)
+        text.compare(text.size() - read.damaged_text.size(), std::string::npos,
+                     read.damaged_text) != 0)
         throw FatalError("Register changed");
     std::string kept = text.substr(0, text.size() - read.damaged_text.size());
     std::string_view tail = read.damaged_text;
@@ -531,10 +554,10 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         const Cents arrears = EnvelopeOf(i) + ArrearsOf(i);
         comparison.new_arrears[i] = arrears;
         if (it != registered.arrears.end())
-            comparison.differences.push_back("Arrears of " + ItemCode[i] + ": " +
-                                             FormatCents(it->second) + " in the register; PURSFILE has " +
-                                             FormatCents(ArrearsOf(i)) + " for an empty envelope, so " +
-                                             FormatCents(arrears) + " now.");
+            comparison.differences.push_back(
+                "Arrears of " + ItemCode[i] + ": " + FormatCents(it->second) +
+                " in the register; PURSFILE has " + FormatCents(ArrearsOf(i)) +
+                " for an empty envelope, so " + FormatCents(arrears) + " now.");
     }
 
     for (const std::string& account : accounts) {
@@ -543,8 +566,8 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         const Cents was = r == registered.accounts.end() ? 0 : r->second;
         const Cents now = f == file.accounts.end() ? 0 : f->second;
         const int slot = SlotOfEnvelope(account);
-        const bool item_news = slot != 0 && (comparison.new_arrears.count(slot) != 0 ||
-                                             loan_changed.count(slot) != 0);
+        const bool item_news =
+            slot != 0 && (comparison.new_arrears.count(slot) != 0 || loan_changed.count(slot) != 0);
         if (was == now && r != registered.accounts.end() && !item_news) continue;
         if (was == now && r == registered.accounts.end() && f == file.accounts.end()) continue;
         if (r == registered.accounts.end())
