@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libcups2-dev tmux python3 clang libclang-rt-14-dev)
+          libbenchmark-dev libcups2-dev tmux python3 clang libclang-rt-14-dev clang-format)
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(cups-daemon cups-client cups-bsd)
 fi
