@@ -76,6 +76,9 @@ std::string ColourSchemeText(const std::array<ColourPairEntry, 11>& scheme);
 // Writes CLRVALUE safely (the old file stays whole until the new one is on the disk);
 // FatalError with the classic message on failure.
 void WriteColourScheme(const std::array<ColourPairEntry, 11>& scheme);
+// Stops with "Illegal function call", as choosing the pair later would, when any of the ten
+// pairs holds a colour out of range: checked at start-up, before any work can be lost to it.
+void CheckColourScheme();
 
 // Pure conversions and formatting.
 // Blanks ignored; sign, digits, one point, exponent E or D; 0 when no number starts the text.

@@ -69,10 +69,14 @@ int main(int argc, char** argv) {
     try {
         purs::ColourPair = purs::DefaultColourScheme;
         if (Exists("CLRVALUE")) purs::ReadColourScheme();
+        purs::CheckColourScheme();
         purs::ShowWeekSummary();
         purs::WaitKey();
     } catch (const purs::FatalError& error) {
         failure = error.what();  // e.g. a colour scheme with a colour out of range
+    } catch (const purs::ProgramEnd& end) {
+        display->Release();  // left at the size message, or the terminal hung up
+        return end.status;
     }
     display->Release();
     purs::InstallDisplay(nullptr);

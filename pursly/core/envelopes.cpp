@@ -16,6 +16,22 @@ bool Fits(Cents amount) {
     return HoldsExactly(amount);
 }
 
+// A result that says only why the request was refused.
+template <typename Result>
+Result Refused(Refusal reason) {
+    Result result;
+    result.refusal = reason;
+    return result;
+}
+
+// The refusal of an amount to pay or move: below 0, 0, or beyond what the file holds exactly.
+Refusal AmountRefusal(Cents amount) {
+    if (amount < 0) return Refusal::Negative;
+    if (amount == 0) return Refusal::NothingToDo;
+    if (!Fits(amount)) return Refusal::TooLarge;
+    return Refusal::None;
+}
+
 Cents Clamp0(Cents amount) {
     return amount < 0 ? 0 : amount;
 }
@@ -85,7 +101,7 @@ std::string FormatCents(Cents amount) {
     return text;
 }
 
-std::optional<Cents> ParseCents(std::string_view text) {
+std::optional<Cents> ParseCents(std::string_view text, Cents limit) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     bool negative = false;
@@ -108,7 +124,7 @@ std::optional<Cents> ParseCents(std::string_view text) {
                 fraction = fraction * 10 + (c - '0');
             } else {
                 whole = whole * 10 + (c - '0');
-                if (whole > MaxExactCents) return std::nullopt;
+                if (whole > limit) return std::nullopt;
             }
         } else {
             return std::nullopt;
@@ -117,7 +133,7 @@ std::optional<Cents> ParseCents(std::string_view text) {
     if (digits == 0) return std::nullopt;
     if (decimals == 1) fraction *= 10;
     const Cents amount = whole * 100 + fraction;
-    if (amount > MaxExactCents) return std::nullopt;
+    if (amount > limit) return std::nullopt;
     return negative ? -amount : amount;
 }
 
@@ -609,17 +625,11 @@ LoanSplit SplitLoanPayment(int slot, Cents amount) {
 
 PaymentResult Pay(const PaymentRequest& request, const BudgetDay& day) {
     PaymentResult result;
-    result.refusal = Refusal::None;
-    auto refuse = [&](Refusal reason) {
-        PaymentResult refused;
-        refused.refusal = reason;
-        return refused;
-    };
+    auto refuse = Refused<PaymentResult>;
     const int slot = request.slot;
     if (!SlotInUse(slot)) return refuse(Refusal::SlotNotInUse);
-    if (request.amount < 0) return refuse(Refusal::Negative);
-    if (request.amount == 0) return refuse(Refusal::NothingToDo);
-    if (!Fits(request.amount)) return refuse(Refusal::TooLarge);
+    if (const Refusal reason = AmountRefusal(request.amount); reason != Refusal::None)
+        return refuse(reason);
     if (request.note.size() > 24) return refuse(Refusal::BadNote);
     for (const char c : request.note)
         if (c == '"' || static_cast<unsigned char>(c) < 32 || c == 127)
@@ -657,17 +667,12 @@ PaymentResult Pay(const PaymentRequest& request, const BudgetDay& day) {
 
 MoveResult MoveBetweenEnvelopes(int from_slot, int to_slot, Cents amount) {
     MoveResult result;
-    auto refuse = [&](Refusal reason) {
-        MoveResult refused;
-        refused.refusal = reason;
-        return refused;
-    };
+    auto refuse = Refused<MoveResult>;
     if ((from_slot != 0 && !SlotInUse(from_slot)) || (to_slot != 0 && !SlotInUse(to_slot)))
         return refuse(Refusal::SlotNotInUse);
     if (from_slot == to_slot) return refuse(Refusal::SameEnvelope);
-    if (amount < 0) return refuse(Refusal::Negative);
-    if (amount == 0) return refuse(Refusal::NothingToDo);
-    if (!Fits(amount)) return refuse(Refusal::TooLarge);
+    if (const Refusal reason = AmountRefusal(amount); reason != Refusal::None)
+        return refuse(reason);
     const Cents available = from_slot == 0 ? UnassignedMoney() : EnvelopeOf(from_slot);
     if (amount > available) return refuse(Refusal::NotEnough);
     if ((to_slot != 0 &&
@@ -696,16 +701,11 @@ MoveResult MoveBetweenEnvelopes(int from_slot, int to_slot, Cents amount) {
 
 MoveResult MoveToSavings(int from_slot, int savings_account, Cents amount) {
     MoveResult result;
-    auto refuse = [&](Refusal reason) {
-        MoveResult refused;
-        refused.refusal = reason;
-        return refused;
-    };
+    auto refuse = Refused<MoveResult>;
     if (from_slot != 0 && !SlotInUse(from_slot)) return refuse(Refusal::SlotNotInUse);
     if (!SavingsAccountUsable(savings_account)) return refuse(Refusal::SlotNotInUse);
-    if (amount < 0) return refuse(Refusal::Negative);
-    if (amount == 0) return refuse(Refusal::NothingToDo);
-    if (!Fits(amount)) return refuse(Refusal::TooLarge);
+    if (const Refusal reason = AmountRefusal(amount); reason != Refusal::None)
+        return refuse(reason);
     const Cents available = from_slot == 0 ? UnassignedMoney() : EnvelopeOf(from_slot);
     if (amount > available) return refuse(Refusal::NotEnough);
     if (!Fits(ToCents(TotalSavings) + amount) || !Fits(SavingsOf(savings_account) + amount) ||
@@ -733,16 +733,11 @@ MoveResult MoveToSavings(int from_slot, int savings_account, Cents amount) {
 
 MoveResult MoveFromSavings(int savings_account, int to_slot, Cents amount) {
     MoveResult result;
-    auto refuse = [&](Refusal reason) {
-        MoveResult refused;
-        refused.refusal = reason;
-        return refused;
-    };
+    auto refuse = Refused<MoveResult>;
     if (to_slot != 0 && !SlotInUse(to_slot)) return refuse(Refusal::SlotNotInUse);
     if (!SavingsAccountUsable(savings_account)) return refuse(Refusal::SlotNotInUse);
-    if (amount < 0) return refuse(Refusal::Negative);
-    if (amount == 0) return refuse(Refusal::NothingToDo);
-    if (!Fits(amount)) return refuse(Refusal::TooLarge);
+    if (const Refusal reason = AmountRefusal(amount); reason != Refusal::None)
+        return refuse(reason);
     if (amount > SavingsOf(savings_account)) return refuse(Refusal::NotEnough);
     if (!Fits(CheckingCents() + amount) || !Fits(ToCents(CheckingAux) + amount) ||
         (to_slot != 0 &&

@@ -16,7 +16,11 @@ namespace purs::pursly {
 
 namespace {
 
+// The journal carries figures a single cannot hold to the cent, such as a mortgage's balance.
+constexpr Cents kJournalLimit = 100000000000000;  // a million million dollars
 constexpr std::string_view kTagStart = "  ; pursly: ";
+// Stands for a last line without its line end, cut short by a killed append: no entry reads it.
+constexpr std::string_view kCutShort = "\x01";
 
 // A code as an account name part: the journal takes letters, digits and a few signs as they are;
 // a blank (two of them end an account name), ":" (a sub-account), ";" (a comment), brackets (a
@@ -53,6 +57,15 @@ std::string Description(std::string text) {
     for (char& c : text)
         if (c == ';' || static_cast<unsigned char>(c) < 32) c = ',';
     return text;
+}
+
+Entry NewEntry(EntryKind kind, const BudgetDay& day, int number, std::string description) {
+    Entry entry;
+    entry.number = number;
+    entry.date = day.Iso();
+    entry.kind = kind;
+    entry.description = std::move(description);
+    return entry;
 }
 
 Posting Real(const std::string& account, Cents amount,
@@ -151,7 +164,7 @@ bool ParsePosting(std::string_view line, Posting& posting) {
             tags = comma == std::string_view::npos ? std::string_view{} : tags.substr(comma + 2);
             const size_t colon = tag.find(": ");
             if (colon == std::string_view::npos) return false;
-            const auto value = ParseCents(tag.substr(colon + 2));
+            const auto value = ParseCents(tag.substr(colon + 2), kJournalLimit);
             if (!value) return false;
             const std::string_view name = tag.substr(0, colon);
             if (name == "arrears")
@@ -172,12 +185,12 @@ bool ParsePosting(std::string_view line, Posting& posting) {
     posting.account = std::string(account);
     std::string_view amounts = Trim(line.substr(gap));
     if (const size_t equals = amounts.find(" = "); equals != std::string_view::npos) {
-        const auto balance = ParseCents(amounts.substr(equals + 3));
+        const auto balance = ParseCents(amounts.substr(equals + 3), kJournalLimit);
         if (!balance) return false;
         posting.balance = *balance;
         amounts = Trim(amounts.substr(0, equals));
     }
-    const auto amount = ParseCents(amounts);
+    const auto amount = ParseCents(amounts, kJournalLimit);
     if (!amount) return false;
     posting.amount = *amount;
     return !posting.account.empty();
@@ -265,11 +278,8 @@ std::string FormatEntry(const Entry& entry) {
 }
 
 Entry DepositEntry(const DepositResult& result, const BudgetDay& day, int number) {
-    Entry entry;
-    entry.number = number;
-    entry.date = day.Iso();
-    entry.kind = EntryKind::Deposit;
-    entry.description = result.second_in_week ? "Deposit, second this week" : "Deposit";
+    Entry entry = NewEntry(EntryKind::Deposit, day, number,
+                           result.second_in_week ? "Deposit, second this week" : "Deposit");
     for (int s = 1; s <= MaxIncome; ++s) {
         const Cents brought = result.income_by_source[static_cast<size_t>(s)];
         if (brought != 0) entry.postings.push_back(Real(IncomeAccount(s), -brought));
@@ -288,11 +298,8 @@ Entry DepositEntry(const DepositResult& result, const BudgetDay& day, int number
 
 Entry PaymentEntry(const PaymentResult& result, const std::string& note, const BudgetDay& day,
                    int number) {
-    Entry entry;
-    entry.number = number;
-    entry.date = day.Iso();
-    entry.kind = EntryKind::Payment;
-    entry.description = "Payment " + ItemCode[result.slot] + (note.empty() ? "" : " " + note);
+    Entry entry = NewEntry(EntryKind::Payment, day, number,
+                           "Payment " + ItemCode[result.slot] + (note.empty() ? "" : " " + note));
     entry.postings.push_back(Real(CheckingAccount, -result.amount, CheckingCents()));
     const std::string expense = ExpenseAccount(result.slot);
     if (result.loan.applies) {
@@ -309,10 +316,7 @@ Entry PaymentEntry(const PaymentResult& result, const std::string& note, const B
 }
 
 Entry MoveEntry(const MoveResult& result, const BudgetDay& day, int number) {
-    Entry entry;
-    entry.number = number;
-    entry.date = day.Iso();
-    entry.kind = EntryKind::Move;
+    Entry entry = NewEntry(EntryKind::Move, day, number, "");
     auto envelope_or_unassigned = [&](int slot, Cents amount) {
         entry.postings.push_back(slot == 0 ? UnassignedPosting(amount)
                                            : EnvelopePosting(slot, amount));
@@ -335,11 +339,7 @@ Entry MoveEntry(const MoveResult& result, const BudgetDay& day, int number) {
 }
 
 Entry CheckingEntry(const CheckingResult& result, const BudgetDay& day, int number) {
-    Entry entry;
-    entry.number = number;
-    entry.date = day.Iso();
-    entry.kind = EntryKind::Checking;
-    entry.description = "Checking agreed with the statement";
+    Entry entry = NewEntry(EntryKind::Checking, day, number, "Checking agreed with the statement");
     entry.postings.push_back(Real(CheckingAccount, result.difference, CheckingCents()));
     entry.postings.push_back(Real("equity:adjustment", -result.difference));
     entry.postings.push_back(UnassignedPosting(result.difference));
@@ -347,25 +347,44 @@ Entry CheckingEntry(const CheckingResult& result, const BudgetDay& day, int numb
 }
 
 void AppendEntry(const std::string& path, const Entry& entry) {
-    const std::string text = FormatEntry(entry);
     struct stat before {};
     const bool existed = ::stat(path.c_str(), &before) == 0;
-    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) throw FatalError(FileErrorMessage(errno));
     auto fail = [&](int error) {
         ::close(fd);
         throw FatalError(FileErrorMessage(error));
     };
-    // An entry after a line cut short would be read as part of it: a damaged end must be set
-    // aside first (SetDamagedTailAside), never written over.
+    Entry written = entry;
     if (existed && before.st_size > 0) {
-        char last = 0;
-        if (::pread(fd, &last, 1, before.st_size - 1) != 1) fail(errno);
-        if (last != '\n') {
+        // The end of the register: enough for its last entry's header.
+        const off_t from = before.st_size > 65536 ? before.st_size - 65536 : 0;
+        std::string tail(static_cast<size_t>(before.st_size - from), '\0');
+        if (::pread(fd, tail.data(), tail.size(), from) != static_cast<ssize_t>(tail.size()))
+            fail(errno == 0 ? EIO : errno);
+        // An entry after a line cut short would be read as part of it: a damaged end must be
+        // set aside first (SetDamagedTailAside), never written over.
+        if (tail.size() < 2 || tail.compare(tail.size() - 2, 2, "\n\n") != 0) {
             ::close(fd);
             throw FatalError("Register damaged");
         }
+        // The tools check each balance in the order of the dates: an entry dated before the
+        // register's last one (a date typed wrong at start-up) takes the last one's date and
+        // keeps its own in the description.
+        std::string last_date;
+        for (size_t at = tail.rfind(kTagStart); at != std::string::npos && last_date.empty();
+             at = at == 0 ? std::string::npos : tail.rfind(kTagStart, at - 1)) {
+            const size_t line = tail.rfind('\n', at);
+            const size_t start = line == std::string::npos ? 0 : line + 1;
+            if (start + 10 <= tail.size() && IsDate(std::string_view(tail).substr(start, 10)))
+                last_date = tail.substr(start, 10);
+        }
+        if (!last_date.empty() && written.date < last_date) {
+            written.description += " (for " + written.date + ")";
+            written.date = last_date;
+        }
     }
+    const std::string text = FormatEntry(written);
     for (size_t done = 0; done < text.size();) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0) {
@@ -395,9 +414,7 @@ RegisterRead ParseRegister(const std::string& text) {
         std::string_view line(text.data() + at, end - at);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         starts.push_back(at);
-        // A last line without its line end is cut short; it is kept as a mark that no parser
-        // can read.
-        lines.push_back(complete ? line : std::string_view("\x01"));
+        lines.push_back(complete ? line : kCutShort);
         at = end + 1;
     }
     auto damaged = [&](size_t first, bool last) {
@@ -417,7 +434,7 @@ RegisterRead ParseRegister(const std::string& text) {
         int expected = 0;
         bool sound = ParseHeader(line, entry, expected);
         ++k;
-        while (k < lines.size() && !Trim(lines[k]).empty()) {
+        while (k < lines.size() && !Trim(lines[k]).empty() && lines[k].front() == ' ') {
             Posting posting;
             sound = sound && ParsePosting(lines[k], posting);
             entry.postings.push_back(posting);
@@ -427,7 +444,9 @@ RegisterRead ParseRegister(const std::string& text) {
         if (!sound) {
             bool last = true;
             for (size_t rest = k; rest < lines.size() && last; ++rest)
-                if (!Trim(lines[rest]).empty() && lines[rest].front() != ';') last = false;
+                if (!Trim(lines[rest]).empty() && lines[rest].front() != ';' &&
+                    lines[rest] != kCutShort)
+                    last = false;
             damaged(first, last);
             return read;
         }
@@ -492,9 +511,7 @@ Balances ModelBalances() {
 
 Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
     Comparison comparison;
-    Entry entry;
-    entry.number = read.NextNumber();
-    entry.date = day.Iso();
+    Entry entry = NewEntry(EntryKind::Adjustment, day, read.NextNumber(), "Adjustment to PURSFILE");
     const Balances file = ModelBalances();
 
     if (read.entries.empty()) {
@@ -520,8 +537,6 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
     }
 
     const Balances registered = LastBalances(read.entries);
-    entry.kind = EntryKind::Adjustment;
-    entry.description = "Adjustment to PURSFILE";
     Cents real_change = 0;
     std::set<std::string> accounts;
     for (const auto& [account, balance] : registered.accounts) accounts.insert(account);
@@ -555,9 +570,8 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         comparison.new_arrears[i] = arrears;
         if (it != registered.arrears.end())
             comparison.differences.push_back(
-                "Arrears of " + ItemCode[i] + ": " + FormatCents(it->second) +
-                " in the register; PURSFILE has " + FormatCents(ArrearsOf(i)) +
-                " for an empty envelope, so " + FormatCents(arrears) + " now.");
+                "Arrears of " + ItemCode[i] + ": was " + FormatCents(it->second) + "; PURSFILE " +
+                FormatCents(ArrearsOf(i)) + " if empty, so now " + FormatCents(arrears) + ".");
     }
 
     for (const std::string& account : accounts) {
