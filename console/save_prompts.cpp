@@ -33,7 +33,7 @@ class PromptRowSavePrompts : public SavePrompts {
         MoveCursor(ContinueRow, 1);
         PrintText("Hit any key to return to system");
         WaitKey();
-        if (KeyIn != "R" && KeyIn != "r") return false;
+        if (!AnswerIs(KeyIn, "Rr")) return false;
         TheScreen() = before;
         return true;
     }

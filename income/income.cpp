@@ -287,7 +287,7 @@ void IncomeGrid() {
     for (;;) {
         PrintAt(CursorRow, CursorCol, 1, ">");
         WaitKey();
-        if (KeyIn == "6" || KeyIn == "4" || KeyIn == "2" || KeyIn == "8") {
+        if (AnswerIs(KeyIn, "6428")) {
             PrintAt(CursorRow, CursorCol, 2, " ");
             if (KeyIn == "6") CursorCol = AmountCol;
             if (KeyIn == "4") CursorCol = CodeCol;

@@ -315,7 +315,7 @@ void SavingsGrid() {
     for (;;) {
         PrintAt(CursorRow, CursorCol, 1, ">");
         WaitKey();
-        if (KeyIn == "6" || KeyIn == "4" || KeyIn == "2" || KeyIn == "8") {
+        if (AnswerIs(KeyIn, "6428")) {
             PrintAt(CursorRow, CursorCol, " ");  // pair 1 is still in force
             if (KeyIn == "6") {
                 CursorCol = AmountCol;

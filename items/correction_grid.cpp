@@ -130,7 +130,7 @@ void MoveMarkerUp() {
 }
 
 bool IsMoveKey() {
-    return KeyIn == "6" || KeyIn == "4" || KeyIn == "2" || KeyIn == "8";
+    return AnswerIs(KeyIn, "6428");
 }
 
 // A slot is on the sheet once its number stands at the start of its row: the sheet draws the

@@ -135,7 +135,7 @@ void AskAddOrDelete() {
         PrintText("elete? ('A' or 'D')");
         PrintText(" (Z=Menu)");
         WaitKey();
-        if (AnswerIs(KeyIn, "AaDd") || KeyIn == "Z" || KeyIn == "z") return;
+        if (AnswerIs(KeyIn, "AaDdZz")) return;
     }
 }
 
