@@ -110,6 +110,22 @@ const FloppyCase kFloppyCases[] = {
     {2, "DRIVEB", "Place back-up disk in Drive B, then press SHIFT D.", false},
 };
 
+// A program without a display (the set-up program, a tool) has no one to ask for a disk:
+// every backup copy is written at once, and nothing is drawn.
+TEST_F(SaveDataFileTest, WithoutADisplayTheFloppyBackupIsWrittenWithoutAsking) {
+    InstallDisplay(nullptr);
+    for (const auto& c : kFloppyCases) {
+        SCOPED_TRACE(c.disk_setup);
+        fs::remove_all(c.drive);
+        fs::create_directory(c.drive);
+        DiskSetup = static_cast<std::int16_t>(c.disk_setup);
+        const Screen before = TheScreen();
+        SaveDataFile();
+        EXPECT_EQ(ReadFileText(fs::path(c.drive) / "PURSFILE"), FormatDataFile(Model));
+        EXPECT_EQ(TheScreen().cells, before.cells);
+    }
+}
+
 TEST_F(SaveDataFileTest, FloppyBackupPromptsUntilDAndWritesToTheDrive) {
     for (const auto& c : kFloppyCases) {
         SCOPED_TRACE(c.disk_setup);
