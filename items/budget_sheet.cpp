@@ -431,7 +431,8 @@ namespace {
 // place was covered by the marker already.
 void TakeAwayMarkerAtRunEnd() {
     if (AbortToMenu != 0 || !(Entry.empty() || AnswerIs(Entry, "Dd"))) return;
-    if (CursorRow < 4 || CursorRow > 22 || CursorCol < 1 || CursorCol > 80) return;
+    if (CursorRow < FirstSheetRow || CursorRow > LastSheetRow || CursorCol < 1 || CursorCol > 80)
+        return;
     SetColourPair(2);
     MoveCursor(CursorRow, CursorCol);
     PrintText(" ");

@@ -13,8 +13,6 @@
 namespace purs {
 namespace {
 
-constexpr int FirstSheetRow = 4;
-constexpr int LastSheetRow = 22;
 constexpr int RightHalfCol = 55;  // marker columns from here on belong to the right half
 
 // The slot shown on a sheet row: row - 3 in the left half, row + 16 in the right half.

@@ -139,8 +139,8 @@ void MakePlaceholder(int i) {
 void MoveToNextCode(int i) {
     SetColourPair(2);
     if (i <= LeftHalfSlots) {
-        if (CursorRow >= 22) {
-            CursorRow = 4;
+        if (CursorRow >= LastSheetRow) {
+            CursorRow = FirstSheetRow;
             PrintValueAt(CursorRow, RightNumberCol, "##", 20);
             CursorCol = RightCodeCol;
         } else {
@@ -148,7 +148,7 @@ void MoveToNextCode(int i) {
             PrintValueAt(CursorRow, 1, "##", CursorRow - 3);
             CursorCol = CodeCol;
         }
-    } else if (i < MaxItems && CursorRow < 22) {
+    } else if (i < MaxItems && CursorRow < LastSheetRow) {
         CursorRow += 1;
         PrintValueAt(CursorRow, RightNumberCol, "##", CursorRow + 16);
         CursorCol = RightCodeCol;

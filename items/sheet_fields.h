@@ -7,9 +7,11 @@
 
 namespace purs {
 
-// Slots 1 to LeftHalfSlots are drawn in the left half, on rows 4 to 22; the others in the
-// right half, on the same rows.
+// Slots 1 to LeftHalfSlots are drawn in the left half, on rows FirstSheetRow to
+// LastSheetRow; the others in the right half, on the same rows.
 inline constexpr int LeftHalfSlots = 19;
+inline constexpr int FirstSheetRow = 4;
+inline constexpr int LastSheetRow = 22;
 
 // The marker columns of the left half (slots 1 to 19)...
 inline constexpr int CodeCol = 3;
