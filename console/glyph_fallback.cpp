@@ -9,6 +9,8 @@ struct GlyphKey {
     char key;
 };
 
+// Four codes a line, grouped by the glyph they stand for.
+// clang-format off
 constexpr GlyphKey AlternateKeys[] = {
     // Box lines, single, double and mixed alike: vertical, horizontal, the four corners,
     // the four tees and the cross.
@@ -78,6 +80,7 @@ constexpr GlyphKey AlternateKeys[] = {
     {0xE3, '{'},
     {0x9C, '}'},
 };
+// clang-format on
 
 // Codes 128..191 in order: accented letters by their base letter, the rest by a look-alike.
 constexpr char HighStandIns[] =
