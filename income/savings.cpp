@@ -49,6 +49,21 @@ bool AskedAgain() {
     return StepSignal == 1 || AnswerIs(Entry, "DdEeHh");
 }
 
+// The answer to the number question on the prompt row, acted on: a refusal is reported from
+// column 20, E opens the grid and Z asks the save question. Again: the question is to be
+// asked again; Left: the user went back to the menu.
+enum class NumberAnswer { Taken, Again, Left };
+NumberAnswer TakeNumberAnswer() {
+    Entry = AskPromptRowAnswer();
+    StepSignal = 1;  // refusals are reported from column 20
+    CheckNumberEntry();
+    SavingsCommand();
+    if (LeftForMenu()) return NumberAnswer::Left;
+    if (!AskedAgain()) return NumberAnswer::Taken;
+    StepSignal = 0;
+    return NumberAnswer::Again;
+}
+
 // Puts the marker cell back inside the grid: (14, 9) or (16..20, 3 or 9).
 void KeepMarkerInGrid() {
     if (CursorCol != CodeCol) CursorCol = AmountCol;
@@ -190,13 +205,9 @@ void EnterTotalSavings() {
         SetColourPair(3);
         ClearRowTail(PromptRow);
         PrintAt(PromptRow, QuestionCol, "Total Savings? ");
-        Entry = AskPromptRowAnswer();
-        StepSignal = 1;  // refusals are reported from column 20
-        CheckNumberEntry();
-        SavingsCommand();
-        if (LeftForMenu()) return;
-        if (!AskedAgain()) break;
-        StepSignal = 0;
+        const NumberAnswer answer = TakeNumberAnswer();
+        if (answer == NumberAnswer::Left) return;
+        if (answer == NumberAnswer::Taken) break;
     }
     TotalSavings = static_cast<float>(NumberValue(Entry));
     SetColourPair(2);
@@ -277,13 +288,9 @@ void EnterReserveAmount() {
         ClearRowTail(PromptRow);  // a refusal message is longer than the question
         PrintAt(PromptRow, QuestionCol, "Enter amt. in Rsrve Acct (Z=Menu)");
         PrintNumber(CurrentItem);
-        Entry = AskPromptRowAnswer();
-        StepSignal = 1;  // refusals are reported from column 20
-        CheckNumberEntry();
-        SavingsCommand();
-        if (LeftForMenu()) return;
-        if (!AskedAgain()) break;
-        StepSignal = 0;
+        const NumberAnswer answer = TakeNumberAnswer();
+        if (answer == NumberAnswer::Left) return;
+        if (answer == NumberAnswer::Taken) break;
     }
     if (!AccountInRange()) return;
     SavingsAmount[CurrentItem] = static_cast<float>(NumberValue(Entry));
