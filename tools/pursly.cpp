@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "base/command_line.h"
+#include "base/program_exit.h"
 #include "console/console.h"
 #include "console/curses_display.h"
 #include "console/keys.h"
-#include "base/command_line.h"
-#include "base/program_exit.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
 #include "store/dir_lock.h"

@@ -16,12 +16,6 @@ constexpr int kColumnStarts[] = {1, 28, 55};
 constexpr const char* kAmountMask = "######.##";
 constexpr const char* kTotalMask = "#######.##";
 
-void PrintAt(int row, int col, int pair, const std::string& text) {
-    MoveCursor(row, col);
-    SetColourPair(pair);
-    PrintText(text);
-}
-
 void ShowTitle() {
     SetColourPair(2);
     ClearScreen();
@@ -39,8 +33,9 @@ void ShowItems() {
         int row = kFirstItemRow + shown % kRowsPerColumn;
         int col = kColumnStarts[shown / kRowsPerColumn];
         PrintAt(row, col, 2,
-                FormatTextMask(ItemCode[i]) + " " + FormatMasked(kAmountMask, ItemAmounts[i][2]) +
-                    " " + FormatMasked(kAmountMask, ItemAmounts[i][6]));
+                FormatTextMask(ItemCode[i]) + " " +
+                    FormatMasked(kAmountMask, ItemAmounts[i][AmountWeekly]) + " " +
+                    FormatMasked(kAmountMask, ItemAmounts[i][AmountArrears]));
         ++shown;
     }
     if (shown == 0) PrintAt(kFirstItemRow, 1, 2, "No budget items yet.");
@@ -53,9 +48,9 @@ void ShowTotal(int row, int col, int pair, const char* label, double value) {
 
 void ShowTotals() {
     double income = 0;
-    for (int i = 1; i <= MaxIncome; ++i) income += IncomeAmounts[i][3];
+    for (int i = 1; i <= MaxIncome; ++i) income += IncomeAmounts[i][IncomeWeekly];
     double expenses = 0;
-    for (int i = 1; i <= MaxItems; ++i) expenses += ItemAmounts[i][2];
+    for (int i = 1; i <= MaxItems; ++i) expenses += ItemAmounts[i][AmountWeekly];
     ShowTotal(18, 1, 2, "Weekly income", income);
     ShowTotal(19, 1, 2, "Weekly expenses", expenses);
     ShowTotal(20, 1, 1, "Income minus expenses", income - expenses);

@@ -22,16 +22,16 @@ class WeekSummaryTest : public ::testing::Test {
         PrepareFreshBudget(4);
         ItemCount = 4;
         ItemCode[1] = "CAR";
-        ItemAmounts[1][2] = 75.5f;
-        ItemAmounts[1][6] = -151;
+        ItemAmounts[1][AmountWeekly] = 75.5f;
+        ItemAmounts[1][AmountArrears] = -151;
         ItemCode[2] = PlaceholderCode;  // deleted: not shown
-        ItemAmounts[2][2] = 0;
+        ItemAmounts[2][AmountWeekly] = 0;
         ItemCode[3] = "RENT";
-        ItemAmounts[3][2] = 200;
+        ItemAmounts[3][AmountWeekly] = 200;
         ItemCode[4] = "MISC";
-        ItemAmounts[4][2] = 20.25f;
-        IncomeAmounts[1][3] = 250;
-        IncomeAmounts[2][3] = 100.5f;
+        ItemAmounts[4][AmountWeekly] = 20.25f;
+        IncomeAmounts[1][IncomeWeekly] = 250;
+        IncomeAmounts[2][IncomeWeekly] = 100.5f;
         TotalSavings = 900;
         TotalReserve = 400;
         FreeSavings = 500;
