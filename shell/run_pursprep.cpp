@@ -58,16 +58,20 @@ int EndProgram(int status) {
 
 }  // namespace
 
-int RunPursprep() {
+int RunProgram(void (*start)(), void (*loop)()) {
     try {
-        StartUp();
-        RunDispatchLoop();
+        start();
+        loop();
     } catch (const ProgramEnd& end) {
         return EndProgram(end.status);
     } catch (const FatalError& error) {
         return StopOnFatalError(error.what());
     }
     return EndProgram(0);
+}
+
+int RunPursprep() {
+    return RunProgram(StartUp, RunDispatchLoop);
 }
 
 }  // namespace purs

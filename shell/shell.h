@@ -20,6 +20,11 @@ void ShowTitle();
 void CheckSetupDone();
 // Asks for today's date until an answer passes; sets TodayText, CurrentMonth, DayOfMonth.
 void AskTodayDate();
+// The four date tests in their order on TodayText; CurrentMonth and DayOfMonth are kept as
+// soon as they pass.
+bool DateIsAccepted();
+// The refusal screen of a date answer, up to its key.
+void ShowDateRefusal();
 // Undoes the keyboard and vector changes of start-up and clears the screen in 11 on 0.
 void RestoreMachineState();
 
@@ -38,8 +43,10 @@ void RunDispatchLoop();
 inline constexpr int SetupMissingExitStatus = 0;
 inline constexpr int FatalExitStatus = 1;
 
-// The whole program on the installed display and machine: start-up, then the loop.
+// A whole program on the installed display and machine: its start-up, then its loop.
 // Returns the exit status; fatal errors are shown and reported here.
+int RunProgram(void (*start)(), void (*loop)());
+// pursprep: StartUp, then RunDispatchLoop.
 int RunPursprep();
 
 }  // namespace purs

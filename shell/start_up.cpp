@@ -61,7 +61,8 @@ bool CharIs(const std::string& text, size_t position, char wanted) {
     return position <= text.size() && text[position - 1] == wanted;
 }
 
-// The four tests in their order; the month and the day are kept as soon as they pass.
+}  // namespace
+
 bool DateIsAccepted() {
     const int month = RoundToInteger(NumberValue(Chars(TodayText, 1, 2)));
     if (month < 1 || month > 12) return false;
@@ -84,8 +85,6 @@ void ShowDateRefusal() {
     PrintText("Press any key to continue.");
     WaitKey();
 }
-
-}  // namespace
 
 void SetUpMachineState() {
     Machine& pc = CurrentMachine();

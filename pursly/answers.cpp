@@ -1,0 +1,120 @@
+#include "pursly/answers.h"
+
+#include <cmath>
+#include <string>
+
+#include "console/console.h"
+#include "console/keys.h"
+#include "income/screen_parts.h"
+#include "store/budget_model.h"
+
+namespace purs {
+
+namespace {
+
+constexpr size_t MaxNoteLength = 20;
+
+void AskOnPromptRow(std::string_view question) {
+    SetColourPair(3);
+    ClearRow(PromptRow);
+    PrintAt(PromptRow, 1, 3, question);
+    Entry = AskPromptRowAnswer();
+}
+
+void RefuseEntry() {
+    SetColourPair(3);
+    ClearRow(PromptRow);
+    PrintAt(PromptRow, 1, 3, EntryMessage(Entry, " is in error. Press any key"));
+    WaitKey();
+}
+
+// Whole cents of a typed amount, or -1 when it holds a fraction of a cent or is too large.
+std::int64_t CentsOf(std::string_view typed) {
+    const double value = NumberValue(typed);
+    if (!(value >= 0) || value * 100 > static_cast<double>(MaxAmountCents) + 0.5) return -1;
+    const double cents = std::round(value * 100);
+    if (std::fabs(cents - value * 100) > 1e-6 * std::fmax(1.0, cents)) return -1;
+    return static_cast<std::int64_t>(cents);
+}
+
+}  // namespace
+
+bool AskAmount(std::string_view question, std::int64_t preset_cents, std::int64_t& cents) {
+    for (;;) {
+        AskOnPromptRow(question);
+        if (IsAnswer(Entry, 'Z')) {
+            AbortToMenu = 1;
+            return false;
+        }
+        StepSignal = 0;
+        CheckNumberEntry();
+        if (StepSignal == 1) {
+            StepSignal = 0;
+            continue;
+        }
+        const bool command = IsAnswer(Entry, 'D') || IsAnswer(Entry, 'E') || IsAnswer(Entry, 'H');
+        if (Entry.find_first_not_of(' ') == std::string::npos && !command) {
+            if (preset_cents >= 0) {
+                cents = preset_cents;
+                return true;
+            }
+            RefuseEntry();
+            continue;
+        }
+        const std::int64_t typed = command ? -1 : CentsOf(Entry);
+        if (typed < 0) {
+            RefuseEntry();
+            continue;
+        }
+        cents = typed;
+        return true;
+    }
+}
+
+bool AskNote(std::string_view question, std::string& note) {
+    for (;;) {
+        AskOnPromptRow(question);
+        if (IsAnswer(Entry, 'Z')) {
+            AbortToMenu = 1;
+            return false;
+        }
+        // The note goes into the data file's texts, which cannot hold a double quote.
+        if (Entry.size() > MaxNoteLength || HoldsDoubleQuote(Entry)) {
+            RefuseEntry();
+            continue;
+        }
+        note = Entry;
+        return true;
+    }
+}
+
+bool AskYesNo(std::string_view question) {
+    SetColourPair(3);
+    ClearRow(PromptRow);
+    PrintAt(PromptRow, 1, 3, question);
+    WaitYesNo();
+    if (IsAnswer(KeyIn, 'Z')) AbortToMenu = 1;
+    return IsAnswer(KeyIn, 'Y');
+}
+
+void ShowMessage(std::string_view message) {
+    SetColourPair(3);
+    ClearRow(PromptRow);
+    std::string text(message);
+    text += " Press any key.";
+    PrintAt(PromptRow, 1, 3, text);
+    WaitKey();
+    ClearRow(PromptRow);
+}
+
+std::string CentsText(std::int64_t cents) {
+    const std::int64_t whole = (cents < 0 ? -cents : cents);
+    std::string text = cents < 0 ? "-" : "";
+    text += std::to_string(whole / 100);
+    text += '.';
+    text += static_cast<char>('0' + whole % 100 / 10);
+    text += static_cast<char>('0' + whole % 10);
+    return text;
+}
+
+}  // namespace purs

@@ -1,0 +1,31 @@
+// The questions pursly's screens ask on the prompt row, with pursprep's answer rules: a
+// refused answer gets "Your entry, ... is in error. Press any key" and the question again;
+// Z goes back to the menu with nothing recorded (AbortToMenu 1).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace purs {
+
+// The largest amount a screen takes: ten places with the cents, the widest money field of
+// the data file's screens, and far inside what a single holds.
+inline constexpr std::int64_t MaxAmountCents = 999999999;
+
+// Asks an amount in dollars and cents. Enter alone takes preset_cents (when it is not
+// negative; otherwise Enter is refused). Refused: what the number check refuses (a minus
+// sign among it), command letters but Z, fractions of a cent, amounts over MaxAmountCents.
+// True with cents set; false after Z.
+bool AskAmount(std::string_view question, std::int64_t preset_cents, std::int64_t& cents);
+// Asks a short note (check number, shop): up to 20 characters, no double quote. Enter alone
+// gives the empty note. False after a lone Z.
+bool AskNote(std::string_view question, std::string& note);
+// Waits for Y, N or Z; true for Y. Z sets AbortToMenu 1.
+bool AskYesNo(std::string_view question);
+// Shows the message on row 24 in pair 3 with " Press any key." and waits for it.
+void ShowMessage(std::string_view message);
+// Dollars and cents as the screens print them: "-12.50".
+std::string CentsText(std::int64_t cents);
+
+}  // namespace purs
