@@ -1,0 +1,711 @@
+#include "pursly/core/envelopes.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "income/savings.h"
+
+namespace purs::pursly {
+
+namespace {
+
+bool Fits(Cents amount) { return HoldsExactly(amount); }
+
+Cents Clamp0(Cents amount) { return amount < 0 ? 0 : amount; }
+
+void AddToChecking(Cents change) {
+    CheckingBalance = ToStored(CheckingCents() + change);
+    CheckingAux = ToStored(ToCents(CheckingAux) + change);
+}
+
+bool UsableSlot(int slot) { return slot >= 1 && slot <= MaxItems; }
+
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
+    return kDays[month];
+}
+
+bool CodeInUse(const std::string& code) { return !code.empty() && code != PlaceholderCode; }
+
+// The money of a savings account: free savings (0) or reserve account 1..5.
+Cents SavingsOf(int account) { return account == 0 ? FreeSavingsCents() : ReserveCents(account); }
+
+bool SavingsAccountUsable(int account) {
+    return account == 0 || (account >= 1 && account <= MaxSavings && ReserveInUse(account));
+}
+
+// Puts the savings figures back in the file's terms after TotalSavings or a reserve changed:
+// TotalReserve and FreeSavings as pursprep's savings screen works them out.
+void ChangeSavings(int account, Cents change) {
+    TotalSavings = ToStored(ToCents(TotalSavings) + change);
+    if (account > 0) SavingsAmount[account] = ToStored(ReserveCents(account) + change);
+    AddUpSavingsTotals();
+}
+
+}  // namespace
+
+// --- Cents and singles -----------------------------------------------------------------------
+
+Cents ToCents(float value) {
+    const double cents = static_cast<double>(value) * 100.0;
+    if (!std::isfinite(cents)) return 0;
+    if (cents > 9e15) return static_cast<Cents>(9e15);
+    if (cents < -9e15) return static_cast<Cents>(-9e15);
+    return std::llround(cents);
+}
+
+float ToStored(Cents amount) { return static_cast<float>(static_cast<double>(amount) / 100.0); }
+
+bool HoldsExactly(Cents amount) { return amount <= MaxExactCents && amount >= -MaxExactCents; }
+
+std::string FormatCents(Cents amount) {
+    const unsigned long long magnitude =
+        amount < 0 ? 0ULL - static_cast<unsigned long long>(amount)
+                   : static_cast<unsigned long long>(amount);
+    char text[40];
+    std::snprintf(text, sizeof text, "%s%llu.%02llu", amount < 0 ? "-" : "", magnitude / 100,
+                  magnitude % 100);
+    return text;
+}
+
+std::optional<Cents> ParseCents(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && text.front() == '-') {
+        negative = true;
+        text.remove_prefix(1);
+    }
+    Cents whole = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    Cents fraction = 0;
+    for (const char c : text) {
+        if (c == '.') {
+            if (point) return std::nullopt;
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            ++digits;
+            if (point) {
+                if (++decimals > 2) return std::nullopt;
+                fraction = fraction * 10 + (c - '0');
+            } else {
+                whole = whole * 10 + (c - '0');
+                if (whole > MaxExactCents) return std::nullopt;
+            }
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    if (decimals == 1) fraction *= 10;
+    const Cents amount = whole * 100 + fraction;
+    if (amount > MaxExactCents) return std::nullopt;
+    return negative ? -amount : amount;
+}
+
+// --- The day ---------------------------------------------------------------------------------
+
+std::string BudgetDay::Iso() const {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+    return text;
+}
+
+BudgetDay MakeBudgetDay(int year, int month, int day) {
+    return BudgetDay{year, month, day, (day - 1) / 7 + 1};
+}
+
+std::optional<BudgetDay> BudgetDayFromText(std::string_view today_text, int year_if_missing) {
+    auto number = [&](size_t first, size_t length) -> int {
+        if (first >= today_text.size()) return -1;
+        const std::string_view part = today_text.substr(first, length);
+        int value = 0;
+        for (const char c : part) {
+            if (c == ' ') continue;
+            if (c < '0' || c > '9') return -1;
+            value = value * 10 + (c - '0');
+        }
+        return value;
+    };
+    const int month = number(0, 2);
+    const int day = number(3, 2);
+    if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+    int year = year_if_missing;
+    if (today_text.size() > 6) {
+        const std::string_view year_text = today_text.substr(6);
+        const int value = number(6, year_text.size());
+        if (value < 0) return std::nullopt;
+        year = year_text.size() <= 2 ? (value < 80 ? 2000 + value : 1900 + value) : value;
+    }
+    return MakeBudgetDay(year, month, std::min(day, DaysInMonth(year, month)));
+}
+
+std::string BudgetWeekKey(const BudgetDay& day) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%04d-%02d-%d", day.year, day.month, day.week);
+    return text;
+}
+
+// --- Refusals --------------------------------------------------------------------------------
+
+const char* RefusalText(Refusal reason) {
+    switch (reason) {
+    case Refusal::None: return "";
+    case Refusal::NoBudget: return "There is no budget yet: no closing item MISC.";
+    case Refusal::Negative: return "Amounts cannot be negative.";
+    case Refusal::TooLarge: return "That amount is more than the data file can hold.";
+    case Refusal::SlotNotInUse: return "There is nothing in use there.";
+    case Refusal::SameEnvelope: return "Money cannot move from an envelope to itself.";
+    case Refusal::NotEnough: return "That is more than there is to move.";
+    case Refusal::BeyondEnvelope: return "That is more than the envelope holds.";
+    case Refusal::SecondDeposit: return "This week's deposit has been made already.";
+    case Refusal::BadNote: return "A note may not hold a double quote.";
+    case Refusal::NothingToDo: return "An amount of 0 changes nothing.";
+    }
+    return "";
+}
+
+// --- Items -----------------------------------------------------------------------------------
+
+Frequency FrequencyOf(int slot) {
+    if (!UsableSlot(slot) || ItemFreq[slot].size() != 1) return Frequency::None;
+    switch (std::toupper(static_cast<unsigned char>(ItemFreq[slot][0]))) {
+    case 'W': return Frequency::Weekly;
+    case 'M': return Frequency::Monthly;
+    case 'Q': return Frequency::Quarterly;
+    case 'S': return Frequency::Semiannual;
+    case 'A': return Frequency::Annual;
+    case 'I': return Frequency::Indefinite;
+    default: return Frequency::None;
+    }
+}
+
+int PaymentsPerYear(Frequency frequency) {
+    switch (frequency) {
+    case Frequency::Weekly: return 52;
+    case Frequency::Monthly: return 12;
+    case Frequency::Quarterly: return 4;
+    case Frequency::Semiannual: return 2;
+    case Frequency::Annual: return 1;
+    // An indefinite loan has no period of its own; lenders charge by the month, so it is.
+    case Frequency::Indefinite: return 12;
+    case Frequency::None: return 0;
+    }
+    return 0;
+}
+
+int WeeksPerPeriod(Frequency frequency) {
+    switch (frequency) {
+    case Frequency::Weekly: return 1;
+    case Frequency::Monthly: return 4;
+    case Frequency::Quarterly: return 12;
+    case Frequency::Semiannual: return 24;
+    case Frequency::Annual: return 48;
+    default: return 0;
+    }
+}
+
+bool SlotInUse(int slot) {
+    return UsableSlot(slot) && slot <= ItemCount && CodeInUse(ItemCode[slot]);
+}
+
+int MiscSlot() {
+    const int last = ItemCount;
+    return UsableSlot(last) && IsClosingCode(ItemCode[last]) ? last : 0;
+}
+
+bool HasBudget() { return MiscSlot() != 0; }
+
+bool IsTimePayment(int slot) { return SlotInUse(slot) && slot <= TimePayCount; }
+
+Cents PaymentOf(int slot) { return UsableSlot(slot) ? ToCents(ItemAmounts[slot][1]) : 0; }
+Cents WeeklyOf(int slot) { return UsableSlot(slot) ? ToCents(ItemAmounts[slot][2]) : 0; }
+Cents EnvelopeOf(int slot) { return UsableSlot(slot) ? ToCents(ItemAmounts[slot][3]) : 0; }
+Cents ArrearsOf(int slot) { return UsableSlot(slot) ? ToCents(ItemAmounts[slot][6]) : 0; }
+Cents TargetOf(int slot) { return EnvelopeOf(slot) - ArrearsOf(slot); }
+
+Cents LoanBalanceOf(int slot) {
+    if (!UsableSlot(slot)) return 0;
+    const auto& exact = ExactLoanBalance[static_cast<size_t>(slot)];
+    if (exact && ToStored(*exact) == ItemAmounts[slot][5]) return *exact;
+    return ToCents(ItemAmounts[slot][5]);
+}
+
+bool DueThisWeek(int slot, const BudgetDay& day) {
+    if (!SlotInUse(slot)) return false;
+    switch (FrequencyOf(slot)) {
+    case Frequency::Weekly: return true;
+    case Frequency::Monthly: return day.week >= 1 && day.week <= 4 && WeekTable[slot][day.week] == 1;
+    case Frequency::Quarterly:
+    case Frequency::Semiannual:
+    case Frequency::Annual:
+        return day.week == 1 && day.month >= 1 && day.month <= 12 && DueMonths[slot][day.month] == 1;
+    default: return false;
+    }
+}
+
+Cents ShareThisWeek(int slot, const BudgetDay& day) {
+    if (!SlotInUse(slot)) return 0;
+    const Frequency frequency = FrequencyOf(slot);
+    const Cents weekly = WeeklyOf(slot);
+    if (frequency == Frequency::Weekly || frequency == Frequency::Indefinite) return weekly;
+    const int weeks = WeeksPerPeriod(frequency);
+    if (weeks == 0 || day.week == 5) return 0;
+    if (!DueThisWeek(slot, day)) return weekly;
+    return weekly + Clamp0(PaymentOf(slot) - weeks * weekly);
+}
+
+std::vector<int> BillsDueThisWeek(const BudgetDay& day) {
+    std::vector<int> due;
+    for (int i = 1; i <= MaxItems; ++i)
+        if (DueThisWeek(i, day)) due.push_back(i);
+    return due;
+}
+
+std::string NextDue::Text() const {
+    if (none) return "";
+    if (every_week) return "weekly";
+    char text[16];
+    std::snprintf(text, sizeof text, "%d wk %d", month, week);
+    return text;
+}
+
+NextDue NextDueOf(int slot, const BudgetDay& day) {
+    NextDue next;
+    if (!SlotInUse(slot) || day.month < 1 || day.month > 12) return next;
+    const Frequency frequency = FrequencyOf(slot);
+    if (frequency == Frequency::Weekly) {
+        next.none = false;
+        next.every_week = true;
+        return next;
+    }
+    if (frequency == Frequency::Monthly) {
+        // This month from this week on (a fifth week has none left), then the next month.
+        for (int pass = 0; pass < 2; ++pass) {
+            const int first = pass == 0 ? day.week : 1;
+            for (int w = std::max(first, 1); w <= 4; ++w) {
+                if (WeekTable[slot][w] == 1) {
+                    next.none = false;
+                    next.month = pass == 0 ? day.month : day.month % 12 + 1;
+                    next.week = w;
+                    return next;
+                }
+            }
+        }
+        return next;
+    }
+    if (WeeksPerPeriod(frequency) == 0) return next;
+    for (int step = 0; step <= 12; ++step) {
+        const int month = (day.month - 1 + step) % 12 + 1;
+        if (step == 0 && day.week != 1) continue;
+        if (DueMonths[slot][month] == 1) {
+            next.none = false;
+            next.month = month;
+            next.week = 1;
+            return next;
+        }
+    }
+    return next;
+}
+
+PaymentNote ParsePaymentNote(std::string_view text) {
+    PaymentNote note;
+    const size_t first_blank = text.find(' ');
+    if (first_blank != 10) return note;
+    const size_t second_blank = text.find(' ', first_blank + 1);
+    const std::string_view amount_text =
+        text.substr(first_blank + 1, second_blank == std::string_view::npos
+                                         ? std::string_view::npos
+                                         : second_blank - first_blank - 1);
+    const auto amount = ParseCents(amount_text);
+    if (!amount) return note;
+    note.present = true;
+    note.date = std::string(text.substr(0, 10));
+    note.amount = *amount;
+    if (second_blank != std::string_view::npos) note.note = std::string(text.substr(second_blank + 1));
+    return note;
+}
+
+std::string FormatPaymentNote(const PaymentNote& note) {
+    std::string text = note.date + " " + FormatCents(note.amount);
+    if (!note.note.empty()) text += " " + note.note;
+    return text;
+}
+
+PaymentNote LastPaymentOf(int slot) {
+    return UsableSlot(slot) ? ParsePaymentNote(ItemNotes[slot][1]) : PaymentNote{};
+}
+
+// --- Totals ----------------------------------------------------------------------------------
+
+Cents CheckingCents() { return ToCents(CheckingBalance); }
+
+Cents EnvelopesTotal() {
+    Cents total = 0;
+    for (int i = 1; i <= MaxItems; ++i)
+        if (SlotInUse(i)) total += EnvelopeOf(i);
+    return total;
+}
+
+Cents UnassignedMoney() { return CheckingCents() - EnvelopesTotal(); }
+
+Cents ReserveCents(int account) {
+    return account >= 1 && account <= MaxSavings ? ToCents(SavingsAmount[account]) : 0;
+}
+
+bool ReserveInUse(int account) {
+    return account >= 1 && account <= MaxSavings && CodeInUse(SavingsCode[account]);
+}
+
+bool IncomeInUse(int source) {
+    return source >= 1 && source <= MaxIncome && CodeInUse(IncomeCode[source]);
+}
+
+Cents FreeSavingsCents() {
+    Cents reserve = 0;
+    for (int j = 1; j <= MaxSavings; ++j) reserve += ReserveCents(j);
+    return ToCents(TotalSavings) - reserve;
+}
+
+Totals ComputeTotals(const BudgetDay& day) {
+    Totals totals;
+    for (int i = 1; i <= MaxItems; ++i) {
+        if (!SlotInUse(i)) continue;
+        totals.weekly += WeeklyOf(i);
+        totals.envelopes += EnvelopeOf(i);
+        totals.targets += TargetOf(i);
+        totals.arrears += ArrearsOf(i);
+        if (DueThisWeek(i, day)) totals.due_this_week += PaymentOf(i);
+    }
+    totals.checking = CheckingCents();
+    totals.unassigned = totals.checking - totals.envelopes;
+    return totals;
+}
+
+std::vector<WeeklyShare> WeeklyShares() {
+    std::vector<WeeklyShare> shares;
+    Cents total = 0;
+    for (int i = 1; i <= MaxItems; ++i) {
+        if (!SlotInUse(i) || WeeklyOf(i) <= 0) continue;
+        shares.push_back({i, WeeklyOf(i), 0});
+        total += WeeklyOf(i);
+    }
+    if (total == 0) return shares;
+    // Largest remainders, so the shares add up to exactly 1000.
+    std::vector<std::pair<Cents, size_t>> remainders;
+    int given = 0;
+    for (size_t k = 0; k < shares.size(); ++k) {
+        const Cents scaled = shares[k].weekly * 1000;
+        shares[k].per_mille = static_cast<int>(scaled / total);
+        given += shares[k].per_mille;
+        remainders.push_back({scaled % total, k});
+    }
+    std::stable_sort(remainders.begin(), remainders.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t k = 0; given < 1000 && k < remainders.size(); ++k, ++given)
+        ++shares[remainders[k].second].per_mille;
+    return shares;
+}
+
+// --- Deposit ---------------------------------------------------------------------------------
+
+bool DepositMadeThisWeek(const BudgetDay& day) { return ReservedText == BudgetWeekKey(day); }
+
+std::string DepositResult::Sentence() const {
+    if (refusal != Refusal::None || over_short == 0) return "";
+    const Cents magnitude = over_short < 0 ? -over_short : over_short;
+    return "This week's income is " + FormatCents(magnitude) +
+           (over_short < 0 ? " short of" : " over") + " the budget; MISC is now " +
+           FormatCents(misc_after) + ".";
+}
+
+DepositResult Deposit(const DepositRequest& request, const BudgetDay& day) {
+    DepositResult result;
+    auto refuse = [&](Refusal reason) {
+        DepositResult refused;
+        refused.refusal = reason;
+        return refused;
+    };
+    const int misc = MiscSlot();
+    if (misc == 0) return refuse(Refusal::NoBudget);
+    for (int s = 1; s <= MaxIncome; ++s) {
+        const Cents amount = request.income[static_cast<size_t>(s)];
+        if (amount < 0) return refuse(Refusal::Negative);
+        if (!Fits(amount)) return refuse(Refusal::TooLarge);
+        if (amount > 0 && !IncomeInUse(s)) return refuse(Refusal::SlotNotInUse);
+        result.income += amount;
+    }
+    if (request.to_savings < 0) return refuse(Refusal::Negative);
+    if (!SavingsAccountUsable(request.savings_account)) return refuse(Refusal::SlotNotInUse);
+    if (request.to_savings > result.income) return refuse(Refusal::NotEnough);
+    result.second_in_week = DepositMadeThisWeek(day);
+    if (result.second_in_week && !request.confirm_second) return refuse(Refusal::SecondDeposit);
+
+    result.to_savings = request.to_savings;
+    result.savings_account = request.savings_account;
+    if (!result.second_in_week) {
+        for (int i = 1; i <= MaxItems; ++i) {
+            if (!SlotInUse(i)) continue;
+            result.share[static_cast<size_t>(i)] = ShareThisWeek(i, day);
+            result.budgeted += result.share[static_cast<size_t>(i)];
+        }
+    }
+    result.over_short = result.income - result.to_savings - result.budgeted;
+    result.share[static_cast<size_t>(misc)] += result.over_short;
+
+    // Every figure the deposit leaves must fit the file before anything is changed.
+    const Cents checking_change = result.income - result.to_savings;
+    result.checking_after = CheckingCents() + checking_change;
+    if (!Fits(result.checking_after) || !Fits(ToCents(CheckingAux) + checking_change))
+        return refuse(Refusal::TooLarge);
+    for (int i = 1; i <= MaxItems; ++i) {
+        const Cents share = result.share[static_cast<size_t>(i)];
+        if (share == 0) continue;
+        if (!Fits(EnvelopeOf(i) + share)) return refuse(Refusal::TooLarge);
+        if (i == misc && !Fits(ArrearsOf(i) + result.over_short)) return refuse(Refusal::TooLarge);
+    }
+    for (int s = 1; s <= MaxIncome; ++s) {
+        const Cents brought = request.income[static_cast<size_t>(s)];
+        const Cents stored = result.second_in_week ? ToCents(IncomeAmounts[s][2]) + brought : brought;
+        if (!Fits(stored)) return refuse(Refusal::TooLarge);
+    }
+    if (!Fits(ToCents(TotalSavings) + result.to_savings) ||
+        !Fits(SavingsOf(result.savings_account) + result.to_savings))
+        return refuse(Refusal::TooLarge);
+
+    for (int i = 1; i <= MaxItems; ++i) {
+        const Cents share = result.share[static_cast<size_t>(i)];
+        if (share == 0) continue;
+        ItemAmounts[i][3] = ToStored(EnvelopeOf(i) + share);
+        // The target rises by the scheduled share; only MISC's over or short moves arrears.
+        if (i == misc) ItemAmounts[i][6] = ToStored(ArrearsOf(i) + result.over_short);
+    }
+    for (int s = 1; s <= MaxIncome; ++s) {
+        const Cents brought = request.income[static_cast<size_t>(s)];
+        if (result.second_in_week) {
+            if (brought != 0) IncomeAmounts[s][2] = ToStored(ToCents(IncomeAmounts[s][2]) + brought);
+        } else if (IncomeInUse(s)) {
+            IncomeAmounts[s][2] = ToStored(brought);
+        }
+    }
+    AddToChecking(checking_change);
+    if (result.to_savings != 0) ChangeSavings(result.savings_account, result.to_savings);
+    ReservedText = BudgetWeekKey(day);
+
+    result.misc_after = EnvelopeOf(misc);
+    result.savings_after = SavingsOf(result.savings_account);
+    result.total_savings_after = ToCents(TotalSavings);
+    return result;
+}
+
+// --- Pay -------------------------------------------------------------------------------------
+
+LoanSplit SplitLoanPayment(int slot, Cents amount) {
+    LoanSplit split;
+    if (!IsTimePayment(slot)) return split;
+    split.applies = true;
+    split.balance_before = LoanBalanceOf(slot);
+    const int per_year = PaymentsPerYear(FrequencyOf(slot));
+    // The rate is kept as a single (0.16 is 0.1599999964...): taken to a millionth, the rate
+    // the user typed comes back exactly and the interest is worked out in whole numbers.
+    const Cents rate_millionths = std::llround(static_cast<double>(ItemTerms[slot][1]) * 1e6);
+    if (split.balance_before > 0 && rate_millionths > 0 && per_year > 0) {
+        const Cents divisor = static_cast<Cents>(per_year) * 1000000;
+        split.interest_due = (split.balance_before * rate_millionths + divisor / 2) / divisor;
+    }
+    split.escrow_due = Clamp0(ToCents(ItemTerms[slot][2]));
+    split.interest = std::min(amount, split.interest_due);
+    split.escrow = std::min(amount - split.interest, split.escrow_due);
+    split.principal = amount - split.interest - split.escrow;
+    split.covers_interest_and_escrow = amount >= split.interest_due + split.escrow_due;
+    split.balance_after =
+        split.balance_before + (split.interest_due - split.interest) - split.principal;
+    if (split.balance_after < 0) {
+        split.beyond_balance = -split.balance_after;
+        split.balance_after = 0;
+    }
+    return split;
+}
+
+PaymentResult Pay(const PaymentRequest& request, const BudgetDay& day) {
+    PaymentResult result;
+    result.refusal = Refusal::None;
+    auto refuse = [&](Refusal reason) {
+        PaymentResult refused;
+        refused.refusal = reason;
+        return refused;
+    };
+    const int slot = request.slot;
+    if (!SlotInUse(slot)) return refuse(Refusal::SlotNotInUse);
+    if (request.amount < 0) return refuse(Refusal::Negative);
+    if (request.amount == 0) return refuse(Refusal::NothingToDo);
+    if (!Fits(request.amount)) return refuse(Refusal::TooLarge);
+    if (request.note.size() > 24) return refuse(Refusal::BadNote);
+    for (const char c : request.note)
+        if (c == '"' || static_cast<unsigned char>(c) < 32 || c == 127) return refuse(Refusal::BadNote);
+
+    result.slot = slot;
+    result.amount = request.amount;
+    result.envelope_before = EnvelopeOf(slot);
+    result.beyond_envelope = request.amount > result.envelope_before;
+    if (result.beyond_envelope && !request.confirm_beyond) return refuse(Refusal::BeyondEnvelope);
+    result.envelope_after = result.envelope_before - request.amount;
+    const Cents target = TargetOf(slot);
+    result.target_after = target - std::min(request.amount, Clamp0(target));
+    result.arrears_after = result.envelope_after - result.target_after;
+    result.checking_after = CheckingCents() - request.amount;
+    if (!Fits(result.envelope_after) || !Fits(result.arrears_after) ||
+        !Fits(result.checking_after) || !Fits(ToCents(CheckingAux) - request.amount))
+        return refuse(Refusal::TooLarge);
+    result.loan = SplitLoanPayment(slot, request.amount);
+
+    ItemAmounts[slot][3] = ToStored(result.envelope_after);
+    ItemAmounts[slot][6] = ToStored(result.arrears_after);
+    if (result.loan.applies) {
+        ItemAmounts[slot][5] = ToStored(result.loan.balance_after);
+        ExactLoanBalance[static_cast<size_t>(slot)] = result.loan.balance_after;
+    }
+    AddToChecking(-request.amount);
+    ItemNotes[slot][3] = ItemNotes[slot][2];
+    ItemNotes[slot][2] = ItemNotes[slot][1];
+    ItemNotes[slot][1] = FormatPaymentNote({true, day.Iso(), request.amount, request.note});
+    return result;
+}
+
+// --- Move ------------------------------------------------------------------------------------
+
+MoveResult MoveBetweenEnvelopes(int from_slot, int to_slot, Cents amount) {
+    MoveResult result;
+    auto refuse = [&](Refusal reason) {
+        MoveResult refused;
+        refused.refusal = reason;
+        return refused;
+    };
+    if (!SlotInUse(from_slot) || !SlotInUse(to_slot)) return refuse(Refusal::SlotNotInUse);
+    if (from_slot == to_slot) return refuse(Refusal::SameEnvelope);
+    if (amount < 0) return refuse(Refusal::Negative);
+    if (amount == 0) return refuse(Refusal::NothingToDo);
+    if (!Fits(amount)) return refuse(Refusal::TooLarge);
+    if (amount > EnvelopeOf(from_slot)) return refuse(Refusal::NotEnough);
+    const Cents to_after = EnvelopeOf(to_slot) + amount;
+    if (!Fits(to_after) || !Fits(ArrearsOf(to_slot) + amount) ||
+        !Fits(ArrearsOf(from_slot) - amount))
+        return refuse(Refusal::TooLarge);
+
+    ItemAmounts[from_slot][3] = ToStored(EnvelopeOf(from_slot) - amount);
+    ItemAmounts[from_slot][6] = ToStored(ArrearsOf(from_slot) - amount);
+    ItemAmounts[to_slot][3] = ToStored(to_after);
+    ItemAmounts[to_slot][6] = ToStored(ArrearsOf(to_slot) + amount);
+    result.amount = amount;
+    result.from_slot = from_slot;
+    result.to_slot = to_slot;
+    result.from_envelope_after = EnvelopeOf(from_slot);
+    result.to_envelope_after = EnvelopeOf(to_slot);
+    result.checking_after = CheckingCents();
+    result.total_savings_after = ToCents(TotalSavings);
+    result.free_savings_after = FreeSavingsCents();
+    return result;
+}
+
+MoveResult MoveToSavings(int from_slot, int savings_account, Cents amount) {
+    MoveResult result;
+    auto refuse = [&](Refusal reason) {
+        MoveResult refused;
+        refused.refusal = reason;
+        return refused;
+    };
+    if (from_slot != 0 && !SlotInUse(from_slot)) return refuse(Refusal::SlotNotInUse);
+    if (!SavingsAccountUsable(savings_account)) return refuse(Refusal::SlotNotInUse);
+    if (amount < 0) return refuse(Refusal::Negative);
+    if (amount == 0) return refuse(Refusal::NothingToDo);
+    if (!Fits(amount)) return refuse(Refusal::TooLarge);
+    const Cents available = from_slot == 0 ? UnassignedMoney() : EnvelopeOf(from_slot);
+    if (amount > available) return refuse(Refusal::NotEnough);
+    if (!Fits(ToCents(TotalSavings) + amount) || !Fits(SavingsOf(savings_account) + amount) ||
+        !Fits(CheckingCents() - amount) || !Fits(ToCents(CheckingAux) - amount) ||
+        (from_slot != 0 && !Fits(ArrearsOf(from_slot) - amount)))
+        return refuse(Refusal::TooLarge);
+
+    if (from_slot != 0) {
+        ItemAmounts[from_slot][3] = ToStored(EnvelopeOf(from_slot) - amount);
+        ItemAmounts[from_slot][6] = ToStored(ArrearsOf(from_slot) - amount);
+        result.from_envelope_after = EnvelopeOf(from_slot);
+    }
+    AddToChecking(-amount);
+    ChangeSavings(savings_account, amount);
+    result.amount = amount;
+    result.from_slot = from_slot;
+    result.savings_account = savings_account;
+    result.to_savings = true;
+    result.checking_after = CheckingCents();
+    result.savings_after = SavingsOf(savings_account);
+    result.total_savings_after = ToCents(TotalSavings);
+    result.free_savings_after = FreeSavingsCents();
+    return result;
+}
+
+MoveResult MoveFromSavings(int savings_account, int to_slot, Cents amount) {
+    MoveResult result;
+    auto refuse = [&](Refusal reason) {
+        MoveResult refused;
+        refused.refusal = reason;
+        return refused;
+    };
+    if (to_slot != 0 && !SlotInUse(to_slot)) return refuse(Refusal::SlotNotInUse);
+    if (!SavingsAccountUsable(savings_account)) return refuse(Refusal::SlotNotInUse);
+    if (amount < 0) return refuse(Refusal::Negative);
+    if (amount == 0) return refuse(Refusal::NothingToDo);
+    if (!Fits(amount)) return refuse(Refusal::TooLarge);
+    if (amount > SavingsOf(savings_account)) return refuse(Refusal::NotEnough);
+    if (!Fits(CheckingCents() + amount) || !Fits(ToCents(CheckingAux) + amount) ||
+        (to_slot != 0 && (!Fits(EnvelopeOf(to_slot) + amount) || !Fits(ArrearsOf(to_slot) + amount))))
+        return refuse(Refusal::TooLarge);
+
+    if (to_slot != 0) {
+        ItemAmounts[to_slot][3] = ToStored(EnvelopeOf(to_slot) + amount);
+        ItemAmounts[to_slot][6] = ToStored(ArrearsOf(to_slot) + amount);
+        result.to_envelope_after = EnvelopeOf(to_slot);
+    }
+    AddToChecking(amount);
+    ChangeSavings(savings_account, -amount);
+    result.amount = amount;
+    result.to_slot = to_slot;
+    result.savings_account = savings_account;
+    result.to_savings = false;
+    result.checking_after = CheckingCents();
+    result.savings_after = SavingsOf(savings_account);
+    result.total_savings_after = ToCents(TotalSavings);
+    result.free_savings_after = FreeSavingsCents();
+    return result;
+}
+
+// --- Checking --------------------------------------------------------------------------------
+
+CheckingResult CompareWithStatement(Cents statement) {
+    CheckingResult result;
+    if (!Fits(statement)) {
+        result.refusal = Refusal::TooLarge;
+        return result;
+    }
+    result.statement = statement;
+    result.before = CheckingCents();
+    result.difference = statement - result.before;
+    result.unassigned_after = UnassignedMoney() + result.difference;
+    return result;
+}
+
+CheckingResult RecordStatement(Cents statement) {
+    const CheckingResult result = CompareWithStatement(statement);
+    if (result.refusal != Refusal::None) return result;
+    CheckingBalance = ToStored(statement);
+    CheckingCopy = CheckingBalance;
+    CheckingAux = 0;
+    return result;
+}
+
+}  // namespace purs::pursly

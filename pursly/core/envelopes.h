@@ -1,0 +1,323 @@
+// pursly's envelope arithmetic over the one program-wide model (store/budget_model.h).
+//
+// Every budget item is an envelope; its content is ItemAmounts(i,3). Amounts are worked in whole
+// cents (Cents, int64) and stored back rounded to the cent in the file's singles, which hold
+// every cent exactly below 131072.00. Each operation below checks its request first and changes
+// the model only when it succeeds; a refused request changes nothing and says why. The rules
+// and worked examples are in docs/ENVELOPES.md.
+//
+// The figures, per item i in use:
+//   weekly   ItemAmounts(i,2), what a deposit gives the envelope in an ordinary week
+//   envelope ItemAmounts(i,3)
+//   arrears  ItemAmounts(i,6), envelope minus target: 0 on schedule, negative behind, positive
+//            ahead. It is a running figure: a deposit raises envelope and target together, a
+//            payment lowers both (the target no further than 0), so only money that is short or
+//            spent beyond the schedule moves it. On a budget fresh from pursprep it is pursprep's
+//            figure, payments in arrears included.
+//   target   envelope minus arrears: what the envelope should hold now.
+//   balance  ItemAmounts(i,5), the outstanding balance of a time-payment account (slots
+//            1..TimePayCount).
+// Checking (CheckingBalance) = the sum of all envelopes + the unassigned money.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/budget_model.h"
+
+namespace purs::pursly {
+
+using Cents = std::int64_t;
+
+// ---------------------------------------------------------------------------------------------
+// Cents and singles
+
+// The largest amount a single holds to the cent: 131071.99.
+inline constexpr Cents MaxExactCents = 13107199;
+
+// The single as whole cents, rounded to the nearest cent (half away from zero).
+Cents ToCents(float value);
+// The nearest single to the amount.
+float ToStored(Cents amount);
+// True when the file's single keeps the amount to the cent (|amount| <= MaxExactCents).
+bool HoldsExactly(Cents amount);
+// "-12.50", "0.00", "1234.56": no thousands separator, always two decimals.
+std::string FormatCents(Cents amount);
+// An amount as typed: digits with at most one point and at most two decimals, blanks around
+// allowed, an optional leading "-". Empty, anything else or more than MaxExactCents: nullopt.
+std::optional<Cents> ParseCents(std::string_view text);
+
+// ---------------------------------------------------------------------------------------------
+// The day
+
+// The day an operation happens and its budget week: week = which occurrence of that weekday the
+// day is in its month, 1..5 ((day - 1) / 7 + 1). Year in full (1992, 2026).
+struct BudgetDay {
+    int year = 0;
+    int month = 0;  // 1..12
+    int day = 0;    // 1..31
+    int week = 0;   // 1..5
+    std::string Iso() const;  // "2026-12-21"
+    bool operator==(const BudgetDay&) const = default;
+};
+BudgetDay MakeBudgetDay(int year, int month, int day);
+// The date typed at start-up, "mm-dd-yy" or "mm-dd-yyyy" (a two-digit year 00..79 is 20yy,
+// 80..99 19yy; no year at all takes year_if_missing). A day beyond the month's last (02-31) is
+// taken as its last day, so that the register never carries a date no calendar has. nullopt
+// when the month is not 1..12 or the day not 1..31.
+std::optional<BudgetDay> BudgetDayFromText(std::string_view today_text, int year_if_missing);
+// The key of a budget week, "2026-12-3", as the last deposit is remembered by (ReservedText).
+std::string BudgetWeekKey(const BudgetDay& day);
+
+// ---------------------------------------------------------------------------------------------
+// Reasons a request is refused
+
+enum class Refusal {
+    None,
+    NoBudget,          // no closing item MISC in use
+    Negative,          // an amount below 0 (a refund is a deposit or a move)
+    TooLarge,          // an amount, or a figure it would leave, beyond what the file holds exactly
+    SlotNotInUse,      // no item, income source or reserve account there
+    SameEnvelope,      // a move from an envelope to itself
+    NotEnough,         // a move of more than the source holds
+    BeyondEnvelope,    // a payment of more than the envelope holds, not yet confirmed
+    SecondDeposit,     // a second deposit in the same budget week, not yet confirmed
+    BadNote,           // a note with a double quote or a control character, or too long
+    NothingToDo,       // an amount of 0 where that means nothing
+};
+// One plain sentence for the screen, e.g. "That is more than the envelope holds.".
+const char* RefusalText(Refusal reason);
+
+// ---------------------------------------------------------------------------------------------
+// Items
+
+enum class Frequency { None, Weekly, Monthly, Quarterly, Semiannual, Annual, Indefinite };
+Frequency FrequencyOf(int slot);
+// Payments per year of a time-payment account by its frequency: W 52, M 12, Q 4, S 2, A 1,
+// I 12 (an indefinite loan is charged as a monthly one); 0 for no frequency.
+int PaymentsPerYear(Frequency frequency);
+// Budget weeks per period: W 1, M 4, Q 12, S 24, A 48; I and none 0.
+int WeeksPerPeriod(Frequency frequency);
+
+// An item in use: slot 1..ItemCount, a code that is not "-----" and a frequency letter.
+bool SlotInUse(int slot);
+// The slot of the closing item MISC (ItemCount, when its code is a closing code), else 0.
+int MiscSlot();
+// The data file holds a budget: MiscSlot() != 0.
+bool HasBudget();
+// A time-payment account: slot 1..TimePayCount and in use.
+bool IsTimePayment(int slot);
+
+Cents PaymentOf(int slot);   // ItemAmounts(i,1)
+Cents WeeklyOf(int slot);    // ItemAmounts(i,2)
+Cents EnvelopeOf(int slot);  // ItemAmounts(i,3)
+Cents ArrearsOf(int slot);   // ItemAmounts(i,6)
+Cents TargetOf(int slot);    // envelope - arrears
+// The balance of a time-payment account: the exact figure when one is known (ExactLoanBalance)
+// and agrees with the file's single, else the file's single to the cent.
+Cents LoanBalanceOf(int slot);
+
+// The exact loan balances pursly works from; the register's start-up comparison fills them, a
+// payment keeps them. Index = slot.
+inline std::array<std::optional<Cents>, 39> ExactLoanBalance{};
+
+// What this week's deposit gives the envelope: the weekly amount; in the week the bill falls
+// due, what the cut-down weekly amounts leave short of the payment is added (payment - (weeks
+// per period - 1) x weekly, so each period's deposits add up to the payment); in a fifth budget
+// week nothing for M, Q, S and A items (their four weeks a month are full). W and I items get
+// the weekly amount every week.
+Cents ShareThisWeek(int slot, const BudgetDay& day);
+// The bill falls due in this budget week: W every week; M when WeekTable(i, week) is 1 (weeks
+// 1..4); Q, S, A in week 1 of a month with DueMonths(i, month) 1; I never.
+bool DueThisWeek(int slot, const BudgetDay& day);
+// The slots whose bills fall due this week, in slot order.
+std::vector<int> BillsDueThisWeek(const BudgetDay& day);
+
+// When the bill next falls due, this week included: month 1..12 and week 1..4; every_week for
+// W items; none for I items and items without a due week or month.
+struct NextDue {
+    bool none = true;
+    bool every_week = false;
+    int month = 0;
+    int week = 0;
+    std::string Text() const;  // "weekly", "12 wk 3", "" for none
+};
+NextDue NextDueOf(int slot, const BudgetDay& day);
+
+// The newest payment recorded in ItemNotes(i,1) (notes 1..3 hold the last three, newest
+// first, as "2026-12-21 1083.33 chk 1234").
+struct PaymentNote {
+    bool present = false;
+    std::string date;  // "2026-12-21"
+    Cents amount = 0;
+    std::string note;
+};
+PaymentNote ParsePaymentNote(std::string_view text);
+std::string FormatPaymentNote(const PaymentNote& note);
+PaymentNote LastPaymentOf(int slot);
+
+// ---------------------------------------------------------------------------------------------
+// Totals
+
+Cents CheckingCents();       // CheckingBalance
+Cents EnvelopesTotal();      // the sum of all envelopes in use
+Cents UnassignedMoney();     // checking - the envelopes
+Cents FreeSavingsCents();    // TotalSavings - the five reserve amounts, as pursprep works it out
+Cents ReserveCents(int account);  // SavingsAmount(j), j = 1..5
+bool ReserveInUse(int account);   // a code that is neither empty nor "-----"
+bool IncomeInUse(int source);     // a code that is neither empty nor "-----"
+
+struct Totals {
+    Cents weekly = 0;
+    Cents envelopes = 0;
+    Cents targets = 0;
+    Cents arrears = 0;
+    Cents checking = 0;
+    Cents unassigned = 0;
+    Cents due_this_week = 0;  // the payments of the bills due this week
+};
+Totals ComputeTotals(const BudgetDay& day);
+
+// Where each week's money goes, for the bar chart: every item in use with a weekly amount above
+// 0, in slot order, and its share of the weekly total in per mille (rounded, adding up to 1000
+// when the total is above 0).
+struct WeeklyShare {
+    int slot = 0;
+    Cents weekly = 0;
+    int per_mille = 0;
+};
+std::vector<WeeklyShare> WeeklyShares();
+
+// ---------------------------------------------------------------------------------------------
+// Deposit
+
+// A second deposit in the same budget week (remembered in ReservedText) puts its money into
+// checking and MISC only: the envelopes had their weekly share already.
+bool DepositMadeThisWeek(const BudgetDay& day);
+
+struct DepositRequest {
+    std::array<Cents, 7> income{};  // 1..6 by source; only sources in use may be above 0
+    Cents to_savings = 0;           // taken out of the income before the envelopes
+    int savings_account = 0;        // 0 = free savings, 1..5 = reserve account
+    bool confirm_second = false;    // the user agreed to a second deposit this week
+};
+
+struct DepositResult {
+    Refusal refusal = Refusal::None;
+    bool second_in_week = false;
+    Cents income = 0;          // the sum of the sources
+    Cents to_savings = 0;
+    int savings_account = 0;
+    Cents budgeted = 0;        // the sum of the shares of all items but MISC, and MISC's own
+    Cents over_short = 0;      // income - to_savings - budgeted: above 0 over, below 0 short
+    std::array<Cents, 39> share{};  // what each envelope got, MISC's over/short included
+    Cents misc_after = 0;
+    Cents checking_after = 0;
+    Cents savings_after = 0;        // the savings account it went to
+    Cents total_savings_after = 0;
+    // The plain sentence for over or short, e.g. "This week's income is 12.50 short of the
+    // budget; MISC is now -12.50." (empty when the income meets the budget exactly).
+    std::string Sentence() const;
+};
+// The week's deposit: checking += income - to_savings; every envelope its ShareThisWeek (not on
+// a second deposit); MISC what is over or short; IncomeAmounts(s,2) = what source s brought
+// (added to on a second deposit); the budget week remembered.
+DepositResult Deposit(const DepositRequest& request, const BudgetDay& day);
+
+// ---------------------------------------------------------------------------------------------
+// Pay a bill or spend
+
+// The split of a payment to a time-payment account: interest for the period = balance x
+// annual rate / payments per year (rounded to the cent, the rate taken to a millionth), then the
+// escrow ItemTerms(i,2), and the rest reduces the balance. A payment that does not cover the
+// interest and the escrow pays what it can (interest first); the interest it leaves unpaid is
+// added to the balance.
+struct LoanSplit {
+    bool applies = false;
+    Cents balance_before = 0;
+    Cents interest_due = 0;
+    Cents escrow_due = 0;
+    Cents interest = 0;   // paid
+    Cents escrow = 0;     // paid
+    Cents principal = 0;  // the rest of the payment
+    Cents balance_after = 0;
+    bool covers_interest_and_escrow = true;
+    Cents beyond_balance = 0;  // principal the balance could not take (the balance stops at 0)
+};
+LoanSplit SplitLoanPayment(int slot, Cents amount);
+
+struct PaymentRequest {
+    int slot = 0;
+    Cents amount = 0;
+    std::string note;            // check number, shop; at most 24 characters, no double quote
+    bool confirm_beyond = false; // the user agreed to pay more than the envelope holds
+};
+
+struct PaymentResult {
+    Refusal refusal = Refusal::None;
+    int slot = 0;
+    Cents amount = 0;
+    Cents envelope_before = 0;
+    Cents envelope_after = 0;
+    Cents target_after = 0;
+    Cents arrears_after = 0;
+    Cents checking_after = 0;
+    bool beyond_envelope = false;
+    LoanSplit loan;
+};
+// The envelope and checking go down by the amount; the target by as much, but not below 0, so a
+// payment beyond the target shows in the arrears. ItemNotes keep the last three payments.
+PaymentResult Pay(const PaymentRequest& request, const BudgetDay& day);
+
+// ---------------------------------------------------------------------------------------------
+// Move money
+
+struct MoveResult {
+    Refusal refusal = Refusal::None;
+    Cents amount = 0;
+    int from_slot = 0;   // 0 = the unassigned money (or none for a savings-to-checking move)
+    int to_slot = 0;
+    int savings_account = -1;  // -1 = none, 0 = free savings, 1..5 = reserve account
+    bool to_savings = false;
+    Cents from_envelope_after = 0;
+    Cents to_envelope_after = 0;
+    Cents checking_after = 0;
+    Cents savings_after = 0;  // the savings account touched
+    Cents total_savings_after = 0;
+    Cents free_savings_after = 0;
+};
+// Envelope to envelope (MISC included); arrears move with the money (targets stay). Refused
+// beyond what the source envelope holds.
+MoveResult MoveBetweenEnvelopes(int from_slot, int to_slot, Cents amount);
+// Checking to savings: the money leaves checking from an envelope (from_slot) or from the
+// unassigned money (from_slot 0) and goes to free savings (account 0) or reserve account 1..5
+// (TotalSavings and that account grow, TotalReserve and FreeSavings worked out as pursprep does).
+MoveResult MoveToSavings(int from_slot, int savings_account, Cents amount);
+// Savings to checking, into an envelope (to_slot) or the unassigned money (to_slot 0). Refused
+// beyond what the savings account holds.
+MoveResult MoveFromSavings(int savings_account, int to_slot, Cents amount);
+
+// ---------------------------------------------------------------------------------------------
+// Checking
+
+struct CheckingResult {
+    Refusal refusal = Refusal::None;
+    Cents statement = 0;
+    Cents before = 0;      // pursly's checking balance
+    Cents difference = 0;  // statement - before
+    Cents unassigned_after = 0;
+};
+// The statement's balance against pursly's (no change).
+CheckingResult CompareWithStatement(Cents statement);
+// Takes the statement's balance as the checking balance, as pursprep does when it asks it:
+// CheckingBalance = CheckingCopy = statement, CheckingAux = 0. The difference goes to the
+// unassigned money.
+CheckingResult RecordStatement(Cents statement);
+// Every operation above that changes checking adds the change to CheckingAux, so CheckingAux is
+// what has been recorded since the last statement (CheckingBalance - CheckingCopy).
+
+}  // namespace purs::pursly

@@ -1,0 +1,130 @@
+// The register: PURSFILE.journal beside PURSFILE, the exact record of every deposit, payment,
+// move and adjustment, one transaction each, in a plain-text journal that hledger and ledger
+// read as it is. An entry looks like this:
+//
+//   2026-12-21 Deposit  ; pursly: 12 deposit
+//       income:JOB                  -500.00
+//       assets:checking              500.00 = 1234.56
+//       (budget:RENT)                125.00 = 250.00  ; arrears: 0.00
+//       (budget:MISC)                 -3.50 = 12.00  ; arrears: -3.50
+//
+// Accounts: assets:checking; budget:CODE for each envelope (virtual postings, so the envelopes
+// are a division of checking, not money of their own), budget:unassigned for the money no
+// envelope holds; savings:CODE for each reserve account and savings:free; income:CODE;
+// expenses:CODE (with :interest and :escrow for a loan's parts); equity:opening and
+// equity:adjustment balance the opening and adjustment entries. Every posting to checking, an
+// envelope or a savings account asserts the balance it left ("= 250.00"); an envelope posting
+// carries its arrears, a loan's principal posting the loan's exact balance ("loan: 1234.56").
+// The header's "pursly: N KIND P" numbers the entry, names its kind and counts its postings, so a
+// killed append shows as an entry cut short.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pursly/core/envelopes.h"
+
+namespace purs::pursly {
+
+inline constexpr const char* RegisterFileName = "PURSFILE.journal";
+
+enum class EntryKind { Opening, Deposit, Payment, Move, Checking, Adjustment };
+const char* EntryKindName(EntryKind kind);  // "opening", "deposit", ...
+
+struct Posting {
+    std::string account;
+    Cents amount = 0;
+    bool is_virtual = false;          // written as (account)
+    std::optional<Cents> balance;     // the balance it left, asserted
+    std::optional<Cents> arrears;     // envelope postings
+    std::optional<Cents> loan;        // a loan's exact balance after a payment
+};
+
+struct Entry {
+    int number = 0;                   // 1, 2, ... in the file's order
+    std::string date;                 // "2026-12-21"
+    EntryKind kind = EntryKind::Adjustment;
+    std::string description;          // "Deposit", "RENT chk 1234", ...
+    std::vector<Posting> postings;
+};
+
+// The account of an item's envelope: "budget:" + the code, with characters the journal cannot
+// take in an account name (blanks, ";", ":", brackets, ...) written as "_", and the slot
+// number appended ("budget:FOOD_7") when another item in use has the same code.
+std::string EnvelopeAccount(int slot);
+std::string ExpenseAccount(int slot);
+std::string IncomeAccount(int source);
+std::string SavingsAccount(int account);  // 0 = "savings:free"
+inline const std::string CheckingAccount = "assets:checking";
+inline const std::string UnassignedAccount = "budget:unassigned";
+
+// The journal text of one entry, a blank line after it.
+std::string FormatEntry(const Entry& entry);
+
+// The entries an operation's result makes, numbered `number`, dated `day`, for the model as the
+// operation left it (balances and arrears are read from the model).
+Entry DepositEntry(const DepositResult& result, const BudgetDay& day, int number);
+Entry PaymentEntry(const PaymentResult& result, const std::string& note, const BudgetDay& day,
+                   int number);
+Entry MoveEntry(const MoveResult& result, const BudgetDay& day, int number);
+Entry CheckingEntry(const CheckingResult& result, const BudgetDay& day, int number);
+
+// Appends the entry's text to the register at path (created when missing) and forces it to the
+// disk before returning; FatalError with the file error's message when it cannot.
+void AppendEntry(const std::string& path, const Entry& entry);
+
+// The register read back.
+enum class RegisterState {
+    Missing,      // no register yet
+    Sound,        // every entry read
+    DamagedTail,  // the last entry is cut short (a killed append); the earlier ones are kept
+    Unreadable,   // an entry before the last cannot be read: the file was changed by hand
+};
+struct RegisterRead {
+    RegisterState state = RegisterState::Missing;
+    std::vector<Entry> entries;       // the sound entries, oldest first
+    int problem_line = 0;             // the first line of the damaged or unreadable entry
+    std::string damaged_text;         // that entry's text as it stands
+    int NextNumber() const;           // the number for the next entry
+};
+RegisterRead ParseRegister(const std::string& text);
+RegisterRead ReadRegister(const std::string& path);
+// After the user has been told: keeps a damaged last entry in the register as comment lines
+// ("; damaged: ..."), so both tools read the file again and nothing of it is lost. Rewrites the
+// file safely.
+void SetDamagedTailAside(const std::string& path, const RegisterRead& read);
+
+// The figures the register and PURSFILE must agree on, by account: checking, each envelope and
+// the unassigned money, the savings; the arrears by envelope account and the loan balances by
+// slot's envelope account.
+struct Balances {
+    std::map<std::string, Cents> accounts;
+    std::map<std::string, Cents> arrears;
+    std::map<std::string, Cents> loans;
+    bool operator==(const Balances&) const = default;
+};
+// The last balance each account was left at by the entries.
+Balances LastBalances(const std::vector<Entry>& entries);
+// The same figures from the model.
+Balances ModelBalances();
+
+// The start-up comparison. Where the register is new, the opening entry records the budget as
+// pursprep left it. Where pursprep has changed figures since (a new checking balance, items
+// revised), each difference is one plain sentence and the adjustment entry records the new
+// figures. An arrears figure pursprep worked out again describes an empty envelope, so the
+// item's arrears become its envelope plus pursprep's figure (ApplyComparison stores that).
+struct Comparison {
+    bool is_new = false;
+    std::vector<std::string> differences;  // "Checking: 1200.00 in the register, 1234.56 in PURSFILE."
+    std::optional<Entry> entry;            // the opening or adjustment entry, when one is due
+    std::map<int, Cents> new_arrears;      // slot -> arrears to store
+    std::map<int, Cents> exact_loans;      // slot -> the exact balance to work from
+};
+Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day);
+// Stores the comparison's arrears in the model and its exact loan balances in ExactLoanBalance.
+// Call it before appending comparison.entry (whose figures already include it) and saving.
+void ApplyComparison(const Comparison& comparison);
+
+}  // namespace purs::pursly
