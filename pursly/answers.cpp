@@ -1,11 +1,12 @@
 #include "pursly/answers.h"
 
-#include <cmath>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
 #include "console/keys.h"
 #include "income/screen_parts.h"
+#include "pursly/core/envelopes.h"
 #include "store/budget_model.h"
 
 namespace purs {
@@ -26,15 +27,6 @@ void RefuseEntry() {
     ClearRow(PromptRow);
     PrintAt(PromptRow, 1, 3, EntryMessage(Entry, " is in error. Press any key"));
     WaitKey();
-}
-
-// Whole cents of a typed amount, or -1 when it holds a fraction of a cent or is too large.
-std::int64_t CentsOf(std::string_view typed) {
-    const double value = NumberValue(typed);
-    if (!(value >= 0) || value * 100 > static_cast<double>(MaxAmountCents) + 0.5) return -1;
-    const double cents = std::round(value * 100);
-    if (std::fabs(cents - value * 100) > 1e-6 * std::fmax(1.0, cents)) return -1;
-    return static_cast<std::int64_t>(cents);
 }
 
 }  // namespace
@@ -61,12 +53,13 @@ bool AskAmount(std::string_view question, std::int64_t preset_cents, std::int64_
             RefuseEntry();
             continue;
         }
-        const std::int64_t typed = command ? -1 : CentsOf(Entry);
-        if (typed < 0) {
+        const std::optional<pursly::Cents> typed =
+            command ? std::nullopt : pursly::ParseCents(Entry);
+        if (!typed) {
             RefuseEntry();
             continue;
         }
-        cents = typed;
+        cents = *typed;
         return true;
     }
 }
@@ -105,16 +98,6 @@ void ShowMessage(std::string_view message) {
     PrintAt(PromptRow, 1, 3, text);
     WaitKey();
     ClearRow(PromptRow);
-}
-
-std::string CentsText(std::int64_t cents) {
-    const std::int64_t whole = (cents < 0 ? -cents : cents);
-    std::string text = cents < 0 ? "-" : "";
-    text += std::to_string(whole / 100);
-    text += '.';
-    text += static_cast<char>('0' + whole % 100 / 10);
-    text += static_cast<char>('0' + whole % 10);
-    return text;
 }
 
 }  // namespace purs

@@ -9,13 +9,10 @@
 
 namespace purs {
 
-// The largest amount a screen takes: ten places with the cents, the widest money field of
-// the data file's screens, and far inside what a single holds.
-inline constexpr std::int64_t MaxAmountCents = 999999999;
-
 // Asks an amount in dollars and cents. Enter alone takes preset_cents (when it is not
 // negative; otherwise Enter is refused). Refused: what the number check refuses (a minus
-// sign among it), command letters but Z, fractions of a cent, amounts over MaxAmountCents.
+// sign among it), command letters but Z, fractions of a cent, and amounts the data file's
+// singles do not hold to the cent.
 // True with cents set; false after Z.
 bool AskAmount(std::string_view question, std::int64_t preset_cents, std::int64_t& cents);
 // Asks a short note (check number, shop): up to 20 characters, no double quote. Enter alone
@@ -25,7 +22,5 @@ bool AskNote(std::string_view question, std::string& note);
 bool AskYesNo(std::string_view question);
 // Shows the message on row 24 in pair 3 with " Press any key." and waits for it.
 void ShowMessage(std::string_view message);
-// Dollars and cents as the screens print them: "-12.50".
-std::string CentsText(std::int64_t cents);
 
 }  // namespace purs

@@ -34,11 +34,6 @@ void EndSession() {
 
 }  // namespace
 
-void FinishRecordedAction() {
-    AppendPendingEntry();
-    CloseScreen();
-}
-
 void LoadPursprep() {
     SetColourPair(2);
     ClearScreen();

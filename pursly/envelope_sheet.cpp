@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "income/screen_parts.h"
 #include "pursly/answers.h"
-#include "pursly/figures.h"
+#include "pursly/core/envelopes.h"
+#include "pursly/session.h"
 #include "store/budget_model.h"
 
 namespace purs {
@@ -20,8 +22,10 @@ constexpr int BarWidth = 50;
 constexpr char FullBlock = '\xdb';
 constexpr char HalfBlock = '\xdd';  // left half
 
-double Dollars(std::int64_t cents) {
-    return static_cast<double>(cents) / 100.0;
+// "2026-12-21" as the screens write dates, "12-21-26".
+std::string ScreenDate(const std::string& iso) {
+    if (iso.size() != 10) return iso;
+    return iso.substr(5, 2) + "-" + iso.substr(8, 2) + "-" + iso.substr(2, 2);
 }
 
 void PrintCentsAt(int col, std::string_view mask, std::int64_t cents) {
@@ -35,10 +39,10 @@ void DrawHeads() {
     PrintAt(1, 1, 2, "ENVELOPES  " + TodayText);
     PrintAt(1, 23, 2, "Checking");
     MoveCursor(1, 32);
-    PrintMasked("#######.##", Dollars(CheckingCents()));
+    PrintMasked("#######.##", Dollars(pursly::CheckingCents()));
     PrintAt(1, 44, 2, "Unassigned");
     MoveCursor(1, 55);
-    PrintMasked("#######.##", Dollars(UnassignedCents()));
+    PrintMasked("#######.##", Dollars(pursly::UnassignedMoney()));
     PrintAt(1, 67, 5, "*");
     PrintAt(1, 68, 2, "=due this wk");
     PrintAt(2, 1, 2,
@@ -47,21 +51,22 @@ void DrawHeads() {
 }
 
 void DrawRow(int row, int item) {
-    const EnvelopeFigures f = FiguresOf(item);
     MoveCursor(row, 2);
     SetColourPair(2);
     PrintMasked("##", item);
     TabTo(5);
     PrintMasked(CodeMask, ItemCode[static_cast<size_t>(item)]);
-    if (f.due_this_week) PrintAt(row, 10, 5, "*");
+    if (pursly::DueThisWeek(item, Session.today)) PrintAt(row, 10, 5, "*");
     SetColourPair(2);
-    PrintCentsAt(12, "#####.##", f.weekly);
-    PrintCentsAt(21, "######.##", f.envelope);
-    PrintCentsAt(31, "######.##", f.target);
-    PrintCentsAt(41, "######.##", f.arrears);
-    PrintAt(row, 51, 2, f.next_due);
-    PrintAt(row, 60, 2, f.last_date);
-    if (!f.last_date.empty()) PrintCentsAt(71, "######.##", f.last_amount);
+    PrintCentsAt(12, "#####.##", pursly::WeeklyOf(item));
+    PrintCentsAt(21, "######.##", pursly::EnvelopeOf(item));
+    PrintCentsAt(31, "######.##", pursly::TargetOf(item));
+    PrintCentsAt(41, "######.##", pursly::ArrearsOf(item));
+    PrintAt(row, 51, 2, pursly::NextDueOf(item, Session.today).Text());
+    const pursly::PaymentNote last = pursly::LastPaymentOf(item);
+    if (!last.present) return;
+    PrintAt(row, 60, 2, ScreenDate(last.date));
+    PrintCentsAt(71, "######.##", last.amount);
 }
 
 }  // namespace
@@ -69,21 +74,21 @@ void DrawRow(int row, int item) {
 int SheetItemCount() {
     int count = 0;
     for (int i = 1; i <= MaxItems; ++i)
-        if (IsItemInUse(i)) ++count;
+        if (pursly::SlotInUse(i)) ++count;
     return count;
 }
 
 int SheetItemAt(int index) {
     for (int i = 1; i <= MaxItems; ++i)
-        if (IsItemInUse(i) && index-- == 0) return i;
+        if (pursly::SlotInUse(i) && index-- == 0) return i;
     return 0;
 }
 
 int SheetIndexOf(int item) {
-    if (!IsItemInUse(item)) return -1;
+    if (!pursly::SlotInUse(item)) return -1;
     int index = 0;
     for (int i = 1; i < item; ++i)
-        if (IsItemInUse(i)) ++index;
+        if (pursly::SlotInUse(i)) ++index;
     return index;
 }
 
@@ -101,19 +106,14 @@ void DrawEnvelopeSheet(int first_index) {
     if (first_index > 0) PrintAt(SheetFirstRow, 80, 2, "\x18");
     if (first_index + SheetRows < count) PrintAt(SheetFirstRow + SheetRows - 1, 80, 2, "\x19");
     PrintAt(TotalsRow - 1, 1, 2, std::string(80, '~'));
-    std::int64_t weekly = 0, envelope = 0, target = 0, arrears = 0;
-    for (int k = 0; k < count; ++k) {
-        const EnvelopeFigures f = FiguresOf(SheetItemAt(k));
-        weekly += f.weekly;
-        envelope += f.envelope;
-        target += f.target;
-        arrears += f.arrears;
-    }
+    const pursly::Totals totals = pursly::ComputeTotals(Session.today);
     PrintAt(TotalsRow, 2, 2, "TOTAL");
-    PrintCentsAt(11, "######.##", weekly);
-    PrintCentsAt(20, "#######.##", envelope);
-    PrintCentsAt(30, "#######.##", target);
-    PrintCentsAt(40, "#######.##", arrears);
+    PrintCentsAt(11, "######.##", totals.weekly);
+    PrintCentsAt(20, "#######.##", totals.envelopes);
+    PrintCentsAt(30, "#######.##", totals.targets);
+    PrintCentsAt(40, "#######.##", totals.arrears);
+    PrintAt(TotalsRow, 51, 2, "Due this week");
+    PrintCentsAt(71, "######.##", totals.due_this_week);
     SetColourPair(2);
 }
 
@@ -121,38 +121,38 @@ void DrawWeeklyBars(int first_index) {
     SetColourPair(2);
     ClearScreen();
     PrintAt(1, 1, 2, "WHERE EACH WEEK'S MONEY GOES  " + TodayText);
-    PrintAt(2, 1, 2, " #  CODE     WEEKLY     %");
+    PrintAt(2, 1, 2, " #  CODE     WEEKLY      %");
     PrintAt(3, 1, 2, std::string(80, '~'));
-    const int count = SheetItemCount();
-    std::int64_t total = 0, largest = 0;
-    for (int k = 0; k < count; ++k) {
-        const std::int64_t weekly = std::max<std::int64_t>(0, FiguresOf(SheetItemAt(k)).weekly);
-        total += weekly;
-        largest = std::max(largest, weekly);
+    const std::vector<pursly::WeeklyShare> shares = pursly::WeeklyShares();
+    int largest = 0;
+    pursly::Cents total = 0;
+    for (const auto& share : shares) {
+        largest = std::max(largest, share.per_mille);
+        total += share.weekly;
     }
+    const int count = static_cast<int>(shares.size());
     for (int k = 0; k < SheetRows && first_index + k < count; ++k) {
-        const int item = SheetItemAt(first_index + k);
+        const pursly::WeeklyShare& share = shares[static_cast<size_t>(first_index + k)];
         const int row = SheetFirstRow + k;
-        const std::int64_t weekly = std::max<std::int64_t>(0, FiguresOf(item).weekly);
         MoveCursor(row, 2);
         SetColourPair(2);
-        PrintMasked("##", item);
+        PrintMasked("##", share.slot);
         TabTo(5);
-        PrintMasked(CodeMask, ItemCode[static_cast<size_t>(item)]);
-        PrintCentsAt(12, "#####.##", weekly);
+        PrintMasked(CodeMask, ItemCode[static_cast<size_t>(share.slot)]);
+        PrintCentsAt(12, "#####.##", share.weekly);
         TabTo(21);
-        PrintMasked("###", total > 0 ? static_cast<double>(weekly * 100) / static_cast<double>(total)
-                                     : 0.0);
-        // Half blocks: the longest bar fills the width, the others in proportion to it.
-        const std::int64_t halves = largest > 0 ? (weekly * BarWidth * 2 + largest / 2) / largest : 0;
+        PrintMasked("###.#", share.per_mille / 10.0);
+        // Half blocks: the largest share fills the width, the others in proportion to it.
+        const int halves = largest > 0 ? (share.per_mille * BarWidth * 2 + largest / 2) / largest : 0;
         std::string bar(static_cast<size_t>(halves / 2), FullBlock);
         if (halves % 2 != 0) bar += HalfBlock;
         PrintAt(row, BarCol, 5, bar);
     }
-    PrintAt(21, 1, 2, std::string(80, '~'));
-    PrintAt(22, 2, 2, "TOTAL");
+    if (first_index > 0) PrintAt(SheetFirstRow, 80, 2, "\x18");
+    if (first_index + SheetRows < count) PrintAt(SheetFirstRow + SheetRows - 1, 80, 2, "\x19");
+    PrintAt(TotalsRow - 1, 1, 2, std::string(80, '~'));
+    PrintAt(TotalsRow, 2, 2, "TOTAL");
     PrintCentsAt(11, "######.##", total);
-    PrintAt(22, 21, 2, "100");
     SetColourPair(2);
 }
 

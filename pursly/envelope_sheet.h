@@ -25,3 +25,12 @@ int ScrollToShow(int index, int first_index);
 void DrawWeeklyBars(int first_index);
 
 }  // namespace purs
+
+namespace purs {
+
+// Lets the user choose an item in use on the drawn sheet: the marker ">" moved with 8 and
+// 2 (the list scrolls), Enter takes the marked item, N asks for its number (a slot not in
+// use is refused). Returns the item, or 0 after Z (AbortToMenu 1). Row 23 tells the keys.
+int ChooseSheetItem(const char* what);
+
+}  // namespace purs

@@ -2,13 +2,15 @@
 // keypad digits, the help line), with this week's bills in a column beside it.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/keys.h"
 #include "income/screen_parts.h"
 #include "pursly/pursly.h"
-#include "pursly/figures.h"
+#include "pursly/core/envelopes.h"
 #include "pursly/screen_parts.h"
+#include "pursly/session.h"
 #include "store/budget_model.h"
 
 namespace purs {
@@ -63,32 +65,31 @@ void MoveBar(int& bar_row, int to_row) {
 void DrawDueThisWeek() {
     PrintAt(5, DueCol, 2, "DUE THIS WEEK");
     PrintAt(6, DueCol, 2, std::string(13, '~'));
+    const std::vector<int> due = pursly::BillsDueThisWeek(Session.today);
     int row = DueFirstRow;
-    int left = 0;
-    for (int i = 1; i <= ItemCount && i <= MaxItems; ++i) {
-        if (!IsDueThisWeek(i)) continue;
-        if (row > DueLastRow) {
-            ++left;
-            continue;
-        }
+    for (const int slot : due) {
+        if (row > DueLastRow) break;
         MoveCursor(row++, DueCol);
-        PrintMasked(CodeMask, ItemCode[static_cast<size_t>(i)]);
+        SetColourPair(2);
+        PrintMasked(CodeMask, ItemCode[static_cast<size_t>(slot)]);
         PrintText(" ");
-        PrintMasked(AmountMask, ItemAmounts[static_cast<size_t>(i)][1]);
+        PrintMasked(AmountMask, Dollars(pursly::PaymentOf(slot)));
     }
-    if (row == DueFirstRow) PrintAt(row, DueCol, 2, "Nothing falls due.");
-    if (left > 0) PrintAt(DueLastRow + 1, DueCol, 2, "and " + std::to_string(left) + " more");
+    if (due.empty()) PrintAt(row, DueCol, 2, "Nothing falls due.");
+    const size_t shown = static_cast<size_t>(DueLastRow - DueFirstRow + 1);
+    if (due.size() > shown)
+        PrintAt(DueLastRow + 1, DueCol, 2, "and " + std::to_string(due.size() - shown) + " more");
 }
 
 // The checking balance and the money given to no envelope, at the left.
 void DrawBalances() {
     PrintAt(7, 2, 2, "Checking");
     MoveCursor(8, 2);
-    PrintMasked(BalanceMask, static_cast<double>(CheckingCents()) / 100.0);
+    PrintMasked(BalanceMask, Dollars(pursly::CheckingCents()));
     PrintAt(10, 2, 2, "Unassigned");
     MoveCursor(11, 2);
-    PrintMasked(BalanceMask, static_cast<double>(UnassignedCents()) / 100.0);
-    PrintAt(13, 2, 2, TodayText + " week " + std::to_string(WeekOfMonth));
+    PrintMasked(BalanceMask, Dollars(pursly::UnassignedMoney()));
+    PrintAt(13, 2, 2, TodayText + " week " + std::to_string(Session.today.week));
 }
 
 void DrawMenu() {

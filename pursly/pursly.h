@@ -40,6 +40,10 @@ void AskPurslyDate();
 // A file with no budget (no closing item in use): says so and offers the hand-over to
 // pursprep; either answer ends this program.
 void CheckBudgetPresent();
+// Reads the register and compares it with the data file: a damaged last entry is reported
+// and set aside as comment lines, an unreadable register stops the program, and what
+// pursprep changed since (or the opening of a new register) is shown and recorded.
+void CheckRegister();
 
 // The menu with this week's bills beside it; sets MenuChoice (a PurslyAction) on Enter.
 void PurslyMenu();

@@ -1,8 +1,24 @@
+#include "console/console.h"
 #include "pursly/screen_parts.h"
+#include "pursly/session.h"
+#include "shell/shell.h"
 
 namespace purs {
 
-void AppendPendingEntry() {}
-void DropPendingEntry() {}
+void AppendPendingEntry() {
+    if (!Session.pending) return;
+    pursly::AppendEntry(pursly::RegisterFileName, *Session.pending);
+    Session.next_entry = Session.pending->number + 1;
+    Session.pending.reset();
+}
+
+void DropPendingEntry() {
+    Session.pending.reset();
+}
+
+void FinishRecordedAction() {
+    AppendPendingEntry();
+    CloseScreen();
+}
 
 }  // namespace purs

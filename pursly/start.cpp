@@ -11,7 +11,9 @@
 #include "console/program_exit.h"
 #include "income/screen_parts.h"
 #include "platform/machine.h"
+#include "pursly/core/envelopes.h"
 #include "pursly/pursly.h"
+#include "pursly/session.h"
 #include "shell/shell.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
@@ -23,11 +25,6 @@ std::time_t (*PurslyClock)() = [] { return std::time(nullptr); };
 namespace {
 
 constexpr int DateColour = 14;  // yellow, on the pair-7 background, as pursprep asks it
-
-bool HasBudget() {
-    if (ItemCount < 1 || ItemCount > MaxItems) return false;
-    return IsClosingCode(ItemCode[static_cast<size_t>(ItemCount)]);
-}
 
 }  // namespace
 
@@ -74,12 +71,17 @@ void AskPurslyDate() {
         if (DateIsAccepted()) break;
         ShowDateRefusal();
     }
-    // Days 1-7 are the first week of the month, 29-31 the fifth, as pursprep counts weeks.
-    WeekOfMonth = (DayOfMonth - 1) / 7 + 1;
+    // A typed date without a year (pursprep takes "01-01-") is in the clock's year.
+    std::tm local{};
+    const std::time_t now = PurslyClock();
+    localtime_r(&now, &local);
+    const auto day = pursly::BudgetDayFromText(TodayText, local.tm_year + 1900);
+    Session.today = day ? *day : pursly::MakeBudgetDay(local.tm_year + 1900, CurrentMonth, 1);
+    WeekOfMonth = Session.today.week;
 }
 
 void CheckBudgetPresent() {
-    if (HasBudget()) return;
+    if (pursly::HasBudget()) return;
     SetColourPair(2);
     ClearScreen();
     PrintAt(10, 1, 2, "This data file holds no budget yet: its last item is not 'MISC'.");
@@ -98,6 +100,7 @@ void StartPursly() {
     ShowPurslyTitle();
     if (HasDisplay()) CurrentDisplay().Show(TheScreen());
     ResetBudgetModel();
+    ResetPurslySession();
     NextStepHint = 0;
     PrintedPages = 0;
     FillArrearsTable();
@@ -107,6 +110,7 @@ void StartPursly() {
     CheckPurslySetupDone();
     AskPurslyDate();
     CheckBudgetPresent();
+    CheckRegister();
 }
 
 }  // namespace purs

@@ -71,7 +71,7 @@ struct DateCase {
 
 const DateCase kDates[] = {
     {"\r", "12-20-26", 3},       {"01-07-27\r", "01-07-27", 1}, {"05-08-26\r", "05-08-26", 2},
-    {"02-29-26\r", "02-29-26", 5}, {"10-31-26\r", "10-31-26", 5},
+    {"02-31-26\r", "02-31-26", 4}, {"10-31-26\r", "10-31-26", 5},
 };
 
 TEST_F(PurslyStartTest, DateQuestionTakesTheClockOnEnterAndCountsTheWeek) {
