@@ -1,8 +1,0 @@
-#include "pursly/pursly.h"
-namespace purs {
-void DepositIncome() {}
-void PayBill() {}
-void MoveMoney() {}
-void ReconcileChecking() {}
-void ShowRegister() {}
-}

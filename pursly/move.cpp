@@ -1,0 +1,132 @@
+// Move money: envelope to envelope (MISC included), and between checking (an envelope or the
+// money no envelope holds) and savings (free savings or a reserve account).
+#include <string>
+
+#include "console/console.h"
+#include "console/keys.h"
+#include "income/screen_parts.h"
+#include "pursly/answers.h"
+#include "pursly/core/envelopes.h"
+#include "pursly/core/register.h"
+#include "pursly/envelope_sheet.h"
+#include "pursly/pursly.h"
+#include "pursly/screen_parts.h"
+#include "pursly/session.h"
+#include "store/budget_model.h"
+
+namespace purs {
+
+namespace {
+
+constexpr int DetailRow = 22;
+// The two ends of a move besides an envelope's item number.
+constexpr int Unassigned = 0;
+constexpr int Savings = -1;
+constexpr int Abandoned = -2;
+
+void Refuse() {
+    SetColourPair(3);
+    ClearRow(PromptRow);
+    PrintAt(PromptRow, 1, 3, EntryMessage(Entry, " is in error. Press any key"));
+    WaitKey();
+}
+
+// An item number in use, U (the unassigned money) or S (savings); Abandoned after Z.
+int AskEnd(const std::string& question) {
+    for (;;) {
+        SetColourPair(3);
+        ClearRow(PromptRow);
+        PrintAt(PromptRow, 1, 3, question);
+        Entry = AskPromptRowAnswer();
+        if (IsAnswer(Entry, 'Z')) {
+            AbortToMenu = 1;
+            return Abandoned;
+        }
+        if (IsAnswer(Entry, 'U')) return Unassigned;
+        if (IsAnswer(Entry, 'S')) return Savings;
+        const bool digits = !Entry.empty() && Entry.size() <= 2 &&
+                            Entry.find_first_not_of("0123456789") == std::string::npos;
+        const int slot = digits ? std::stoi(Entry) : 0;
+        if (pursly::SlotInUse(slot)) return slot;
+        Refuse();
+    }
+}
+
+// Free savings (0) or a reserve account in use (1..5); -1 after Z.
+int AskSavingsAccount() {
+    for (;;) {
+        SetColourPair(3);
+        ClearRow(PromptRow);
+        PrintAt(PromptRow, 1, 3, "Savings: reserve account 1-5, ENTER=free savings (Z=Menu)");
+        Entry = AskPromptRowAnswer();
+        if (IsAnswer(Entry, 'Z')) {
+            AbortToMenu = 1;
+            return -1;
+        }
+        if (Entry.empty()) return 0;
+        const int account =
+            Entry.size() == 1 && Entry[0] >= '1' && Entry[0] <= '5' ? Entry[0] - '0' : 0;
+        if (account != 0 && pursly::ReserveInUse(account)) return account;
+        Refuse();
+    }
+}
+
+std::string EndName(int end, int account) {
+    if (end == Unassigned) return "the unassigned money";
+    if (end == Savings)
+        return account == 0 ? "free savings" : "reserve " + SavingsCode[static_cast<size_t>(account)];
+    return ItemCode[static_cast<size_t>(end)];
+}
+
+}  // namespace
+
+void MoveMoney() {
+    DrawEnvelopeSheet(0);
+    const char* ends = "item number, U=unassigned money, S=savings (Z=Menu)";
+    for (;;) {
+        const int from = AskEnd(std::string("Move from: ") + ends);
+        if (from == Abandoned) return;
+        const int to = AskEnd(std::string("Move to: ") + ends);
+        if (to == Abandoned) return;
+        // Between two envelopes, or between checking and savings: nothing else moves money.
+        const bool envelopes = from > 0 && to > 0;
+        const bool to_savings = from >= Unassigned && to == Savings;
+        const bool from_savings = from == Savings && to >= Unassigned;
+        if (!envelopes && !to_savings && !from_savings) {
+            ShowMessage("Money moves between two envelopes, or between checking and savings.");
+            continue;
+        }
+        int account = 0;
+        if (from == Savings || to == Savings) {
+            account = AskSavingsAccount();
+            if (account < 0) return;
+        }
+        pursly::Cents amount = 0;
+        if (!AskAmount("Amount to move (Z=Menu)", -1, amount)) return;
+        pursly::MoveResult result;
+        if (envelopes)
+            result = pursly::MoveBetweenEnvelopes(from, to, amount);
+        else if (to_savings)
+            result = pursly::MoveToSavings(from, account, amount);
+        else
+            result = pursly::MoveFromSavings(account, to, amount);
+        if (result.refusal != pursly::Refusal::None) {
+            // Nothing was changed: the move is asked again from its start.
+            ShowMessage(pursly::RefusalText(result.refusal));
+            continue;
+        }
+        Session.pending = pursly::MoveEntry(result, Session.today, Session.next_entry);
+        DrawEnvelopeSheet(0);
+        SetColourPair(2);
+        ClearRow(DetailRow);
+        PrintAt(DetailRow, 1, 2,
+                "Moved " + pursly::FormatCents(amount) + " from " + EndName(from, account) + " to " +
+                    EndName(to, account) + ". Checking " +
+                    pursly::FormatCents(result.checking_after) + ".");
+        ShowMessage("The move is recorded.");
+        FinishRecordedAction();
+        return;
+    }
+}
+
+}  // namespace purs
