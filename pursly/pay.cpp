@@ -107,6 +107,9 @@ void PayBill() {
     pursly::PaymentRequest request;
     request.slot = ChooseSheetItem("Pay this item");
     if (request.slot == 0) return;
+    SetColourPair(4);
+    ClearRow(StatusRow);
+    PrintAt(StatusRow, 1, 4, "Z=Menu");
     ShowChosen(request.slot);
     for (;;) {
         if (!AskPaymentAmount(request)) return;

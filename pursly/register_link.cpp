@@ -8,7 +8,7 @@ namespace purs {
 void AppendPendingEntry() {
     if (!Session.pending) return;
     pursly::AppendEntry(pursly::RegisterFileName, *Session.pending);
-    Session.next_entry = Session.pending->number + 1;
+    ++Session.next_entry;
     Session.pending.reset();
 }
 

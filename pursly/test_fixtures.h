@@ -3,10 +3,13 @@
 #pragma once
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "console/console.h"
+#include "pursly/core/register.h"
 #include "pursly/pursly.h"
+#include "pursly/session.h"
 #include "shell/shell_test_fixtures.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
@@ -80,7 +83,10 @@ inline BudgetModel WeekBudget() {
 // A data directory holding the colour scheme and the model, the fixed clock, a clean state.
 class PurslyScreenTest {
   public:
-    PurslyScreenTest() { PurslyClock = FixedClock; }
+    PurslyScreenTest() {
+        PurslyClock = FixedClock;
+        ResetPurslySession();
+    }
     ~PurslyScreenTest() { PurslyClock = [] { return std::time(nullptr); }; }
     void WriteDirectory(const BudgetModel& model) {
         shell_testing::WriteColourScheme();
@@ -88,6 +94,21 @@ class PurslyScreenTest {
         file_before = testing_support::ReadFileText(DataFileName);
     }
     std::string DataFileNow() const { return testing_support::ReadFileText(DataFileName); }
+    // The directory written and read back, as start-up leaves it on the given day of
+    // December 2026 (the 7th is in week 1, when HOUSE falls due).
+    void StartOn(int day, const BudgetModel& model = WeekBudget()) {
+        WriteDirectory(model);
+        LoadDataFile();
+        Session.today = pursly::MakeBudgetDay(2026, 12, day);
+        TodayText = (day < 10 ? "12-0" : "12-") + std::to_string(day) + "-26";
+        WeekOfMonth = Session.today.week;
+    }
+    bool RegisterExists() const { return std::filesystem::exists(pursly::RegisterFileName); }
+    std::string RegisterNow() const {
+        return RegisterExists() ? testing_support::ReadFileText(pursly::RegisterFileName) : "";
+    }
+    // The last snapshot taken.
+    const Screen& LastSnap() const { return keys.Snapshot(keys.SnapshotCount() - 1); }
 
     testing_support::ProgramState state;
     testing_support::TempDataDir dir;
