@@ -36,7 +36,7 @@ TEST_F(DepositTest, EnterTakesTheEstimateAndTheWeekIsSavedAndRecorded) {
     // What is in memory is what the file now holds.
     const BudgetModel in_memory = Model;
     LoadDataFile();
-    EXPECT_EQ(Model, in_memory);
+    EXPECT_TRUE(Model == in_memory);
     EXPECT_EQ(Session.next_entry, 2);
     EXPECT_FALSE(Session.pending.has_value());
 }
@@ -83,8 +83,8 @@ TEST_F(DepositTest, ZLeavesWithNothingSavedOrRecorded) {
         keys.Type(script);
         DepositIncome();
         EXPECT_EQ(AbortToMenu, 1);
-        EXPECT_EQ(Model, before);
-        EXPECT_EQ(DataFileNow(), file_before);
+        EXPECT_TRUE(Model == before);
+        EXPECT_TRUE(DataFileNow() == file_before);
         EXPECT_FALSE(RegisterExists());
         EXPECT_FALSE(Session.pending.has_value());
         AbortToMenu = 0;
@@ -102,7 +102,7 @@ TEST_F(DepositTest, ASecondDepositInTheWeekAsksFirst) {
     EXPECT_EQ(LastSnap().RowTrimmed(24),
               "This week's deposit is recorded already. Deposit more this week? (Y/N)");
     EXPECT_EQ(AbortToMenu, 1);
-    EXPECT_EQ(DataFileNow(), saved);
+    EXPECT_TRUE(DataFileNow() == saved);
 
     AbortToMenu = 0;
     keys.Type("Y").Type("40\r\r").Snap().Type(" ");

@@ -49,7 +49,7 @@ TEST_F(PurslyStartTest, SetupNotDoneEndsAfterTheMessageWithoutTheDate) {
     EXPECT_EQ(keys.Snapshot(0).RowTrimmed(10),
               "Sorry...you must run PURSCONF before running PURSLY.Press any key to continue");
     EXPECT_EQ(keys.KeysLeft(), 0u);
-    EXPECT_EQ(DataFileNow(), file_before);
+    EXPECT_TRUE(DataFileNow() == file_before);
     ExpectMachinePutBack();
 }
 
@@ -118,7 +118,7 @@ TEST_F(PurslyStartTest, FileWithoutABudgetSaysSoAndOffersPursprep) {
         EXPECT_THAT(shown.RowText(10), HasSubstr("This data file holds no budget yet"));
         EXPECT_EQ(shown.RowTrimmed(24), "Load PURSPREP now? (Y/N)");
         EXPECT_EQ(machine.started_program, c.started);
-        EXPECT_EQ(DataFileNow(), file_before);
+        EXPECT_TRUE(DataFileNow() == file_before);
         EXPECT_EQ(keys.KeysLeft(), 0u);
     }
 }
@@ -127,7 +127,7 @@ TEST_F(PurslyStartTest, EndSessionSavesNothingAndPutsTheMachineBack) {
     WriteDirectory(pursly_testing::WeekBudget());
     keys.Type("\r").Type("2222222\r");
     EXPECT_EQ(RunPursly(), 0);
-    EXPECT_EQ(DataFileNow(), file_before);
+    EXPECT_TRUE(DataFileNow() == file_before);
     EXPECT_EQ(machine.started_program, "");
     EXPECT_EQ(TheScreen().fg, 11);
     ExpectMachinePutBack();
@@ -139,7 +139,7 @@ TEST_F(PurslyStartTest, LoadPursprepHandsOverWithoutSaving) {
     EXPECT_EQ(RunPursly(), 0);
     EXPECT_EQ(machine.started_program, "pursprep");
     EXPECT_EQ(TheScreen().RowTrimmed(10), std::string(29, ' ') + "Now Loading PURSPREP");
-    EXPECT_EQ(DataFileNow(), file_before);
+    EXPECT_TRUE(DataFileNow() == file_before);
     EXPECT_TRUE(keys.Released());
 }
 
