@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "console/screen.h"
 #include "console/scripted_display.h"
 #include "fuzz/fixture.h"

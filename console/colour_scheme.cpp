@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "console/console.h"
-#include "console/program_exit.h"
-#include "store/safe_write.h"
+#include "base/program_exit.h"
+#include "base/safe_write.h"
 
 namespace purs {
 

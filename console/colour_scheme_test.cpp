@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "testing/test_support.h"
 
 namespace purs {

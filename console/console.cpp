@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/display.h"
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "console/screen.h"
 
 namespace purs {

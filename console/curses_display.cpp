@@ -21,10 +21,10 @@
 
 #include "console/console.h"
 #include "console/mono_look.h"
-#include "console/program_exit.h"
-#include "platform/cp437.h"
-#include "platform/key_map.h"
-#include "platform/pc_colours.h"
+#include "base/program_exit.h"
+#include "console/cp437.h"
+#include "console/key_map.h"
+#include "console/pc_colours.h"
 
 namespace purs {
 

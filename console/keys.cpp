@@ -5,8 +5,6 @@
 
 #include "console/console.h"
 #include "console/screen.h"
-#include "items/correction_grid.h"
-#include "items/help_screens.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
 
@@ -24,36 +22,7 @@ bool IsNumberCharacter(char c) {
     return c == ' ' || c == '.' || (c >= '0' && c <= '9');
 }
 
-// The last item in use is the closing item; with no item in use there is none.
-bool LastItemIsClosing() {
-    if (ItemCount < 1 || ItemCount >= static_cast<int>(ItemCode.size())) return false;
-    return IsClosingCode(ItemCode[static_cast<size_t>(ItemCount)]);
-}
-
-void RefuseDoneWithoutMisc() {
-    ClearRow(PromptRow);
-    MoveCursor(PromptRow, 1);
-    PrintText("Your last budget entry must be 'MISC'.Please add this");
-    PrintText(" to your budget list.");
-    MiscMissing = 1;
-    MoveCursor(ContinueRow, 1);
-    PrintText("To continue, press any key");
-    WaitKey();
-    ClearRow(ContinueRow);
-}
-
-void OpenCorrectionGrid() {
-    GridHomeRow = CursorRow;
-    GridHomeCol = CursorCol;
-    CorrectionGrid();
-    if (AbortToMenu != 0) return;
-    Entry.assign(1, 'E');  // whichever case was typed
-    if (TimePayCount < CurrentItem) {
-        ClearRow(StatusRow);
-        MoveCursor(StatusRow, 1);
-        PrintText(StatusOtherItems);
-    }
-}
+}  // namespace
 
 void AskSaveAndLeave() {
     MoveCursor(StatusRow, 1);
@@ -75,7 +44,6 @@ void AskSaveAndLeave() {
     SaveDataFile();
 }
 
-}  // namespace
 
 void WaitKey() {
     KeyIn.clear();
@@ -135,19 +103,6 @@ void CheckNumberEntry() {
     for (int col = 1; col <= Screen::Cols; ++col)
         TheScreen().At(ContinueRow, col) = kept[static_cast<size_t>(col - 1)];
     StepSignal = 1;
-}
-
-void HandleEntryCommand() {
-    MiscMissing = 0;
-    if (Entry == "D" || Entry == "d") {
-        if (!LastItemIsClosing()) RefuseDoneWithoutMisc();
-    } else if (Entry == "E" || Entry == "e") {
-        OpenCorrectionGrid();
-    } else if (Entry == "Z" || Entry == "z") {
-        AskSaveAndLeave();
-    } else if (Entry == "H" || Entry == "h") {
-        ShowHelp();
-    }
 }
 
 void ClearLowerRows() {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "console/screen.h"
 #include "testing/test_support.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "store/data_file.h"
 #include "store/fresh_budget.h"
 

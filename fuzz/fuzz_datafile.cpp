@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "fuzz/fixture.h"
 #include "fuzz/session.h"
 #include "store/budget_model.h"

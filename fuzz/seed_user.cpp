@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "console/display.h"
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "console/screen.h"
 #include "console/scripted_display.h"
 #include "fuzz/fixture.h"

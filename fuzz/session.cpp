@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "console/console.h"
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "console/screen.h"
 #include "fuzz/fixture.h"
 #include "platform/machine.h"

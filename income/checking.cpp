@@ -3,7 +3,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "income/savings.h"
-#include "income/screen_parts.h"
+#include "console/screen_parts.h"
 #include "store/budget_model.h"
 
 namespace purs {

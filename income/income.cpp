@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "console/keys.h"
-#include "income/screen_parts.h"
+#include "console/screen_parts.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
 

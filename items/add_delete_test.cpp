@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "items/entry_command.h"
 #include "console/screen.h"
 #include "items/budget_sheet.h"
 #include "store/budget_model.h"

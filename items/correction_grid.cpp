@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "items/entry_command.h"
 #include "items/frequency_entry.h"
 #include "items/item_editors.h"
 #include "store/budget_model.h"

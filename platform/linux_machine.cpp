@@ -9,8 +9,9 @@
 #include <system_error>
 
 #include "console/display.h"
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "platform/printer_port.h"
+#include "store/dir_lock.h"
 
 namespace purs {
 
@@ -76,6 +77,8 @@ class LinuxMachine : public Machine {
         std::fflush(nullptr);
         std::string program = std::filesystem::path(path).filename().string();
         char* const arguments[] = {program.data(), nullptr};
+        // The data directory stays locked through the exec: the new program adopts the lock.
+        KeepLockAcrossExec();
         execv(path.c_str(), arguments);
         throw FatalError("File not found");
     }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "console/scripted_display.h"
 #include "testing/test_support.h"
 

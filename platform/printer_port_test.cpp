@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 
 namespace purs {
 namespace {

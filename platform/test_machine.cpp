@@ -1,6 +1,6 @@
 #include "platform/test_machine.h"
 
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 
 namespace purs {
 

@@ -4,12 +4,13 @@
 #include "console/console.h"
 #include "console/display.h"
 #include "console/keys.h"
-#include "console/program_exit.h"
-#include "income/screen_parts.h"
+#include "base/program_exit.h"
+#include "console/screen_parts.h"
 #include "platform/machine.h"
 #include "pursly/pursly.h"
 #include "pursly/screen_parts.h"
-#include "shell/shell.h"
+#include "shell/program_parts.h"
+#include "pursly/session.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
 
@@ -27,23 +28,13 @@ void AfterAction() {
     }
 }
 
-void EndSession() {
-    RestoreMachineState();
-    throw ProgramEnd{0};
-}
-
 }  // namespace
 
-void LoadPursprep() {
-    SetColourPair(2);
-    ClearScreen();
-    PrintAt(10, 30, 1, "Now Loading PURSPREP");
-    if (HasDisplay()) CurrentDisplay().Show(TheScreen());
-    CurrentMachine().StartProgram("pursprep");
-    throw ProgramEnd{0};
-}
-
 void RunPurslyLoop() {
+    ResetPurslySession();
+    StartSessionDay();
+    CheckBudgetPresent();
+    CheckRegister();
     for (;;) {
         PurslyMenu();
         switch (MenuChoice) {
@@ -66,7 +57,7 @@ void RunPurslyLoop() {
                 ShowRegister();
                 break;
             case kLoadPursprep:
-                LoadPursprep();
+                HandOver(Pursly);
                 break;
             case kEndSession:
                 EndSession();
@@ -79,7 +70,7 @@ void RunPurslyLoop() {
 }
 
 int RunPursly() {
-    return RunProgram(StartPursly, RunPurslyLoop);
+    return RunFamilyProgram(Pursly, RunPurslyLoop);
 }
 
 }  // namespace purs

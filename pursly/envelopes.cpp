@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "console/keys.h"
-#include "income/screen_parts.h"
+#include "console/screen_parts.h"
 #include "pursly/envelope_sheet.h"
 #include "pursly/pursly.h"
 #include "store/budget_model.h"

@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "console/keys.h"
-#include "income/screen_parts.h"
+#include "console/screen_parts.h"
 #include "pursly/pursly.h"
 #include "pursly/core/envelopes.h"
 #include "pursly/screen_parts.h"

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <string>
 
+#include "shell/program_parts.h"
+
 namespace purs {
 
 // pursly's menu actions, in menu order. The views (Envelopes, Register) never save, so the
@@ -25,18 +27,14 @@ extern std::time_t (*PurslyClock)();
 // The clock's local date in the question's form, MM-DD-YY.
 std::string ClockDateText();
 
-// Start-up up to the first menu: the machine, the colour scheme, the title, the data file,
-// the set-up check, the date question, the check for a budget and the register check.
-// Ends the program (ProgramEnd) where pursprep's start-up does, and after the answer to
-// the no-budget question.
-void StartPursly();
-// The title screen of pursly, standing while the files load.
-void ShowPurslyTitle();
-// When SetupDone is not 1: the set-up message, a key, RestoreMachineState, ProgramEnd.
-void CheckPurslySetupDone();
-// The date question; Enter alone takes the clock's date. Sets TodayText, CurrentMonth,
-// DayOfMonth and WeekOfMonth.
-void AskPurslyDate();
+inline constexpr FamilyProgram Pursly{.name = "PURSLY",
+                                      .title = "PURSLY",
+                                      .sibling = "pursprep",
+                                      .sibling_name = "PURSPREP",
+                                      .default_date = ClockDateText};
+
+// The day of the session from the accepted date: Session.today and WeekOfMonth.
+void StartSessionDay();
 // A file with no budget (no closing item in use): says so and offers the hand-over to
 // pursprep; either answer ends this program.
 void CheckBudgetPresent();
@@ -47,7 +45,8 @@ void CheckRegister();
 
 // The menu with this week's bills beside it; sets MenuChoice (a PurslyAction) on Enter.
 void PurslyMenu();
-// Runs the chosen actions until the program ends (throws ProgramEnd).
+// After the family's start-up: the session's day, the budget and register checks, then the
+// chosen actions until the program ends (throws ProgramEnd).
 void RunPurslyLoop();
 // The whole program on the installed display and machine; returns the exit status.
 int RunPursly();
@@ -59,6 +58,5 @@ void MoveMoney();
 void ShowEnvelopes();
 void ReconcileChecking();
 void ShowRegister();
-void LoadPursprep();
 
 }  // namespace purs

@@ -3,13 +3,13 @@
 
 #include "console/console.h"
 #include "console/keys.h"
-#include "console/program_exit.h"
-#include "income/screen_parts.h"
+#include "base/program_exit.h"
+#include "console/screen_parts.h"
 #include "pursly/core/register.h"
 #include "pursly/pursly.h"
 #include "pursly/screen_parts.h"
 #include "pursly/session.h"
-#include "shell/shell.h"
+#include "shell/program_parts.h"
 #include "store/budget_model.h"
 
 namespace purs {

@@ -1,7 +1,7 @@
 #include "console/console.h"
 #include "pursly/screen_parts.h"
 #include "pursly/session.h"
-#include "shell/shell.h"
+#include "shell/program_parts.h"
 
 namespace purs {
 

@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "pursly/pursly.h"
 #include "pursly/test_fixtures.h"
-#include "shell/shell.h"
+#include "shell/program_parts.h"
 
 namespace purs {
 namespace {
@@ -53,16 +53,6 @@ TEST_F(PurslyStartTest, SetupNotDoneEndsAfterTheMessageWithoutTheDate) {
     ExpectMachinePutBack();
 }
 
-TEST_F(PurslyStartTest, TitleNamesThisProgramWhileTheFilesLoad) {
-    WriteDirectory(pursly_testing::WeekBudget());
-    keys.Snap().Type("\r").Type("\r");
-    EXPECT_THROW(RunPursly(), KeysExhausted);
-    // The first key wait is the date question; the title stood before it.
-    EXPECT_GE(keys.ShowCount(), 2);
-    EXPECT_THAT(keys.Snapshot(0).RowText(10), StartsWith("Please enter the date (MM-DD-YY)"));
-    EXPECT_THAT(keys.Snapshot(0).RowText(13), HasSubstr("12-20-26"));
-}
-
 struct DateCase {
     const char* typed;
     const char* today;
@@ -79,7 +69,8 @@ TEST_F(PurslyStartTest, DateQuestionTakesTheClockOnEnterAndCountsTheWeek) {
         SCOPED_TRACE(c.typed);
         ResetRunState();
         keys.Type(c.typed);
-        AskPurslyDate();
+        AskTodayDate(Pursly);
+        StartSessionDay();
         EXPECT_EQ(TodayText, c.today);
         EXPECT_EQ(WeekOfMonth, c.week);
     }
@@ -87,7 +78,8 @@ TEST_F(PurslyStartTest, DateQuestionTakesTheClockOnEnterAndCountsTheWeek) {
 
 TEST_F(PurslyStartTest, RefusedDateGetsPursprepsRefusalAndTheQuestionAgain) {
     keys.Type("13-01-26\r").Snap().Type(" ").Type("12-24-26\r");
-    AskPurslyDate();
+    AskTodayDate(Pursly);
+    StartSessionDay();
     // 81 characters: the line wraps at column 80, as pursprep's does.
     EXPECT_EQ(keys.Snapshot(0).RowText(10) + keys.Snapshot(0).RowTrimmed(11),
               " Your entry was 13-01-26. Please enter in format MM-DD-YY Jan. 1, 1992 = 01-01-92");

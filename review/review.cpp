@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/screen.h"
-#include "income/screen_parts.h"
+#include "console/screen_parts.h"
 #include "store/budget_model.h"
 
 namespace purs {

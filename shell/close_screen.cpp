@@ -1,8 +1,10 @@
-// The end of a completed action: the save, then the offer to print the page on the screen.
+// The end of an action: after a completed one the save, then the offer to print the page on
+// the screen; after an abandoned one the reload of what was last saved.
 #include "console/console.h"
 #include "console/keys.h"
+#include "console/save_prompts.h"
 #include "platform/machine.h"
-#include "shell/shell.h"
+#include "shell/program_parts.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
 
@@ -10,31 +12,16 @@ namespace purs {
 
 namespace {
 
-// During Display Income and Savings the income block fills columns 1..19 of the lower
-// rows, so the prompts start at column 20 and leave those columns alone.
-int PromptCol() {
-    return MenuChoice == 4 ? 20 : 1;
-}
-
-void ShowPrompt(const char* text) {
-    if (PromptCol() == 20)
-        ClearRowTail(PromptRow);
-    else
-        ClearRow(PromptRow);
-    MoveCursor(PromptRow, PromptCol());
-    PrintText(text);
-}
-
 bool WantsPrintedPage() {
     SetColourPair(3);
-    ShowPrompt("Do you want to print this page? (Y/N)");
+    ShowSaveMessage("Do you want to print this page? (Y/N)");
     WaitYesNo();
     return KeyIn != "N" && KeyIn != "n";
 }
 
 void WaitForPrinterOn() {
     do {
-        ShowPrompt("When printer is ON, press SHIFT D.");
+        ShowSaveMessage("When printer is ON, press SHIFT D.");
         WaitKey();
     } while (KeyIn != "D" && KeyIn != "d");
 }
@@ -49,14 +36,26 @@ void CountPrintedPage() {
 
 }  // namespace
 
+void ReloadAfterAbort() {
+    if (AbortToMenu == 2) AbortToMenu = 0;
+    if (AbortToMenu != 1) return;
+    AbortToMenu = 0;
+    SetColourPair(4);
+    ClearRow(StatusRow);
+    SetColourPair(3);
+    MoveCursor(PromptRow, 1);
+    PrintText("Loading last-saved data");
+    LoadDataFile();
+}
+
 void CloseScreen() {
     SetColourPair(3);
-    ShowPrompt("Now Saving Data.");
+    ShowSaveMessage("Now Saving Data.");
     SaveDataFile();
     if (PrinterCount == 0) return;
     if (!WantsPrintedPage()) return;
     WaitForPrinterOn();
-    ShowPrompt("To print page press SHIFT and PRTSC, and then press any key");
+    ShowSaveMessage("To print page press SHIFT and PRTSC, and then press any key");
     WaitKey();
     // A terminal has no print-screen key that reaches the printer, so after the key the
     // program sends the page itself, as it stands with this prompt on it, like the key did.

@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "console/display.h"
 #include "console/keys.h"
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "income/checking.h"
 #include "income/income.h"
 #include "income/savings.h"
@@ -16,7 +16,7 @@
 #include "shell/shell.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
-#include "store/zero_all_values.h"
+#include "shell/zero_all_values.h"
 
 namespace purs {
 
@@ -124,18 +124,6 @@ void DisplayIncomeSavings() {
     CloseScreen();
 }
 
-// The sibling program replaces this one; nothing is saved and the keyboard and vector
-// changes stay in force for it. The message is drawn before the terminal is handed over,
-// so it stays visible while the sibling loads.
-void LoadPursly() {
-    ClearScreen();
-    SetColourPair(1);
-    PrintAt(10, 31, "Now Loading PURSLY");
-    if (HasDisplay()) CurrentDisplay().Show(TheScreen());
-    CurrentMachine().StartProgram("pursly");
-    throw ProgramEnd{0};  // a machine that cannot replace the process still ends this one
-}
-
 // "A" and "D" in the accent colour; waits until one of A, D or Z in either case.
 void AskAddOrDelete() {
     for (;;) {
@@ -192,24 +180,7 @@ void AddDeleteItems() {
     CloseScreen();
 }
 
-// Nothing is saved: changes since the last save are lost without a question.
-void EndSession() {
-    RestoreMachineState();
-    throw ProgramEnd{0};
-}
-
 }  // namespace
-
-void ReloadAfterAbort() {
-    if (AbortToMenu == 2) AbortToMenu = 0;
-    if (AbortToMenu != 1) return;
-    AbortToMenu = 0;
-    SetColourPair(4);
-    ClearRow(StatusRow);
-    SetColourPair(3);
-    PrintAt(PromptRow, 1, "Loading last-saved data");
-    LoadDataFile();
-}
 
 void RunDispatchLoop() {
     for (;;) {
@@ -228,7 +199,7 @@ void RunDispatchLoop() {
                 DisplayIncomeSavings();
                 break;
             case 5:
-                LoadPursly();
+                HandOver(Pursprep);  // nothing is saved
                 break;
             case 6:
                 ZeroAllValues();
@@ -237,12 +208,14 @@ void RunDispatchLoop() {
                 AddDeleteItems();
                 break;
             case 8:
-                EndSession();
+                EndSession();  // nothing is saved: changes since the last save are lost
                 break;
             default:
                 break;
         }
     }
 }
+
+int RunPursprep() { return RunFamilyProgram(Pursprep, RunDispatchLoop); }
 
 }  // namespace purs

@@ -3,7 +3,7 @@
 
 #include "console/console.h"
 #include "console/display.h"
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "shell/shell.h"
 #include "shell/shell_test_fixtures.h"
 #include "testing/test_support.h"

@@ -1,5 +1,5 @@
 // Start-up in its fixed order, the title screen, the set-up check, the date question, and
-// putting the machine back as it was found.
+// putting the machine back as it was found, for every program of the family.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -7,9 +7,10 @@
 #include "console/console.h"
 #include "console/display.h"
 #include "console/keys.h"
-#include "console/program_exit.h"
+#include "console/screen.h"
+#include "base/program_exit.h"
 #include "platform/machine.h"
-#include "shell/shell.h"
+#include "shell/program_parts.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
 
@@ -35,19 +36,20 @@ void PrintTitleRules(int first_row) {
     PrintText(std::string(80, '-'));
 }
 
-// The box in pair 9's background, one column wider than the title on each side.
-void PrintTitleBox() {
-    const std::string title = "PURSLY PREPARATION";
+// The box in pair 9's background, one column wider than the title on each side, centred
+// (the blank left over by an odd width goes to the right).
+void PrintTitleBox(std::string_view title) {
     const std::string blanks(title.size() + 2, ' ');
+    const int col = (Screen::Cols - static_cast<int>(blanks.size())) / 2;
     SetBackground(ColourPair[9].bg);
-    MoveCursor(8, 30);
+    MoveCursor(8, col);
     PrintText(blanks);
-    MoveCursor(9, 30);
+    MoveCursor(9, col);
     PrintText(" ");
     SetColourPair(9);
     PrintText(title);
     PrintText(" ");
-    MoveCursor(10, 30);
+    MoveCursor(10, col);
     PrintText(blanks);
 }
 
@@ -61,8 +63,7 @@ bool CharIs(const std::string& text, size_t position, char wanted) {
     return position <= text.size() && text[position - 1] == wanted;
 }
 
-}  // namespace
-
+// The four tests in their order; the month and the day are kept as soon as they pass.
 bool DateIsAccepted() {
     const int month = RoundToInteger(NumberValue(Chars(TodayText, 1, 2)));
     if (month < 1 || month > 12) return false;
@@ -85,6 +86,8 @@ void ShowDateRefusal() {
     PrintText("Press any key to continue.");
     WaitKey();
 }
+
+}  // namespace
 
 void SetUpMachineState() {
     Machine& pc = CurrentMachine();
@@ -111,11 +114,11 @@ void RestoreMachineState() {
     if (HasDisplay()) CurrentDisplay().Show(TheScreen());
 }
 
-void ShowTitle() {
+void ShowTitle(const FamilyProgram& program) {
     SetColourPair(7);
     ClearScreen();
     PrintTitleRules(4);
-    PrintTitleBox();
+    PrintTitleBox(program.title);
     MoveCursor(12, TitleVersionCol);
     SetColourPair(7);
     PrintText("(VERSION 1.6)");
@@ -125,18 +128,20 @@ void ShowTitle() {
     PrintText("Please Stand By");
 }
 
-void CheckSetupDone() {
+void CheckSetupDone(const FamilyProgram& program) {
     if (SetupDone == 1) return;
     ClearScreen();
     MoveCursor(10, 1);
     SetColourPair(2);
-    PrintText("Sorry...you must run PURSCONF before running PURSPREP.Press any key to continue");
+    // One text, so that it wraps at column 80 whatever the name's length.
+    PrintText("Sorry...you must run PURSCONF before running " + std::string(program.name) +
+              ".Press any key to continue");
     WaitKey();
     RestoreMachineState();
     throw ProgramEnd{SetupMissingExitStatus};
 }
 
-void AskTodayDate() {
+void AskTodayDate(const FamilyProgram& program) {
     // The colours the title screen left; set here as well so the question never depends
     // on what ran in between.
     SetColours(DateColour, ColourPair[7].bg);
@@ -145,18 +150,19 @@ void AskTodayDate() {
         MoveCursor(10, 1);
         PrintLine("Please enter the date (MM-DD-YY)");
         TodayText = ReadLine();
+        if (TodayText.empty() && program.default_date != nullptr) TodayText = program.default_date();
         if (DateIsAccepted()) return;
         ShowDateRefusal();
     }
 }
 
-void StartUp() {
+void StartUp(const FamilyProgram& program) {
     // A stack reservation and a switch to 80 x 25 text mode have no counterpart here: the
     // system sizes the stack and the display is already an 80 x 25 grid.
     SetUpMachineState();
     ReadColourScheme();
     SetColourPair(2);
-    ShowTitle();
+    ShowTitle(program);
     // The terminal is otherwise drawn only when a key is awaited; the title is meant to
     // stand while the files load.
     if (HasDisplay()) CurrentDisplay().Show(TheScreen());
@@ -170,8 +176,8 @@ void StartUp() {
     RemoveLeftoverSaveFiles();
     LoadDataFile();
     AbortToMenu = 0;
-    CheckSetupDone();
-    AskTodayDate();
+    CheckSetupDone(program);
+    AskTodayDate(program);
 }
 
 }  // namespace purs

@@ -3,7 +3,7 @@
 
 #include "console/console.h"
 #include "console/display.h"
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "console/scripted_display.h"
 #include "shell/shell.h"
 #include "shell/shell_test_fixtures.h"
@@ -23,7 +23,7 @@ class StartUpTest : public ::testing::Test {
 };
 
 TEST_F(StartUpTest, TitleScreenShowsRulesBoxVersionAndStandBy) {
-    ShowTitle();
+    ShowTitle(Pursprep);
     const Screen& s = TheScreen();
     for (int row : {4, 6, 13, 15}) {
         SCOPED_TRACE(row);
@@ -85,7 +85,7 @@ TEST_F(StartUpTest, DateAnswersAreAcceptedOrRefusedByTheFourTests) {
         testing_support::ProgramState fresh;
         fresh.keys.Type(std::string(c.answer) + "\r");
         if (!c.accepted) fresh.keys.Snap().Type(" ").Type("05-06-92\r");
-        AskTodayDate();
+        AskTodayDate(Pursprep);
         EXPECT_EQ(fresh.keys.KeysLeft(), 0u);
         if (c.accepted) {
             EXPECT_EQ(TodayText, c.answer);
@@ -103,9 +103,9 @@ TEST_F(StartUpTest, DateAnswersAreAcceptedOrRefusedByTheFourTests) {
 }
 
 TEST_F(StartUpTest, DateQuestionIsYellowOnTheTitleGround) {
-    ShowTitle();
+    ShowTitle(Pursprep);
     keys.Snap().Type("05-06-92\r");
-    AskTodayDate();
+    AskTodayDate(Pursprep);
     const Screen& asked = keys.Snapshot(0);
     EXPECT_EQ(asked.RowTrimmed(10), "Please enter the date (MM-DD-YY)");
     EXPECT_EQ(asked.RowTrimmed(24), "");
@@ -120,7 +120,7 @@ TEST_F(StartUpTest, DateQuestionIsYellowOnTheTitleGround) {
 
 TEST_F(StartUpTest, EmptyAnswerRefusalJoinsTheTextsWithNothingBetween) {
     keys.Type("\r").Snap().Type(" ").Type("05-06-92\r");
-    AskTodayDate();
+    AskTodayDate(Pursprep);
     const Screen& refused = keys.Snapshot(0);
     EXPECT_EQ(refused.RowTrimmed(10),
               " Your entry was . Please enter in format MM-DD-YY Jan. 1, 1992 = 01-01-92");
@@ -132,7 +132,7 @@ TEST_F(StartUpTest, EmptyAnswerRefusalJoinsTheTextsWithNothingBetween) {
 
 TEST_F(StartUpTest, RefusalLineLongerThanTheRowWrapsAtColumnEighty) {
     keys.Type("01-01-1992\r").Snap().Type(" ").Type("05-06-92\r");
-    AskTodayDate();
+    AskTodayDate(Pursprep);
     const std::string line =
         " Your entry was 01-01-1992. Please enter in format MM-DD-YY Jan. 1, 1992 = 01-01-92";
     const Screen& refused = keys.Snapshot(0);
@@ -145,7 +145,7 @@ TEST_F(StartUpTest, RefusalLineLongerThanTheRowWrapsAtColumnEighty) {
 TEST_F(StartUpTest, EightCharacterRefusalLineFitsOnTwoRows) {
     // 81 characters: only the last one wraps, and the empty line follows on the next row.
     keys.Type("1-1-1992\r").Snap().Type(" ").Type("05-06-92\r");
-    AskTodayDate();
+    AskTodayDate(Pursprep);
     const Screen& refused = keys.Snapshot(0);
     EXPECT_EQ(refused.RowTrimmed(11), "2");
     EXPECT_EQ(refused.RowTrimmed(12), "");
@@ -157,7 +157,7 @@ TEST_F(StartUpTest, SetupNotDoneShowsTheMessageThenRestoresAndEnds) {
     SetupDone = 0;
     keys.Snap().Type(" ");
     try {
-        CheckSetupDone();
+        CheckSetupDone(Pursprep);
         FAIL() << "the program should have ended";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.status, SetupMissingExitStatus);
@@ -177,7 +177,7 @@ TEST_F(StartUpTest, SetupNotDoneShowsTheMessageThenRestoresAndEnds) {
 
 TEST_F(StartUpTest, SetupDoneGoesOnWithoutAKey) {
     SetupDone = 1;
-    CheckSetupDone();
+    CheckSetupDone(Pursprep);
     EXPECT_EQ(keys.KeysLeft(), 0u);
 }
 
@@ -286,7 +286,7 @@ TEST_F(StartUpTest, StartUpLoadsTheFileOverTheArrearsTableAndAsksTheDate) {
     ItemCode[3] = "STALE";
     AbortToMenu = 1;
     keys.Snap().Type("05-06-92\r");
-    StartUp();
+    StartUp(Pursprep);
     EXPECT_EQ(Model, stored);
     EXPECT_EQ(ArrearsWeeks[1][1], 7);
     EXPECT_EQ(AbortToMenu, 0);
@@ -303,7 +303,7 @@ TEST_F(StartUpTest, StartUpReadsTheColourSchemeFile) {
     testing_support::WriteFileText("CLRVALUE", "1,2,3,4,5,6,7,8,9,10,0,1,2,3,4,5,6,7,0,1");
     shell_testing::WriteDataFile(shell_testing::SmallBudget());
     keys.Type("05-06-92\r");
-    StartUp();
+    StartUp(Pursprep);
     EXPECT_EQ(ColourPair[4].fg, 4);
     EXPECT_EQ(ColourPair[9].bg, 0);
     EXPECT_EQ(ColourPair[10].fg, 10);
@@ -312,7 +312,7 @@ TEST_F(StartUpTest, StartUpReadsTheColourSchemeFile) {
 TEST_F(StartUpTest, TitleIsShownOnTheTerminalWhileTheDataFileLoads) {
     testing_support::TempDataDir dir;
     shell_testing::WriteColourScheme();  // and no PURSFILE
-    EXPECT_THROW(StartUp(), FatalError);
+    EXPECT_THROW(StartUp(Pursprep), FatalError);
     EXPECT_EQ(keys.ShowCount(), 1);
     EXPECT_EQ(TextAt(TheScreen(), 9, 31, 18), "PURSLY PREPARATION");
     EXPECT_EQ(TextAt(TheScreen(), 24, 32, 15), "Please Stand By");
@@ -323,7 +323,7 @@ TEST_F(StartUpTest, MissingColourSchemeStopsWithFileNotFound) {
     EXPECT_THROW(
         {
             try {
-                StartUp();
+                StartUp(Pursprep);
             } catch (const FatalError& e) {
                 EXPECT_STREQ(e.what(), "File not found");
                 throw;

@@ -8,11 +8,9 @@
 #include <string_view>
 #include <utility>
 
-#include "console/console.h"
-#include "console/keys.h"
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "store/file_items.h"
-#include "store/safe_write.h"
+#include "base/safe_write.h"
 
 namespace purs {
 
@@ -92,28 +90,18 @@ class FileReader {
     ItemReader items_;
 };
 
-// Every message of the save goes on row 24: from column 20 while Display Income and
-// Savings is on screen (its left block must stay), from column 1 otherwise.
-void ClearSaveRow() {
-    if (MenuChoice == 4)
-        ClearRowTail(PromptRow);
-    else
-        ClearRow(PromptRow);
+SavePrompts* installed_prompts = nullptr;
+
+void AskForDisk(std::string_view prompt) {
+    if (installed_prompts != nullptr) installed_prompts->AskForDisk(prompt);
 }
 
 void ShowSaveMessage(std::string_view text) {
-    ClearSaveRow();
-    MoveCursor(PromptRow, MenuChoice == 4 ? 20 : 1);
-    PrintText(text);
+    if (installed_prompts != nullptr) installed_prompts->Tell(text);
 }
 
-// Shows the prompt until the user answers with D (shifted or not).
-void AskForDisk(std::string_view prompt) {
-    SetColourPair(3);
-    do {
-        ShowSaveMessage(prompt);
-        WaitKey();
-    } while (KeyIn != "D" && KeyIn != "d");
+void ClearSaveRow() {
+    if (installed_prompts != nullptr) installed_prompts->ClearMessage();
 }
 
 // A floppy drive is a directory of the data directory (or a link to one); without it
@@ -150,6 +138,8 @@ void SaveFileAndBackupCopy(const std::string& text) {
 }
 
 }  // namespace
+
+void InstallSavePrompts(SavePrompts* prompts) { installed_prompts = prompts; }
 
 std::string FormatDataFile(const BudgetModel& model) {
     FileWriter writer;
@@ -196,7 +186,7 @@ void SaveDataFile() {
                 break;
         }
     }
-    SetColourPair(2);
+    if (installed_prompts != nullptr) installed_prompts->Finish();
 }
 
 void RemoveLeftoverSaveFiles() {

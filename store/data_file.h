@@ -16,6 +16,23 @@ inline constexpr const char* BackupFileName = "PURSFILE.BAK";
 inline const std::string DriveA = "DRIVEA";
 inline const std::string DriveB = "DRIVEB";
 
+// What a save asks of the user while it writes the backup copy to a floppy drive. The
+// console fills it in for the display installed (InstallDisplay); with none installed the
+// backup copy is written without asking, as by a program that has no screen.
+class SavePrompts {
+  public:
+    virtual ~SavePrompts() = default;
+    // Shows the prompt in pair 3 until the user answers that the disk is in the drive.
+    virtual void AskForDisk(std::string_view prompt) = 0;
+    // Shows a message of the save in the colours in force.
+    virtual void Tell(std::string_view message) = 0;
+    // Blanks the save's message row.
+    virtual void ClearMessage() = 0;
+    // The save is complete: pair 2 is selected again.
+    virtual void Finish() = 0;
+};
+void InstallSavePrompts(SavePrompts* prompts);
+
 // Reads PURSFILE from the current directory into Model. Stops with FatalError
 // ("File not found", "Input past end of file", ...). Touches no screen.
 void LoadDataFile();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "store/populated_model.h"
 #include "testing/test_support.h"
 

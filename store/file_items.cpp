@@ -6,7 +6,7 @@
 #include <limits>
 #include <system_error>
 
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 
 namespace purs {
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 
 namespace purs {
 namespace {

@@ -14,6 +14,46 @@ void MakeBlankSlots() {
     FillArrearsTable();
 }
 
+// Empties the budget. DiskSetup, ReservedInt2, ReservedFlag, the arrears table, ItemMarks,
+// ItemNotes and WeekTable columns 3 to 5 keep their values.
+void ZeroBudgetValues() {
+    for (int i = 1; i <= MaxItems; ++i) {
+        ItemCode[i] = PlaceholderCode;
+        ItemFreq[i] = "0";
+        ItemTerms[i][1] = 0;
+        ItemTerms[i][2] = 0;
+    }
+    for (int i = 1; i <= MaxSavings; ++i) {
+        SavingsCode[i] = "";
+        SavingsAmount[i] = 0;
+    }
+    for (int i = 1; i <= MaxIncome; ++i) {
+        IncomeCode[i] = "";
+        for (int j = 1; j <= 3; ++j) IncomeAmounts[i][j] = 0;
+    }
+    for (int i = 1; i <= 39; ++i)
+        for (int j = 1; j <= 6; ++j) ItemAmounts[i][j] = 0;
+    ItemCount = 38;
+    TimePayCount = 0;
+    CheckingBalance = 0;
+    CheckingAux = 0;
+    CheckingCopy = 0;
+    TotalSavings = 0;
+    TotalReserve = 0;
+    FreeSavings = 0;
+    // A slot's week flags 3 to 5 are cleared when a monthly item is next entered there.
+    for (int i = 1; i <= MaxItems; ++i) {
+        WeekTable[i][1] = 0;
+        WeekTable[i][2] = 0;
+    }
+    for (int i = 1; i <= MaxItems; ++i)
+        for (int m = 1; m <= 12; ++m) DueMonths[i][m] = 0;
+    ReservedInt1 = 0;
+    ReservedText = "0";
+    IncomeSavingsDone = 0;
+    SetupDone = 0;
+}
+
 void PrepareFreshBudget(int disk_setup) {
     ResetBudgetModel();
     MakeBlankSlots();

@@ -12,4 +12,10 @@ void PrepareFreshBudget(int disk_setup);
 // TimePayCount 0, and the arrears table from its start-up texts. Nothing else changes.
 void MakeBlankSlots();
 
+// The budget as Zero all values leaves it: every slot never entered, ItemCount 38, amounts,
+// terms, codes, due dates and flags 0 or empty, ReservedText "0", SetupDone 0. DiskSetup,
+// ReservedInt2, ReservedFlag, the arrears table, ItemMarks, ItemNotes and WeekTable columns
+// 3 to 5 keep their values.
+void ZeroBudgetValues();
+
 }  // namespace purs

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "store/data_file.h"
 #include "store/populated_model.h"
-#include "store/safe_write.h"
+#include "base/safe_write.h"
 #include "testing/test_support.h"
 
 namespace purs {

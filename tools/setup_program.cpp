@@ -9,11 +9,12 @@
 #include <ostream>
 
 #include "console/console.h"
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
+#include "store/dir_lock.h"
 #include "store/fresh_budget.h"
-#include "store/safe_write.h"
+#include "base/safe_write.h"
 
 namespace purs {
 
@@ -191,11 +192,10 @@ std::string ColourSchemeText(bool mono) {
     return text;
 }
 
-int RunSetup(const SetupOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
-    if (options.help) {
-        out << SetupUsage();
-        return 0;
-    }
+namespace {
+
+int SetUpDirectory(const SetupOptions& options, std::istream& in, std::ostream& out,
+                   std::ostream& err) {
     try {
         WriteFileSafely(kColourSchemeFile, ColourSchemeText(options.mono));
     } catch (const FatalError& error) {
@@ -244,6 +244,26 @@ int RunSetup(const SetupOptions& options, std::istream& in, std::ostream& out, s
         return 0;
     }
     return WriteFreshBudget(options, in, out, err);
+}
+
+}  // namespace
+
+int RunSetup(const SetupOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (options.help) {
+        out << SetupUsage();
+        return 0;
+    }
+    // The set-up rewrites PURSFILE, so it must not run under a pursprep or pursly that has it
+    // loaded; the lock is held until the set-up is done.
+    bool held_before = HoldsDataDirectoryLock();
+    std::string refusal;
+    if (!LockDataDirectory(refusal)) {
+        err << "pursconf: " << refusal << '\n';
+        return DirectoryInUseExitStatus;
+    }
+    int status = SetUpDirectory(options, in, out, err);
+    if (!held_before) UnlockDataDirectory();
+    return status;
 }
 
 }  // namespace purs

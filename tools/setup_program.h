@@ -31,7 +31,8 @@ std::string ColourSchemeText(bool mono);
 // answers from in, line by line. Writes CLRVALUE; writes a new, empty PURSFILE when there is
 // none, or when the user answers yes to replacing one; marks an existing PURSFILE whose
 // set-up flag is off as set up again, keeping everything else. Never replaces a PURSFILE
-// without that yes. Returns the exit status (0 done, 1 failed or refused, 2 bad usage).
+// without that yes. Returns the exit status (0 done, 1 failed or refused, 2 bad usage,
+// DirectoryInUseExitStatus while another program has the directory).
 int RunSetup(const SetupOptions& options, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace purs

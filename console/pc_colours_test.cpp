@@ -1,4 +1,4 @@
-#include "platform/pc_colours.h"
+#include "console/pc_colours.h"
 
 #include <gtest/gtest.h>
 

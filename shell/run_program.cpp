@@ -1,14 +1,17 @@
-// The whole program, and its two ways out: a normal end with a status, and a stop on a
-// file, disk, printer or program-start error.
+// A whole program of the family, and its ways out: a normal end with a status (End
+// Session, the hand-over, the set-up message), and a stop on a file, disk, printer or
+// program-start error.
 #include <exception>
 #include <string>
 
 #include "console/console.h"
 #include "console/display.h"
 #include "console/keys.h"
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "platform/machine.h"
-#include "shell/shell.h"
+#include "platform/machine.h"
+#include "shell/program_parts.h"
+#include "store/budget_model.h"
 
 namespace purs {
 
@@ -58,10 +61,10 @@ int EndProgram(int status) {
 
 }  // namespace
 
-int RunProgram(void (*start)(), void (*loop)()) {
+int RunFamilyProgram(const FamilyProgram& program, void (*run)()) {
     try {
-        start();
-        loop();
+        StartUp(program);
+        run();
     } catch (const ProgramEnd& end) {
         return EndProgram(end.status);
     } catch (const FatalError& error) {
@@ -70,8 +73,22 @@ int RunProgram(void (*start)(), void (*loop)()) {
     return EndProgram(0);
 }
 
-int RunPursprep() {
-    return RunProgram(StartUp, RunDispatchLoop);
+// The message is drawn before the terminal is handed over, so it stays visible while the
+// sibling loads.
+void HandOver(const FamilyProgram& program) {
+    const std::string message = "Now Loading " + std::string(program.sibling_name);
+    ClearScreen();
+    SetColourPair(1);
+    MoveCursor(10, (Screen::Cols - static_cast<int>(message.size())) / 2);
+    PrintText(message);
+    if (HasDisplay()) CurrentDisplay().Show(TheScreen());
+    CurrentMachine().StartProgram(std::string(program.sibling));
+    throw ProgramEnd{0};  // a machine that cannot replace the process still ends this one
+}
+
+void EndSession() {
+    RestoreMachineState();
+    throw ProgramEnd{0};
 }
 
 }  // namespace purs

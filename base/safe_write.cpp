@@ -1,4 +1,4 @@
-#include "store/safe_write.h"
+#include "base/safe_write.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 
 namespace purs {
 

@@ -1,4 +1,4 @@
-#include "store/zero_all_values.h"
+#include "shell/zero_all_values.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

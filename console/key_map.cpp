@@ -1,6 +1,6 @@
-#include "platform/key_map.h"
+#include "console/key_map.h"
 
-#include "platform/cp437.h"
+#include "console/cp437.h"
 
 namespace purs {
 

@@ -1,0 +1,50 @@
+#include "console/save_prompts.h"
+
+#include "console/console.h"
+#include "console/keys.h"
+#include "store/budget_model.h"
+
+namespace purs {
+
+namespace {
+
+class PromptRowSavePrompts : public SavePrompts {
+  public:
+    // Asked again until the user answers with D (shifted or not).
+    void AskForDisk(std::string_view prompt) override {
+        SetColourPair(3);
+        do {
+            ShowSaveMessage(prompt);
+            WaitKey();
+        } while (KeyIn != "D" && KeyIn != "d");
+    }
+    void Tell(std::string_view message) override { ShowSaveMessage(message); }
+    void ClearMessage() override { ClearSaveMessage(); }
+    void Finish() override { SetColourPair(2); }
+};
+
+}  // namespace
+
+SavePrompts& ConsoleSavePrompts() {
+    static PromptRowSavePrompts prompts;
+    return prompts;
+}
+
+int SaveMessageCol() {
+    return MenuChoice == 4 ? 20 : 1;
+}
+
+void ClearSaveMessage() {
+    if (SaveMessageCol() == 20)
+        ClearRowTail(PromptRow);
+    else
+        ClearRow(PromptRow);
+}
+
+void ShowSaveMessage(std::string_view text) {
+    ClearSaveMessage();
+    MoveCursor(PromptRow, SaveMessageCol());
+    PrintText(text);
+}
+
+}  // namespace purs

@@ -1,0 +1,177 @@
+#include "store/dir_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace purs {
+
+namespace {
+
+int lock_fd = -1;  // the open lock file while this process holds the lock
+
+// The holder writes its process id into the lock file, for the refusal of a second program.
+void RecordHolder(int fd) {
+    std::string pid = std::to_string(getpid()) + "\n";
+    if (ftruncate(fd, 0) == 0) (void)!pwrite(fd, pid.data(), pid.size(), 0);
+}
+
+// The process id the holder recorded, or 0 when there is none to read (yet).
+long RecordedHolder(int fd) {
+    char text[32] = {};
+    ssize_t n = pread(fd, text, sizeof text - 1, 0);
+    if (n <= 0) return 0;
+    char* end = nullptr;
+    long pid = std::strtol(text, &end, 10);
+    return end != text && pid > 0 ? pid : 0;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A descriptor named in the environment is taken only when it really is this directory's lock
+// file and already carries the lock (flock on the same open file succeeds at once); anything
+// else named there is left alone and the lock is taken the ordinary way.
+bool AdoptHandedOverLock() {
+    const char* named = std::getenv(LockHandOverVariable);
+    if (named == nullptr) return false;
+    char* end = nullptr;
+    long fd = std::strtol(named, &end, 10);
+    bool plausible = end != named && *end == '\0' && fd > 2 && fd < 65536;
+    unsetenv(LockHandOverVariable);  // not for the programs this one starts
+    if (!plausible) return false;
+    struct stat held {}, here {};
+    if (fstat(static_cast<int>(fd), &held) != 0 || lstat(LockFileName, &here) != 0) return false;
+    if (!S_ISREG(held.st_mode) || !SameFile(held, here)) return false;
+    if (flock(static_cast<int>(fd), LOCK_EX | LOCK_NB) != 0) return false;
+    lock_fd = static_cast<int>(fd);
+    (void)fcntl(lock_fd, F_SETFD, FD_CLOEXEC);
+    RecordHolder(lock_fd);
+    return true;
+}
+
+// O_NOFOLLOW and O_NONBLOCK: a link or a FIFO put in the lock file's place can neither send
+// the truncating write elsewhere nor hang the start.
+int OpenLockFile(int& error) {
+    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = open(LockFileName, O_RDWR | O_CREAT | kFlags, 0644);
+    if (fd >= 0 || (errno != EACCES && errno != EROFS && errno != EPERM)) {
+        error = fd < 0 ? errno : 0;
+        return fd;
+    }
+    int refused = errno;
+    fd = open(LockFileName, O_RDONLY | kFlags);  // flock needs no write access
+    error = fd >= 0 ? 0 : errno == ENOENT ? refused : errno;
+    return fd;
+}
+
+std::string NotARegularFile() {
+    return std::string(LockFileName) + " in this directory is not a regular file";
+}
+
+// One attempt: 1 taken, 0 refused (refusal set), -1 the file was removed and replaced under us
+// by a program that was just ending: open it again.
+int TryLock(std::string& refusal) {
+    int error = 0;
+    int fd = OpenLockFile(error);
+    if (fd < 0) {
+        // No lock file and no way to make one: the directory is read-only to this user, so no
+        // program of this user can save into it and there is no work to protect.
+        if (error == EACCES || error == EROFS || error == EPERM) return 1;
+        refusal = error == EISDIR || error == ELOOP
+                      ? NotARegularFile()
+                      : std::string("cannot use the lock file ") + LockFileName +
+                            " in this directory: " + std::strerror(error);
+        return 0;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        refusal = NotARegularFile();
+        return 0;
+    }
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        int cause = errno;
+        long holder = cause == EWOULDBLOCK ? RecordedHolder(fd) : 0;
+        close(fd);
+        if (cause != EWOULDBLOCK) {
+            refusal = std::string("cannot lock ") + LockFileName + ": " + std::strerror(cause);
+        } else {
+            refusal = "the budget in this directory is open in another program";
+            if (holder > 0) refusal += " (process " + std::to_string(holder) + ")";
+        }
+        return 0;
+    }
+    // A holder removes the file before it lets go; a lock won on a removed file guards nothing.
+    struct stat now {};
+    if (lstat(LockFileName, &now) != 0 || !SameFile(st, now)) {
+        close(fd);
+        return -1;
+    }
+    lock_fd = fd;
+    RecordHolder(lock_fd);
+    return 1;
+}
+
+}  // namespace
+
+bool LockDataDirectory(std::string& refusal) {
+    refusal.clear();
+    if (lock_fd >= 0) return true;
+    if (AdoptHandedOverLock()) return true;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        int result = TryLock(refusal);
+        if (result >= 0) return result == 1;
+    }
+    refusal = std::string("cannot lock ") + LockFileName + ": it keeps being replaced";
+    return false;
+}
+
+bool LockDataDirectoryFor(const char* program) {
+    std::string refusal;
+    if (LockDataDirectory(refusal)) {
+        std::atexit(UnlockDataDirectory);  // a normal end leaves no lock file behind
+        return true;
+    }
+    std::string line = std::string(program) + ": " + refusal + "\n";
+    (void)!write(STDERR_FILENO, line.data(), line.size());
+    return false;
+}
+
+void KeepLockAcrossExec() {
+    if (lock_fd < 0) return;
+    if (fcntl(lock_fd, F_SETFD, 0) != 0) return;
+    setenv(LockHandOverVariable, std::to_string(lock_fd).c_str(), 1);
+}
+
+bool HoldsDataDirectoryLock() {
+    return lock_fd >= 0;
+}
+
+void ForgetInheritedLock() {
+    if (lock_fd < 0) return;
+    close(lock_fd);  // the parent's descriptor keeps the lock
+    lock_fd = -1;
+}
+
+void UnlockDataDirectory() {
+    if (lock_fd < 0) return;
+    // Removed while still locked, so a program starting now either finds no file or a new one.
+    // A program that is killed leaves the file; the next start simply locks it again.
+    struct stat held {}, here {};
+    if (fstat(lock_fd, &held) == 0 && lstat(LockFileName, &here) == 0 && SameFile(held, here))
+        unlink(LockFileName);
+    close(lock_fd);  // closing the only descriptor of the open file releases the flock
+    lock_fd = -1;
+    unsetenv(LockHandOverVariable);
+}
+
+}  // namespace purs
