@@ -72,7 +72,7 @@ std::string FormatCents(Cents amount) {
     return text;
 }
 
-std::optional<Cents> ParseCents(std::string_view text) {
+std::optional<Cents> ParseCents(std::string_view text, Cents limit) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     bool negative = false;
@@ -95,7 +95,7 @@ std::optional<Cents> ParseCents(std::string_view text) {
                 fraction = fraction * 10 + (c - '0');
             } else {
                 whole = whole * 10 + (c - '0');
-                if (whole > MaxExactCents) return std::nullopt;
+                if (whole > limit) return std::nullopt;
             }
         } else {
             return std::nullopt;
@@ -104,7 +104,7 @@ std::optional<Cents> ParseCents(std::string_view text) {
     if (digits == 0) return std::nullopt;
     if (decimals == 1) fraction *= 10;
     const Cents amount = whole * 100 + fraction;
-    if (amount > MaxExactCents) return std::nullopt;
+    if (amount > limit) return std::nullopt;
     return negative ? -amount : amount;
 }
 
@@ -255,8 +255,11 @@ Cents ShareThisWeek(int slot, const BudgetDay& day) {
     const Cents weekly = WeeklyOf(slot);
     if (frequency == Frequency::Weekly || frequency == Frequency::Indefinite) return weekly;
     const int weeks = WeeksPerPeriod(frequency);
-    if (weeks == 0 || day.week == 5) return 0;
-    if (!DueThisWeek(slot, day)) return weekly;
+    if (weeks == 0 || day.week == 5 || day.month < 1 || day.month > 12) return 0;
+    const bool last_week_of_period =
+        frequency == Frequency::Monthly ? DueThisWeek(slot, day)
+                                        : day.week == 4 && DueMonths[slot][day.month % 12 + 1] == 1;
+    if (!last_week_of_period) return weekly;
     return weekly + Clamp0(PaymentOf(slot) - weeks * weekly);
 }
 
@@ -429,6 +432,7 @@ DepositResult Deposit(const DepositRequest& request, const BudgetDay& day) {
     auto refuse = [&](Refusal reason) {
         DepositResult refused;
         refused.refusal = reason;
+        refused.second_in_week = DepositMadeThisWeek(day);
         return refused;
     };
     const int misc = MiscSlot();
@@ -446,6 +450,7 @@ DepositResult Deposit(const DepositRequest& request, const BudgetDay& day) {
     result.second_in_week = DepositMadeThisWeek(day);
     if (result.second_in_week && !request.confirm_second) return refuse(Refusal::SecondDeposit);
 
+    result.income_by_source = request.income;
     result.to_savings = request.to_savings;
     result.savings_account = request.savings_account;
     if (!result.second_in_week) {
@@ -586,26 +591,31 @@ MoveResult MoveBetweenEnvelopes(int from_slot, int to_slot, Cents amount) {
         refused.refusal = reason;
         return refused;
     };
-    if (!SlotInUse(from_slot) || !SlotInUse(to_slot)) return refuse(Refusal::SlotNotInUse);
+    if ((from_slot != 0 && !SlotInUse(from_slot)) || (to_slot != 0 && !SlotInUse(to_slot)))
+        return refuse(Refusal::SlotNotInUse);
     if (from_slot == to_slot) return refuse(Refusal::SameEnvelope);
     if (amount < 0) return refuse(Refusal::Negative);
     if (amount == 0) return refuse(Refusal::NothingToDo);
     if (!Fits(amount)) return refuse(Refusal::TooLarge);
-    if (amount > EnvelopeOf(from_slot)) return refuse(Refusal::NotEnough);
-    const Cents to_after = EnvelopeOf(to_slot) + amount;
-    if (!Fits(to_after) || !Fits(ArrearsOf(to_slot) + amount) ||
-        !Fits(ArrearsOf(from_slot) - amount))
+    const Cents available = from_slot == 0 ? UnassignedMoney() : EnvelopeOf(from_slot);
+    if (amount > available) return refuse(Refusal::NotEnough);
+    if ((to_slot != 0 && (!Fits(EnvelopeOf(to_slot) + amount) || !Fits(ArrearsOf(to_slot) + amount))) ||
+        (from_slot != 0 && !Fits(ArrearsOf(from_slot) - amount)))
         return refuse(Refusal::TooLarge);
 
-    ItemAmounts[from_slot][3] = ToStored(EnvelopeOf(from_slot) - amount);
-    ItemAmounts[from_slot][6] = ToStored(ArrearsOf(from_slot) - amount);
-    ItemAmounts[to_slot][3] = ToStored(to_after);
-    ItemAmounts[to_slot][6] = ToStored(ArrearsOf(to_slot) + amount);
+    if (from_slot != 0) {
+        ItemAmounts[from_slot][3] = ToStored(EnvelopeOf(from_slot) - amount);
+        ItemAmounts[from_slot][6] = ToStored(ArrearsOf(from_slot) - amount);
+    }
+    if (to_slot != 0) {
+        ItemAmounts[to_slot][3] = ToStored(EnvelopeOf(to_slot) + amount);
+        ItemAmounts[to_slot][6] = ToStored(ArrearsOf(to_slot) + amount);
+    }
     result.amount = amount;
     result.from_slot = from_slot;
     result.to_slot = to_slot;
-    result.from_envelope_after = EnvelopeOf(from_slot);
-    result.to_envelope_after = EnvelopeOf(to_slot);
+    result.from_envelope_after = from_slot == 0 ? UnassignedMoney() : EnvelopeOf(from_slot);
+    result.to_envelope_after = to_slot == 0 ? UnassignedMoney() : EnvelopeOf(to_slot);
     result.checking_after = CheckingCents();
     result.total_savings_after = ToCents(TotalSavings);
     result.free_savings_after = FreeSavingsCents();

@@ -48,8 +48,8 @@ bool HoldsExactly(Cents amount);
 // "-12.50", "0.00", "1234.56": no thousands separator, always two decimals.
 std::string FormatCents(Cents amount);
 // An amount as typed: digits with at most one point and at most two decimals, blanks around
-// allowed, an optional leading "-". Empty, anything else or more than MaxExactCents: nullopt.
-std::optional<Cents> ParseCents(std::string_view text);
+// allowed, an optional leading "-". Empty, anything else or more than limit: nullopt.
+std::optional<Cents> ParseCents(std::string_view text, Cents limit = MaxExactCents);
 
 // ---------------------------------------------------------------------------------------------
 // The day
@@ -125,11 +125,13 @@ Cents LoanBalanceOf(int slot);
 // payment keeps them. Index = slot.
 inline std::array<std::optional<Cents>, 39> ExactLoanBalance{};
 
-// What this week's deposit gives the envelope: the weekly amount; in the week the bill falls
-// due, what the cut-down weekly amounts leave short of the payment is added (payment - (weeks
-// per period - 1) x weekly, so each period's deposits add up to the payment); in a fifth budget
-// week nothing for M, Q, S and A items (their four weeks a month are full). W and I items get
-// the weekly amount every week.
+// What this week's deposit gives the envelope: the weekly amount, and in the last week of a
+// period also what the cut-down weekly amounts leave short of the payment (payment - weeks per
+// period x weekly), so that each period's deposits add up to the payment. The last week of a
+// monthly item's period is its due week (its bill is paid after that week's deposit, as the
+// arrears table counts); a Q, S or A bill is paid at the start of its due month, so the last
+// week of its period is week 4 of the month before. In a fifth budget week M, Q, S and A items
+// get nothing (their four weeks a month are full). W and I items get the weekly amount every week.
 Cents ShareThisWeek(int slot, const BudgetDay& day);
 // The bill falls due in this budget week: W every week; M when WeekTable(i, week) is 1 (weeks
 // 1..4); Q, S, A in week 1 of a month with DueMonths(i, month) 1; I never.
@@ -209,6 +211,7 @@ struct DepositRequest {
 struct DepositResult {
     Refusal refusal = Refusal::None;
     bool second_in_week = false;
+    std::array<Cents, 7> income_by_source{};  // 1..6 as requested
     Cents income = 0;          // the sum of the sources
     Cents to_savings = 0;
     int savings_account = 0;
@@ -290,8 +293,8 @@ struct MoveResult {
     Cents total_savings_after = 0;
     Cents free_savings_after = 0;
 };
-// Envelope to envelope (MISC included); arrears move with the money (targets stay). Refused
-// beyond what the source envelope holds.
+// Envelope to envelope (MISC included); slot 0 on either side is the unassigned money. Arrears
+// move with the money (targets stay). Refused beyond what the source holds.
 MoveResult MoveBetweenEnvelopes(int from_slot, int to_slot, Cents amount);
 // Checking to savings: the money leaves checking from an envelope (from_slot) or from the
 // unassigned money (from_slot 0) and goes to free savings (account 0) or reserve account 1..5

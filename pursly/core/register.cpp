@@ -1,6 +1,211 @@
 #include "pursly/core/register.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <set>
+#include <string_view>
+
+#include "console/program_exit.h"
+#include "store/safe_write.h"
+
 namespace purs::pursly {
+
+namespace {
+
+// The journal carries figures a single cannot hold to the cent, such as a mortgage's balance.
+constexpr Cents kJournalLimit = 100000000000000;  // a million million dollars
+constexpr std::string_view kTagStart = "  ; pursly: ";
+// Stands for a last line without its line end, cut short by a killed append: no entry reads it.
+constexpr std::string_view kCutShort = "\x01";
+
+// A code as an account name part: the journal takes letters, digits and a few signs as they are;
+// a blank (two of them end an account name), ":" (a sub-account), ";" (a comment), brackets (a
+// virtual posting) and anything outside plain ASCII are written as "_".
+std::string AccountPart(const std::string& code) {
+    std::string part;
+    for (const char c : code) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        const bool plain = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
+                           c == '.' || c == '-' || c == '&' || c == '+' || c == '\'' || c == '/';
+        part += plain ? c : '_';
+    }
+    return part.empty() ? "_" : part;
+}
+
+// The name under `prefix` of entry `index` among `count` codes: its code, with "_index" added
+// when another code in use gives the same name (or the name is `reserved`).
+template <typename InUse>
+std::string UniqueName(const std::string& prefix, int index, int count, InUse in_use,
+                       const std::string* codes, const std::string& reserved = "") {
+    const std::string name = AccountPart(codes[index]);
+    bool shared = name == reserved;
+    for (int k = 1; k <= count && !shared; ++k)
+        if (k != index && in_use(k) && AccountPart(codes[k]) == name) shared = true;
+    return prefix + name + (shared ? "_" + std::to_string(index) : "");
+}
+
+std::string ItemName(int slot) {
+    return UniqueName("", slot, MaxItems, SlotInUse, ItemCode.data(), "unassigned");
+}
+
+std::string Description(std::string text) {
+    for (char& c : text)
+        if (c == ';' || static_cast<unsigned char>(c) < 32) c = ',';
+    return text;
+}
+
+Posting Real(const std::string& account, Cents amount, std::optional<Cents> balance = std::nullopt) {
+    Posting p;
+    p.account = account;
+    p.amount = amount;
+    p.balance = balance;
+    return p;
+}
+
+Posting EnvelopePosting(int slot, Cents amount, std::optional<Cents> arrears = std::nullopt) {
+    Posting p;
+    p.account = EnvelopeAccount(slot);
+    p.amount = amount;
+    p.is_virtual = true;
+    p.balance = EnvelopeOf(slot);
+    p.arrears = arrears ? *arrears : ArrearsOf(slot);
+    if (IsTimePayment(slot)) p.loan = LoanBalanceOf(slot);
+    return p;
+}
+
+Posting UnassignedPosting(Cents amount) {
+    Posting p;
+    p.account = UnassignedAccount;
+    p.amount = amount;
+    p.is_virtual = true;
+    p.balance = UnassignedMoney();
+    return p;
+}
+
+Cents SavingsBalance(int account) { return account == 0 ? FreeSavingsCents() : ReserveCents(account); }
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+bool ParseInt(std::string_view text, int& value) {
+    if (text.empty() || text.size() > 9) return false;
+    value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
+std::optional<EntryKind> KindNamed(std::string_view name) {
+    for (const EntryKind kind : {EntryKind::Opening, EntryKind::Deposit, EntryKind::Payment,
+                                 EntryKind::Move, EntryKind::Checking, EntryKind::Adjustment})
+        if (name == EntryKindName(kind)) return kind;
+    return std::nullopt;
+}
+
+bool IsDate(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    for (size_t k = 0; k < 10; ++k)
+        if (k != 4 && k != 7 && (text[k] < '0' || text[k] > '9')) return false;
+    return true;
+}
+
+// "2026-12-21 Deposit  ; pursly: 12 deposit 7": the entry and its posting count.
+bool ParseHeader(std::string_view line, Entry& entry, int& postings) {
+    if (line.size() < 11 || !IsDate(line.substr(0, 10)) || line[10] != ' ') return false;
+    const size_t tag = line.rfind(kTagStart);
+    if (tag == std::string_view::npos || tag < 11) return false;
+    entry.date = std::string(line.substr(0, 10));
+    entry.description = std::string(line.substr(11, tag - 11));
+    std::string_view rest = line.substr(tag + kTagStart.size());
+    const size_t first = rest.find(' ');
+    const size_t second = first == std::string_view::npos ? first : rest.find(' ', first + 1);
+    if (second == std::string_view::npos) return false;
+    const auto kind = KindNamed(rest.substr(first + 1, second - first - 1));
+    if (!kind || !ParseInt(rest.substr(0, first), entry.number) ||
+        !ParseInt(rest.substr(second + 1), postings))
+        return false;
+    entry.kind = *kind;
+    return true;
+}
+
+// "    (budget:RENT)      125.00 = 250.00  ; arrears: 0.00, loan: 123.45"
+bool ParsePosting(std::string_view line, Posting& posting) {
+    if (line.empty() || line.front() != ' ') return false;
+    line = Trim(line);
+    if (line.empty() || line.front() == ';') return false;
+    if (const size_t comment = line.find("  ;"); comment != std::string_view::npos) {
+        std::string_view tags = Trim(line.substr(comment + 3));
+        line = line.substr(0, comment);
+        while (!tags.empty()) {
+            const size_t comma = tags.find(", ");
+            const std::string_view tag = tags.substr(0, comma);
+            tags = comma == std::string_view::npos ? std::string_view{} : tags.substr(comma + 2);
+            const size_t colon = tag.find(": ");
+            if (colon == std::string_view::npos) return false;
+            const auto value = ParseCents(tag.substr(colon + 2), kJournalLimit);
+            if (!value) return false;
+            const std::string_view name = tag.substr(0, colon);
+            if (name == "arrears") posting.arrears = *value;
+            else if (name == "loan") posting.loan = *value;
+            else return false;
+        }
+    }
+    const size_t gap = line.find("  ");
+    if (gap == std::string_view::npos) return false;
+    std::string_view account = line.substr(0, gap);
+    if (account.size() > 2 && account.front() == '(' && account.back() == ')') {
+        posting.is_virtual = true;
+        account = account.substr(1, account.size() - 2);
+    }
+    posting.account = std::string(account);
+    std::string_view amounts = Trim(line.substr(gap));
+    if (const size_t equals = amounts.find(" = "); equals != std::string_view::npos) {
+        const auto balance = ParseCents(amounts.substr(equals + 3), kJournalLimit);
+        if (!balance) return false;
+        posting.balance = *balance;
+        amounts = Trim(amounts.substr(0, equals));
+    }
+    const auto amount = ParseCents(amounts, kJournalLimit);
+    if (!amount) return false;
+    posting.amount = *amount;
+    return !posting.account.empty();
+}
+
+std::string Sentence(const std::string& what, Cents registered, Cents in_file) {
+    return what + ": " + FormatCents(registered) + " in the register, " + FormatCents(in_file) +
+           " in PURSFILE.";
+}
+
+// The words for an account in a sentence: "Checking", "Envelope RENT", "Savings free", ...
+std::string AccountWords(const std::string& account) {
+    if (account == CheckingAccount) return "Checking";
+    if (account == UnassignedAccount) return "Unassigned money";
+    if (account.rfind("budget:", 0) == 0) return "Envelope " + account.substr(7);
+    if (account.rfind("savings:", 0) == 0) return "Savings " + account.substr(8);
+    return account;
+}
+
+bool IsRealBalanceAccount(const std::string& account) {
+    return account == CheckingAccount || account.rfind("savings:", 0) == 0;
+}
+
+// The slot whose envelope account this is, or 0.
+int SlotOfEnvelope(const std::string& account) {
+    for (int i = 1; i <= MaxItems; ++i)
+        if (SlotInUse(i) && EnvelopeAccount(i) == account) return i;
+    return 0;
+}
+
+}  // namespace
 
 const char* EntryKindName(EntryKind kind) {
     switch (kind) {
@@ -14,23 +219,375 @@ const char* EntryKindName(EntryKind kind) {
     return "";
 }
 
-std::string EnvelopeAccount(int) { return "budget:"; }
-std::string ExpenseAccount(int) { return "expenses:"; }
-std::string IncomeAccount(int) { return "income:"; }
-std::string SavingsAccount(int) { return "savings:free"; }
-std::string FormatEntry(const Entry&) { return ""; }
-Entry DepositEntry(const DepositResult&, const BudgetDay&, int) { return {}; }
-Entry PaymentEntry(const PaymentResult&, const std::string&, const BudgetDay&, int) { return {}; }
-Entry MoveEntry(const MoveResult&, const BudgetDay&, int) { return {}; }
-Entry CheckingEntry(const CheckingResult&, const BudgetDay&, int) { return {}; }
-void AppendEntry(const std::string&, const Entry&) {}
+std::string EnvelopeAccount(int slot) { return "budget:" + ItemName(slot); }
+std::string ExpenseAccount(int slot) { return "expenses:" + ItemName(slot); }
+std::string IncomeAccount(int source) {
+    return UniqueName("income:", source, MaxIncome, IncomeInUse, IncomeCode.data());
+}
+std::string SavingsAccount(int account) {
+    if (account == 0) return "savings:free";
+    return UniqueName("savings:", account, MaxSavings, ReserveInUse, SavingsCode.data(), "free");
+}
+
+std::string FormatEntry(const Entry& entry) {
+    std::string text = entry.date + " " + Description(entry.description) + std::string(kTagStart) +
+                       std::to_string(entry.number) + " " + EntryKindName(entry.kind) + " " +
+                       std::to_string(entry.postings.size()) + "\n";
+    for (const Posting& p : entry.postings) {
+        std::string line = "    " + (p.is_virtual ? "(" + p.account + ")" : p.account);
+        const std::string amount = FormatCents(p.amount);
+        const size_t width = 48;
+        line += std::string(line.size() + 2 + amount.size() < width ? width - line.size() - amount.size() : 2, ' ');
+        line += amount;
+        if (p.balance) line += " = " + FormatCents(*p.balance);
+        std::string tags;
+        if (p.arrears) tags += "arrears: " + FormatCents(*p.arrears);
+        if (p.loan) tags += (tags.empty() ? "" : ", ") + std::string("loan: ") + FormatCents(*p.loan);
+        if (!tags.empty()) line += "  ; " + tags;
+        text += line + "\n";
+    }
+    return text + "\n";
+}
+
+Entry DepositEntry(const DepositResult& result, const BudgetDay& day, int number) {
+    Entry entry;
+    entry.number = number;
+    entry.date = day.Iso();
+    entry.kind = EntryKind::Deposit;
+    entry.description = result.second_in_week ? "Deposit, second this week" : "Deposit";
+    for (int s = 1; s <= MaxIncome; ++s) {
+        const Cents brought = result.income_by_source[static_cast<size_t>(s)];
+        if (brought != 0) entry.postings.push_back(Real(IncomeAccount(s), -brought));
+    }
+    entry.postings.push_back(
+        Real(CheckingAccount, result.income - result.to_savings, CheckingCents()));
+    if (result.to_savings != 0)
+        entry.postings.push_back(Real(SavingsAccount(result.savings_account), result.to_savings,
+                                      SavingsBalance(result.savings_account)));
+    for (int i = 1; i <= MaxItems; ++i) {
+        const Cents share = result.share[static_cast<size_t>(i)];
+        if (share != 0 && SlotInUse(i)) entry.postings.push_back(EnvelopePosting(i, share));
+    }
+    return entry;
+}
+
+Entry PaymentEntry(const PaymentResult& result, const std::string& note, const BudgetDay& day,
+                   int number) {
+    Entry entry;
+    entry.number = number;
+    entry.date = day.Iso();
+    entry.kind = EntryKind::Payment;
+    entry.description = "Payment " + ItemCode[result.slot] + (note.empty() ? "" : " " + note);
+    entry.postings.push_back(Real(CheckingAccount, -result.amount, CheckingCents()));
+    const std::string expense = ExpenseAccount(result.slot);
+    if (result.loan.applies) {
+        if (result.loan.interest != 0)
+            entry.postings.push_back(Real(expense + ":interest", result.loan.interest));
+        if (result.loan.escrow != 0)
+            entry.postings.push_back(Real(expense + ":escrow", result.loan.escrow));
+        entry.postings.push_back(Real(expense, result.loan.principal));
+    } else {
+        entry.postings.push_back(Real(expense, result.amount));
+    }
+    entry.postings.push_back(EnvelopePosting(result.slot, -result.amount));
+    return entry;
+}
+
+Entry MoveEntry(const MoveResult& result, const BudgetDay& day, int number) {
+    Entry entry;
+    entry.number = number;
+    entry.date = day.Iso();
+    entry.kind = EntryKind::Move;
+    auto envelope_or_unassigned = [&](int slot, Cents amount) {
+        entry.postings.push_back(slot == 0 ? UnassignedPosting(amount) : EnvelopePosting(slot, amount));
+    };
+    auto words = [](int slot) { return slot == 0 ? std::string("unassigned") : ItemCode[slot]; };
+    if (result.savings_account < 0) {
+        entry.description = "Move " + words(result.from_slot) + " to " + words(result.to_slot);
+        envelope_or_unassigned(result.from_slot, -result.amount);
+        envelope_or_unassigned(result.to_slot, result.amount);
+        return entry;
+    }
+    const std::string savings = SavingsAccount(result.savings_account);
+    const Cents signed_amount = result.to_savings ? result.amount : -result.amount;
+    entry.description = result.to_savings ? "Move " + words(result.from_slot) + " to " + savings
+                                          : "Move " + savings + " to " + words(result.to_slot);
+    entry.postings.push_back(Real(CheckingAccount, -signed_amount, CheckingCents()));
+    entry.postings.push_back(Real(savings, signed_amount, SavingsBalance(result.savings_account)));
+    envelope_or_unassigned(result.to_savings ? result.from_slot : result.to_slot, -signed_amount);
+    return entry;
+}
+
+Entry CheckingEntry(const CheckingResult& result, const BudgetDay& day, int number) {
+    Entry entry;
+    entry.number = number;
+    entry.date = day.Iso();
+    entry.kind = EntryKind::Checking;
+    entry.description = "Checking agreed with the statement";
+    entry.postings.push_back(Real(CheckingAccount, result.difference, CheckingCents()));
+    entry.postings.push_back(Real("equity:adjustment", -result.difference));
+    entry.postings.push_back(UnassignedPosting(result.difference));
+    return entry;
+}
+
+void AppendEntry(const std::string& path, const Entry& entry) {
+    const std::string text = FormatEntry(entry);
+    struct stat before {};
+    const bool existed = ::stat(path.c_str(), &before) == 0;
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) throw FatalError(FileErrorMessage(errno));
+    auto fail = [&](int error) {
+        ::close(fd);
+        throw FatalError(FileErrorMessage(error));
+    };
+    // An entry after a line cut short would be read as part of it: a damaged end must be set
+    // aside first (SetDamagedTailAside), never written over.
+    if (existed && before.st_size > 0) {
+        char last[2] = {0, 0};
+        const off_t from = before.st_size >= 2 ? before.st_size - 2 : 0;
+        const ssize_t got = ::pread(fd, last, before.st_size >= 2 ? 2 : 1, from);
+        if (got < 1) fail(errno);
+        if (got != 2 || last[0] != '\n' || last[1] != '\n') {
+            ::close(fd);
+            throw FatalError("Register damaged");
+        }
+    }
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(errno);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) fail(errno);
+    if (::close(fd) != 0) throw FatalError(FileErrorMessage(errno));
+    if (!existed) SyncDirectoryOf(path);
+}
+
 int RegisterRead::NextNumber() const { return entries.empty() ? 1 : entries.back().number + 1; }
-RegisterRead ParseRegister(const std::string&) { return {}; }
-RegisterRead ReadRegister(const std::string&) { return {}; }
-void SetDamagedTailAside(const std::string&, const RegisterRead&) {}
-Balances LastBalances(const std::vector<Entry>&) { return {}; }
-Balances ModelBalances() { return {}; }
-Comparison CompareWithModel(const RegisterRead&, const BudgetDay&) { return {}; }
-void ApplyComparison(const Comparison&) {}
+
+RegisterRead ParseRegister(const std::string& text) {
+    RegisterRead read;
+    read.state = RegisterState::Sound;
+    std::vector<std::string_view> lines;
+    std::vector<size_t> starts;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        const bool complete = end != std::string::npos;
+        if (!complete) end = text.size();
+        std::string_view line(text.data() + at, end - at);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        starts.push_back(at);
+        lines.push_back(complete ? line : kCutShort);
+        at = end + 1;
+    }
+    auto damaged = [&](size_t first, bool last) {
+        read.state = last ? RegisterState::DamagedTail : RegisterState::Unreadable;
+        read.problem_line = static_cast<int>(first) + 1;
+        read.damaged_text = text.substr(starts[first]);
+    };
+    size_t k = 0;
+    while (k < lines.size()) {
+        const std::string_view line = lines[k];
+        if (Trim(line).empty() || line.front() == ';' || line.front() == '#') {
+            ++k;
+            continue;
+        }
+        const size_t first = k;
+        Entry entry;
+        int expected = 0;
+        bool sound = ParseHeader(line, entry, expected);
+        ++k;
+        while (k < lines.size() && !Trim(lines[k]).empty() && lines[k].front() == ' ') {
+            Posting posting;
+            sound = sound && ParsePosting(lines[k], posting);
+            entry.postings.push_back(posting);
+            ++k;
+        }
+        sound = sound && static_cast<int>(entry.postings.size()) == expected;
+        if (!sound) {
+            bool last = true;
+            for (size_t rest = k; rest < lines.size() && last; ++rest)
+                if (!Trim(lines[rest]).empty() && lines[rest].front() != ';' && lines[rest] != kCutShort)
+                    last = false;
+            damaged(first, last);
+            return read;
+        }
+        read.entries.push_back(std::move(entry));
+    }
+    return read;
+}
+
+RegisterRead ReadRegister(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return RegisterRead{};
+    return ParseRegister(ReadWholeFile(path.c_str()));
+}
+
+void SetDamagedTailAside(const std::string& path, const RegisterRead& read) {
+    if (read.state != RegisterState::DamagedTail) return;
+    const std::string text = ReadWholeFile(path.c_str());
+    if (text.size() < read.damaged_text.size() ||
+        text.compare(text.size() - read.damaged_text.size(), std::string::npos, read.damaged_text) != 0)
+        throw FatalError("Register changed");
+    std::string kept = text.substr(0, text.size() - read.damaged_text.size());
+    std::string_view tail = read.damaged_text;
+    while (!tail.empty()) {
+        const size_t end = tail.find('\n');
+        std::string_view line = tail.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!Trim(line).empty()) kept += "; damaged: " + std::string(line) + "\n";
+        tail = end == std::string_view::npos ? std::string_view{} : tail.substr(end + 1);
+    }
+    WriteFileSafely(path, kept + "\n");
+}
+
+Balances LastBalances(const std::vector<Entry>& entries) {
+    Balances balances;
+    for (const Entry& entry : entries) {
+        for (const Posting& p : entry.postings) {
+            if (p.balance) balances.accounts[p.account] = *p.balance;
+            if (p.arrears) balances.arrears[p.account] = *p.arrears;
+            if (p.loan) balances.loans[p.account] = *p.loan;
+        }
+    }
+    return balances;
+}
+
+Balances ModelBalances() {
+    Balances balances;
+    balances.accounts[CheckingAccount] = CheckingCents();
+    balances.accounts[UnassignedAccount] = UnassignedMoney();
+    balances.accounts[SavingsAccount(0)] = FreeSavingsCents();
+    for (int j = 1; j <= MaxSavings; ++j)
+        if (ReserveInUse(j)) balances.accounts[SavingsAccount(j)] = ReserveCents(j);
+    for (int i = 1; i <= MaxItems; ++i) {
+        if (!SlotInUse(i)) continue;
+        const std::string account = EnvelopeAccount(i);
+        balances.accounts[account] = EnvelopeOf(i);
+        balances.arrears[account] = ArrearsOf(i);
+        if (IsTimePayment(i)) balances.loans[account] = LoanBalanceOf(i);
+    }
+    return balances;
+}
+
+Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
+    Comparison comparison;
+    Entry entry;
+    entry.number = read.NextNumber();
+    entry.date = day.Iso();
+    const Balances file = ModelBalances();
+
+    if (read.entries.empty()) {
+        comparison.is_new = true;
+        comparison.differences.push_back(
+            "A new register begins with the budget as PURSFILE holds it.");
+        entry.kind = EntryKind::Opening;
+        entry.description = "Opening balances";
+        Cents opening = 0;
+        for (const auto& [account, balance] : file.accounts) {
+            if (!IsRealBalanceAccount(account)) continue;
+            entry.postings.push_back(Real(account, balance, balance));
+            opening += balance;
+        }
+        entry.postings.push_back(Real("equity:opening", -opening));
+        for (int i = 1; i <= MaxItems; ++i)
+            if (SlotInUse(i)) entry.postings.push_back(EnvelopePosting(i, EnvelopeOf(i)));
+        entry.postings.push_back(UnassignedPosting(UnassignedMoney()));
+        for (int i = 1; i <= MaxItems; ++i)
+            if (IsTimePayment(i)) comparison.exact_loans[i] = LoanBalanceOf(i);
+        comparison.entry = entry;
+        return comparison;
+    }
+
+    const Balances registered = LastBalances(read.entries);
+    entry.kind = EntryKind::Adjustment;
+    entry.description = "Adjustment to PURSFILE";
+    Cents real_change = 0;
+    std::set<std::string> accounts;
+    for (const auto& [account, balance] : registered.accounts) accounts.insert(account);
+    for (const auto& [account, balance] : file.accounts) accounts.insert(account);
+    std::set<int> envelope_posted;
+
+    // Loans first: an exact figure that still rounds to the file's single is kept.
+    std::map<int, Cents> loan_changed;
+    for (int i = 1; i <= MaxItems; ++i) {
+        if (!IsTimePayment(i)) continue;
+        const std::string account = EnvelopeAccount(i);
+        const auto it = registered.loans.find(account);
+        const Cents in_file = ToCents(ItemAmounts[i][5]);
+        if (it != registered.loans.end() && ToStored(it->second) == ItemAmounts[i][5]) {
+            comparison.exact_loans[i] = it->second;
+        } else {
+            comparison.exact_loans[i] = in_file;
+            loan_changed[i] = in_file;
+            if (it != registered.loans.end())
+                comparison.differences.push_back(
+                    Sentence("Balance of " + ItemCode[i], it->second, in_file));
+        }
+    }
+    // Arrears pursprep worked out again describe an empty envelope.
+    for (int i = 1; i <= MaxItems; ++i) {
+        if (!SlotInUse(i)) continue;
+        const std::string account = EnvelopeAccount(i);
+        const auto it = registered.arrears.find(account);
+        if (it != registered.arrears.end() && it->second == ArrearsOf(i)) continue;
+        const Cents arrears = EnvelopeOf(i) + ArrearsOf(i);
+        comparison.new_arrears[i] = arrears;
+        if (it != registered.arrears.end())
+            comparison.differences.push_back("Arrears of " + ItemCode[i] + ": " +
+                                             FormatCents(it->second) + " in the register; PURSFILE has " +
+                                             FormatCents(ArrearsOf(i)) + " for an empty envelope, so " +
+                                             FormatCents(arrears) + " now.");
+    }
+
+    for (const std::string& account : accounts) {
+        const auto r = registered.accounts.find(account);
+        const auto f = file.accounts.find(account);
+        const Cents was = r == registered.accounts.end() ? 0 : r->second;
+        const Cents now = f == file.accounts.end() ? 0 : f->second;
+        const int slot = SlotOfEnvelope(account);
+        const bool item_news = slot != 0 && (comparison.new_arrears.count(slot) != 0 ||
+                                             loan_changed.count(slot) != 0);
+        if (was == now && r != registered.accounts.end() && !item_news) continue;
+        if (was == now && r == registered.accounts.end() && f == file.accounts.end()) continue;
+        if (r == registered.accounts.end())
+            comparison.differences.push_back("New in PURSFILE: " + AccountWords(account) + ", " +
+                                             FormatCents(now) + ".");
+        else if (was != now)
+            comparison.differences.push_back(Sentence(AccountWords(account), was, now));
+        if (slot != 0) {
+            std::optional<Cents> arrears;
+            if (const auto a = comparison.new_arrears.find(slot); a != comparison.new_arrears.end())
+                arrears = a->second;
+            Posting p = EnvelopePosting(slot, now - was, arrears);
+            if (const auto l = comparison.exact_loans.find(slot); l != comparison.exact_loans.end())
+                p.loan = l->second;
+            entry.postings.push_back(p);
+            envelope_posted.insert(slot);
+        } else if (IsRealBalanceAccount(account)) {
+            entry.postings.push_back(Real(account, now - was, now));
+            real_change += now - was;
+        } else {
+            Posting p;
+            p.account = account;
+            p.amount = now - was;
+            p.is_virtual = true;
+            p.balance = now;
+            entry.postings.push_back(p);
+        }
+    }
+    if (real_change != 0) entry.postings.push_back(Real("equity:adjustment", -real_change));
+    if (!entry.postings.empty()) comparison.entry = entry;
+    return comparison;
+}
+
+void ApplyComparison(const Comparison& comparison) {
+    for (const auto& [slot, arrears] : comparison.new_arrears)
+        ItemAmounts[slot][6] = ToStored(arrears);
+    for (const auto& [slot, balance] : comparison.exact_loans)
+        ExactLoanBalance[static_cast<size_t>(slot)] = balance;
+}
 
 }  // namespace purs::pursly

@@ -40,6 +40,7 @@ struct Posting {
     std::optional<Cents> balance;     // the balance it left, asserted
     std::optional<Cents> arrears;     // envelope postings
     std::optional<Cents> loan;        // a loan's exact balance after a payment
+    bool operator==(const Posting&) const = default;
 };
 
 struct Entry {
@@ -48,6 +49,7 @@ struct Entry {
     EntryKind kind = EntryKind::Adjustment;
     std::string description;          // "Deposit", "RENT chk 1234", ...
     std::vector<Posting> postings;
+    bool operator==(const Entry&) const = default;
 };
 
 // The account of an item's envelope: "budget:" + the code, with characters the journal cannot
@@ -72,7 +74,9 @@ Entry MoveEntry(const MoveResult& result, const BudgetDay& day, int number);
 Entry CheckingEntry(const CheckingResult& result, const BudgetDay& day, int number);
 
 // Appends the entry's text to the register at path (created when missing) and forces it to the
-// disk before returning; FatalError with the file error's message when it cannot.
+// disk before returning; FatalError with the file error's message when it cannot, and
+// FatalError("Register damaged") when the register does not end with a whole entry (a damaged
+// end is set aside first, never written over).
 void AppendEntry(const std::string& path, const Entry& entry);
 
 // The register read back.

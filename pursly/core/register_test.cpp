@@ -1,0 +1,281 @@
+#include "pursly/core/register.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "console/program_exit.h"
+#include "pursly/core/core_test_budget.h"
+#include "testing/test_support.h"
+
+namespace purs::pursly {
+namespace {
+
+using testing_support::MakeFixtureBudget;
+using testing_support::ProgramState;
+using testing_support::ReadFileText;
+using testing_support::TempDataDir;
+using testing_support::WriteFileText;
+
+constexpr int kMortg = 1, kPhone = 4, kGifts = 8, kMisc = 9;
+
+const BudgetDay kDay = MakeBudgetDay(2026, 1, 12);
+
+class RegisterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ExactLoanBalance = {};
+        MakeFixtureBudget(2, 1);
+    }
+    // Starts the register as pursly's first start does, then runs one of every operation,
+    // appending each entry as the program does.
+    void RunAWeek() {
+        Record(CompareWithModel(ReadRegister(RegisterFileName), kDay));
+        DepositRequest deposit;
+        deposit.income[1] = 60000;
+        deposit.income[2] = 4000;
+        deposit.to_savings = 2500;
+        deposit.savings_account = 1;
+        const DepositResult d = Deposit(deposit, kDay);
+        ASSERT_EQ(d.refusal, Refusal::None);
+        Append(DepositEntry(d, kDay, Next()));
+        const PaymentResult p = Pay({kMortg, 120000, "chk 101", true}, kDay);
+        ASSERT_EQ(p.refusal, Refusal::None);
+        Append(PaymentEntry(p, "chk 101", kDay, Next()));
+        MoveResult m = MoveBetweenEnvelopes(kMisc, kPhone, 1000);
+        ASSERT_EQ(m.refusal, Refusal::None);
+        Append(MoveEntry(m, kDay, Next()));
+        m = MoveToSavings(0, 0, 5000);
+        ASSERT_EQ(m.refusal, Refusal::None);
+        Append(MoveEntry(m, kDay, Next()));
+        m = MoveFromSavings(1, 3, 1500);
+        ASSERT_EQ(m.refusal, Refusal::None);
+        Append(MoveEntry(m, kDay, Next()));
+        const CheckingResult c = RecordStatement(CheckingCents() - 1234);
+        ASSERT_EQ(c.refusal, Refusal::None);
+        Append(CheckingEntry(c, kDay, Next()));
+    }
+    void Record(const Comparison& comparison) {
+        ApplyComparison(comparison);
+        if (comparison.entry) AppendEntry(RegisterFileName, *comparison.entry);
+    }
+    void Append(const Entry& entry) { AppendEntry(RegisterFileName, entry); }
+    int Next() { return ReadRegister(RegisterFileName).NextNumber(); }
+
+    ProgramState state;
+    TempDataDir dir;
+};
+
+TEST_F(RegisterTest, EntriesReadBackAsWrittenAndAgreeWithTheModel) {
+    EXPECT_EQ(ReadRegister(RegisterFileName).state, RegisterState::Missing);
+    RunAWeek();
+    const RegisterRead read = ReadRegister(RegisterFileName);
+    ASSERT_EQ(read.state, RegisterState::Sound) << ReadFileText(RegisterFileName);
+    ASSERT_EQ(read.entries.size(), 7u);
+    for (size_t k = 0; k < read.entries.size(); ++k) {
+        EXPECT_EQ(read.entries[k].number, static_cast<int>(k) + 1);
+        // Every entry reads back into the same entry.
+        EXPECT_EQ(ParseRegister(FormatEntry(read.entries[k])).entries.at(0), read.entries[k]);
+    }
+    EXPECT_EQ(read.entries[0].kind, EntryKind::Opening);
+    EXPECT_EQ(read.entries[6].kind, EntryKind::Checking);
+    // The balances the entries left are the model's, every one of them.
+    EXPECT_EQ(LastBalances(read.entries), ModelBalances());
+    const Comparison again = CompareWithModel(read, kDay);
+    EXPECT_TRUE(again.differences.empty()) << again.differences.front();
+    EXPECT_FALSE(again.entry);
+}
+
+TEST_F(RegisterTest, APaymentEntryAsTheToolsSeeIt) {
+    ItemAmounts[kMortg][3] = 1200.00f;
+    const PaymentResult p = Pay({kMortg, 120000, "chk 101; late", true}, kDay);
+    ASSERT_EQ(p.refusal, Refusal::None);
+    EXPECT_EQ(FormatEntry(PaymentEntry(p, "chk 101; late", kDay, 3)),
+              "2026-01-12 Payment MORTG chk 101, late  ; pursly: 3 payment 5\n"
+              "    assets:checking                     -1200.00 = 1800.00\n"
+              "    expenses:MORTG:interest               812.50\n"
+              "    expenses:MORTG:escrow                 150.00\n"
+              "    expenses:MORTG                        237.50\n"
+              "    (budget:MORTG)                      -1200.00 = 0.00  ; arrears: 0.00, loan: 149762.50\n"
+              "\n");
+}
+
+TEST_F(RegisterTest, AccountNamesTakeOnlyWhatTheJournalReads) {
+    ItemCode[2] = "CAR";
+    ItemCode[3] = "a b;c";
+    ItemCode[4] = "(X)";
+    ItemCode[5] = "car";
+    ItemCode[6] = "CAR";
+    EXPECT_EQ(EnvelopeAccount(2), "budget:CAR_2");
+    EXPECT_EQ(EnvelopeAccount(6), "budget:CAR_6");
+    EXPECT_EQ(EnvelopeAccount(5), "budget:car");
+    EXPECT_EQ(EnvelopeAccount(3), "budget:a_b_c");
+    EXPECT_EQ(ExpenseAccount(4), "expenses:_X_");
+    EXPECT_EQ(IncomeAccount(1), "income:JOB");
+    EXPECT_EQ(SavingsAccount(0), "savings:free");
+    SavingsCode[2] = "free";
+    EXPECT_EQ(SavingsAccount(2), "savings:free_2");
+    ItemCode[7] = "unassigned";
+    EXPECT_EQ(EnvelopeAccount(7), "budget:unassigned_7");
+}
+
+// A killed append leaves any beginning of the last entry; wherever it was cut, that entry is
+// reported and the earlier ones are kept.
+TEST_F(RegisterTest, AnEntryCutShortAnywhereIsReportedAndTheEarlierOnesKept) {
+    RunAWeek();
+    const std::string text = ReadFileText(RegisterFileName);
+    const RegisterRead whole = ParseRegister(text);
+    const std::string last = FormatEntry(whole.entries.back());
+    const size_t start = text.size() - last.size();
+    int header_line = 1;
+    for (size_t k = 0; k < start; ++k) header_line += text[k] == '\n';
+    for (size_t cut = start + 1; cut < text.size() - 1; ++cut) {
+        const RegisterRead read = ParseRegister(text.substr(0, cut));
+        ASSERT_EQ(read.state, RegisterState::DamagedTail) << cut;
+        ASSERT_EQ(read.entries.size(), whole.entries.size() - 1) << cut;
+        EXPECT_EQ(read.problem_line, header_line);
+        EXPECT_EQ(read.damaged_text, text.substr(start, cut - start));
+    }
+    // Only the blank line after it missing: the entry is whole.
+    EXPECT_EQ(ParseRegister(text.substr(0, text.size() - 1)).state, RegisterState::Sound);
+}
+
+TEST_F(RegisterTest, ADamagedEndIsSetAsideAsCommentsBeforeTheNextEntry) {
+    RunAWeek();
+    const std::string text = ReadFileText(RegisterFileName);
+    const std::string cut = text.substr(0, text.size() - 40);
+    WriteFileText(RegisterFileName, cut);
+    const RegisterRead read = ReadRegister(RegisterFileName);
+    ASSERT_EQ(read.state, RegisterState::DamagedTail);
+    const Entry next = MoveEntry(MoveBetweenEnvelopes(kMisc, kPhone, 100), kDay, read.NextNumber());
+    EXPECT_THROW(AppendEntry(RegisterFileName, next), FatalError);
+    EXPECT_EQ(ReadFileText(RegisterFileName), cut);
+
+    SetDamagedTailAside(RegisterFileName, read);
+    AppendEntry(RegisterFileName, next);
+    const std::string repaired = ReadFileText(RegisterFileName);
+    // Nothing of the damaged entry is lost: each of its lines is there, as a comment.
+    EXPECT_NE(repaired.find("; damaged: " + read.damaged_text.substr(0, read.damaged_text.find('\n'))),
+              std::string::npos);
+    const RegisterRead after = ReadRegister(RegisterFileName);
+    ASSERT_EQ(after.state, RegisterState::Sound);
+    ASSERT_EQ(after.entries.size(), read.entries.size() + 1);
+    EXPECT_EQ(after.entries.back(), next);
+}
+
+TEST_F(RegisterTest, AnUnreadableEarlierEntryIsNotTakenForADamagedEnd) {
+    RunAWeek();
+    std::string text = ReadFileText(RegisterFileName);
+    const size_t second = text.find("; pursly: 2 ");
+    const size_t posting = text.find("\n    ", second) + 5;
+    text.replace(posting, text.find('\n', posting) - posting, "garbage");
+    const RegisterRead read = ParseRegister(text);
+    EXPECT_EQ(read.state, RegisterState::Unreadable);
+    EXPECT_EQ(read.entries.size(), 1u);
+    EXPECT_GT(read.problem_line, 1);
+}
+
+// What pursprep may change between two runs of pursly, and what the start-up comparison says.
+TEST_F(RegisterTest, ChangesMadeByPursprepAreToldAndRecordedOnce) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> sentences;
+    };
+    const Case kCases[] = {
+        {"a new checking balance", [] { CheckingBalance = 2500.00f; CheckingCopy = 2500.00f; },
+         {"Checking: ", "Unassigned money: "}},
+        {"arrears worked out again",
+         [] { ItemAmounts[kPhone][6] = -49.47f; },
+         {"Arrears of PHONE: -39.47 in the register; PURSFILE has -49.47 for an empty envelope, so "}},
+        {"an item deleted, its envelope to MISC",
+         [] {
+             ItemAmounts[kMisc][3] += ItemAmounts[kGifts][3];
+             ItemAmounts[kGifts][3] = 0;
+             ItemCode[kGifts] = PlaceholderCode;
+             ItemFreq[kGifts] = "-";
+         },
+         {"Envelope GIFTS: ", "Envelope MISC: "}},
+        {"an item renamed", [] { ItemCode[kGifts] = "PETS"; },
+         {"Envelope GIFTS: ", "New in PURSFILE: Envelope PETS, "}},
+        {"a loan balance typed again", [] { ItemAmounts[kMortg][5] = 140000.00f; },
+         {"Balance of MORTG: "}},
+        {"savings typed again", [] { TotalSavings = 2100.00f; }, {"Savings free: "}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::remove(RegisterFileName);
+        MakeFixtureBudget(2, 1);
+        ExactLoanBalance = {};
+        RunAWeek();
+        // Between the runs: pursly's exact figures are gone, pursprep changes the file.
+        ExactLoanBalance = {};
+        c.change();
+        const Comparison comparison = CompareWithModel(ReadRegister(RegisterFileName), kDay);
+        ASSERT_EQ(comparison.differences.size(), c.sentences.size());
+        for (size_t k = 0; k < c.sentences.size(); ++k)
+            EXPECT_EQ(comparison.differences[k].rfind(c.sentences[k], 0), 0u) << comparison.differences[k];
+        ASSERT_TRUE(comparison.entry);
+        EXPECT_EQ(comparison.entry->kind, EntryKind::Adjustment);
+        Record(comparison);
+        const RegisterRead read = ReadRegister(RegisterFileName);
+        ASSERT_EQ(read.state, RegisterState::Sound);
+        // The register now ends at the model's figures (an account gone from the model stays
+        // in the register at 0).
+        const Balances registered = LastBalances(read.entries);
+        for (const auto& [account, balance] : ModelBalances().accounts)
+            EXPECT_EQ(registered.accounts.at(account), balance) << account;
+        EXPECT_FALSE(CompareWithModel(read, kDay).entry);
+    }
+}
+
+TEST_F(RegisterTest, ArrearsPursprepWorkedOutAgainCountTheEnvelope) {
+    RunAWeek();
+    const Cents envelope = EnvelopeOf(kPhone);
+    ItemAmounts[kPhone][6] = -49.47f;
+    const Comparison comparison = CompareWithModel(ReadRegister(RegisterFileName), kDay);
+    ApplyComparison(comparison);
+    EXPECT_EQ(ArrearsOf(kPhone), envelope - 4947);
+}
+
+TEST_F(RegisterTest, TheExactLoanBalanceOutlivesTheFileSingle) {
+    ItemAmounts[kMortg][5] = 149762.54f;  // the file keeps 149762.546875
+    ExactLoanBalance[kMortg] = 14976254;
+    Record(CompareWithModel(ReadRegister(RegisterFileName), kDay));
+    ExactLoanBalance = {};
+    EXPECT_EQ(LoanBalanceOf(kMortg), 14976255);  // no exact figure: the single to the cent
+    const Comparison comparison = CompareWithModel(ReadRegister(RegisterFileName), kDay);
+    EXPECT_TRUE(comparison.differences.empty());
+    ApplyComparison(comparison);
+    ItemAmounts[kMortg][3] = 1200.00f;
+    const PaymentResult p = Pay({kMortg, 120000, "", true}, kDay);
+    // 149762.54 x 6.5 % / 12 = 811.21.
+    EXPECT_EQ(p.loan.interest, 81121);
+    EXPECT_EQ(LoanBalanceOf(kMortg), 14976254 - (120000 - 15000 - 81121));
+}
+
+TEST_F(RegisterTest, TheOpeningEntryHoldsTheBudgetAsPursprepLeftIt) {
+    const Comparison comparison = CompareWithModel(ReadRegister(RegisterFileName), kDay);
+    ASSERT_TRUE(comparison.is_new);
+    ASSERT_TRUE(comparison.entry);
+    const Entry& opening = *comparison.entry;
+    EXPECT_EQ(opening.kind, EntryKind::Opening);
+    Cents real = 0;
+    for (const Posting& p : opening.postings)
+        if (!p.is_virtual) real += p.amount;
+    EXPECT_EQ(real, 0);
+    const Balances balances = LastBalances({opening});
+    EXPECT_EQ(balances, ModelBalances());
+    EXPECT_EQ(balances.accounts.at("assets:checking"), 300000);
+    EXPECT_EQ(balances.accounts.at("savings:EMERG"), 120000);
+    EXPECT_EQ(balances.accounts.at("savings:free"), 80000);
+    EXPECT_EQ(balances.accounts.at("budget:unassigned"), 300000);
+    EXPECT_EQ(balances.arrears.at("budget:MORTG"), ToCents(ItemAmounts[kMortg][6]));
+    EXPECT_EQ(balances.loans.at("budget:MORTG"), 15000000);
+    EXPECT_EQ(comparison.exact_loans.at(kMortg), 15000000);
+}
+
+}  // namespace
+}  // namespace purs::pursly
