@@ -9,8 +9,8 @@
 #include <set>
 #include <string_view>
 
-#include "console/program_exit.h"
-#include "store/safe_write.h"
+#include "base/program_exit.h"
+#include "base/safe_write.h"
 
 namespace purs::pursly {
 

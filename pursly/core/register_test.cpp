@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "console/program_exit.h"
+#include "base/program_exit.h"
 #include "pursly/core/core_test_budget.h"
 #include "testing/test_support.h"
 
