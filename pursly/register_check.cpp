@@ -59,7 +59,7 @@ void ReportDamagedTail(const pursly::RegisterRead& read) {
 void ShowComparison(const pursly::Comparison& comparison) {
     ShowCheckTitle();
     if (comparison.is_new)
-        PrintAt(3, 1, 2, "A new register begins with the budget as PURSPREP left it.");
+        PrintAt(3, 1, 2, "There is no register yet: it begins now.");
     else
         PrintAt(3, 1, 2, "PURSPREP has changed these figures since the register's last entry:");
     int row = FirstListRow;

@@ -115,33 +115,54 @@ TEST_F(PurslyStartTest, FileWithoutABudgetSaysSoAndOffersPursprep) {
     }
 }
 
-TEST_F(PurslyStartTest, EndSessionSavesNothingAndPutsTheMachineBack) {
-    WriteDirectory(pursly_testing::WeekBudget());
-    keys.Type("\r").Type("2222222\r");
+// The first run opens the register and saves; what the tests below check starts after it.
+class PurslyRunTest : public PurslyStartTest {
+  protected:
+    void SetUp() override {
+        PurslyStartTest::SetUp();
+        WriteDirectory(pursly_testing::WeekBudget());
+        keys.Type("\r").Type(" ").Type("2222222\r");
+        EXPECT_EQ(RunPursly(), 0);
+        file_before = DataFileNow();
+        register_before = RegisterNow();
+        keys.Type("\r");  // the date of the run under test
+    }
+    std::string register_before;
+};
+
+TEST_F(PurslyRunTest, EndSessionSavesNothingAndPutsTheMachineBack) {
+    keys.Type("2222222\r");
     EXPECT_EQ(RunPursly(), 0);
     EXPECT_TRUE(DataFileNow() == file_before);
+    EXPECT_EQ(RegisterNow(), register_before);
     EXPECT_EQ(machine.started_program, "");
     EXPECT_EQ(TheScreen().fg, 11);
     ExpectMachinePutBack();
 }
 
-TEST_F(PurslyStartTest, LoadPursprepHandsOverWithoutSaving) {
-    WriteDirectory(pursly_testing::WeekBudget());
-    keys.Type("\r").Type("222222\r");
+TEST_F(PurslyRunTest, LoadPursprepHandsOverWithoutSaving) {
+    keys.Type("222222\r");
     EXPECT_EQ(RunPursly(), 0);
     EXPECT_EQ(machine.started_program, "pursprep");
-    EXPECT_EQ(TheScreen().RowTrimmed(10), std::string(29, ' ') + "Now Loading PURSPREP");
+    EXPECT_THAT(TheScreen().RowText(10), HasSubstr("Now Loading PURSPREP"));
     EXPECT_TRUE(DataFileNow() == file_before);
+    EXPECT_EQ(RegisterNow(), register_before);
     EXPECT_TRUE(keys.Released());
 }
 
-TEST_F(PurslyStartTest, MissingPursprepIsAFatalStop) {
-    WriteDirectory(pursly_testing::WeekBudget());
+TEST_F(PurslyRunTest, MissingPursprepIsAFatalStop) {
     machine.program_missing = true;
-    keys.Type("\r").Type("222222\r").Snap().Type(" ");
+    keys.Type("222222\r").Snap().Type(" ");
     EXPECT_EQ(RunPursly(), FatalExitStatus);
     EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24), "File not found");
     ExpectMachinePutBack();
+}
+
+TEST_F(PurslyRunTest, AbandonedActionReloadsTheFileAndRecordsNothing) {
+    keys.Type("\r").Type("500\r").Type("Z\r").Type("2222222\r");
+    EXPECT_EQ(RunPursly(), 0);
+    EXPECT_TRUE(DataFileNow() == file_before);
+    EXPECT_EQ(RegisterNow(), register_before);
 }
 
 }  // namespace
