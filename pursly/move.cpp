@@ -93,7 +93,7 @@ void MoveMoney() {
         const bool to_savings = from >= Unassigned && to == Savings;
         const bool from_savings = from == Savings && to >= Unassigned;
         if (!envelopes && !to_savings && !from_savings) {
-            ShowMessage("Money moves between two envelopes, or between checking and savings.");
+            ShowMessage("Money moves between two envelopes, or checking and savings.");
             continue;
         }
         int account = 0;
