@@ -66,7 +66,7 @@ void DrawRow(int row, int item) {
     const pursly::PaymentNote last = pursly::LastPaymentOf(item);
     if (!last.present) return;
     PrintAt(row, 60, 2, ScreenDate(last.date));
-    PrintCentsAt(71, "######.##", last.amount);
+    PrintCentsAt(72, "######.##", last.amount);
 }
 
 }  // namespace
@@ -113,7 +113,7 @@ void DrawEnvelopeSheet(int first_index) {
     PrintCentsAt(30, "#######.##", totals.targets);
     PrintCentsAt(40, "#######.##", totals.arrears);
     PrintAt(TotalsRow, 51, 2, "Due this week");
-    PrintCentsAt(71, "######.##", totals.due_this_week);
+    PrintCentsAt(72, "######.##", totals.due_this_week);
     SetColourPair(2);
 }
 

@@ -28,6 +28,8 @@ void ShowEnvelopes() {
         WaitKey();
         if (KeyIn == "8") first = std::max(0, first - 1);
         if (KeyIn == "2") first = std::min(last_first, first + 1);
+        // Each page opens at its top.
+        if (IsAnswer(KeyIn, 'B') || IsAnswer(KeyIn, 'S')) first = 0;
         if (IsAnswer(KeyIn, 'B')) bars = true;
         if (IsAnswer(KeyIn, 'S')) bars = false;
         if (IsAnswer(KeyIn, 'Z') || KeyIn == "\r" || KeyIn == "\x1b") break;
