@@ -197,6 +197,8 @@ class CursesDisplay : public Display {
         if (!active_) return;
         active_ = false;
         terminal.active = 0;
+        if (cursor_state_ == 0) PutCapability("cnorm");  // curses does not know it is hidden
+        cursor_state_ = -1;
         endwin();
         if (terminal.modes_saved) tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal.modes);
         std::fflush(stdout);
@@ -248,6 +250,7 @@ class CursesDisplay : public Display {
         nonl();
         keypad(stdscr, TRUE);
         intrflush(stdscr, FALSE);
+        typeahead(-1);  // see below
         set_escdelay(EscapeDelay);
         if (has_colors()) {
             start_color();
@@ -263,7 +266,18 @@ class CursesDisplay : public Display {
         AppendCapability("cnorm");
         AppendCapability("rmkx");
         AppendCapability("rmcup");
+        // Until its screen has once been suspended, curses flushes its output after every
+        // cursor movement: a full screen would leave in dozens of small writes. Suspended
+        // once here, before anything is drawn, it sends each update in one write when the
+        // first refresh resumes it. Its check for typed-ahead keys between rows is off too:
+        // a key waiting is read after the update, which is then whole on the terminal.
+        endwin();
         started_ = true;
+    }
+
+    static void PutCapability(const char* name) {
+        char* text = tigetstr(name);
+        if (text != nullptr && text != reinterpret_cast<char*>(-1)) putp(text);
     }
 
     static bool CanPlaceCursor() {
@@ -361,7 +375,9 @@ class CursesDisplay : public Display {
         int state = visible ? 1 : 0;
         if (state == cursor_state_) return;
         cursor_state_ = state;
-        curs_set(state);
+        // Through curses' output buffer, so that it leaves with the update it belongs to;
+        // curs_set would write it at once, on its own.
+        PutCapability(visible ? "cnorm" : "civis");
         leaveok(stdscr, visible ? FALSE : TRUE);
     }
 

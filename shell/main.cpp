@@ -1,10 +1,39 @@
-// pursprep: installs the terminal and the machine, then runs the program.
+// pursprep: answers --help and --version, else installs the terminal and the machine and
+// runs the program.
+#include <iostream>
+
 #include "console/curses_display.h"
+#include "base/command_line.h"
 #include "platform/linux_machine.h"
 #include "shell/shell.h"
 #include "store/dir_lock.h"
 
-int main() {
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: pursprep [--help | --version]\n"
+    "\n"
+    "Builds and revises a household's weekly budget: bills, loans and spending categories,\n"
+    "income sources, savings and the checking account, all turned into weekly figures and\n"
+    "set against each other. A full-screen program for a terminal of at least 80 columns by\n"
+    "25 rows, driven from the keyboard.\n"
+    "\n"
+    "It works on the current directory and reads no other options:\n"
+    "  PURSFILE       the budget: read at start, written after every completed action\n"
+    "  CLRVALUE       the colour scheme, only read\n"
+    "  PURSFILE.BAK   the backup copy made at every save (or DRIVEA/PURSFILE,\n"
+    "                 DRIVEB/PURSFILE or none, as chosen in pursconf)\n"
+    "\n"
+    "pursconf prepares a directory for it; run that first. From its menu pursprep hands\n"
+    "over to pursly, the everyday program, which works on the same PURSFILE.\n"
+    "\n"
+    "The manual: man pursprep; the data file: man 5 PURSFILE.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (auto status = purs::AnswerCommandLine(argc, argv, "pursprep", kHelp, std::cout, std::cerr))
+        return *status;
     // Before the terminal is taken: a refusal is one plain line on the terminal as it is.
     if (!purs::LockDataDirectoryFor("pursprep")) return purs::DirectoryInUseExitStatus;
     auto display = purs::MakeCursesDisplay();

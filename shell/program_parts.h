@@ -17,6 +17,7 @@
 // system" and ends the program with FatalExitStatus.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,10 @@ inline constexpr int FatalExitStatus = 1;
 // shown and the machine put back; the terminal is given back and the machine shut down on
 // every way out.
 int RunFamilyProgram(const FamilyProgram& program, void (*run)());
+
+// After a stop at start-up on "File not found": one line naming the first of CLRVALUE and
+// PURSFILE missing from the current directory, the directory, and that pursconf makes them.
+void ReportMissingStartFile(std::string_view program, std::ostream& err);
 
 // Start-up up to and including the accepted date: the machine bytes, the colour scheme,
 // the title, the data model and the data file, the set-up check and the date question.

@@ -1,7 +1,12 @@
 // A whole program of the family, and its ways out: a normal end with a status (End
 // Session, the hand-over, the set-up message), and a stop on a file, disk, printer or
 // program-start error.
+#include <sys/stat.h>
+
+#include <cctype>
 #include <exception>
+#include <filesystem>
+#include <iostream>
 #include <string>
 
 #include "console/console.h"
@@ -12,6 +17,7 @@
 #include "platform/machine.h"
 #include "shell/program_parts.h"
 #include "store/budget_model.h"
+#include "store/data_file.h"
 
 namespace purs {
 
@@ -49,6 +55,29 @@ int StopOnFatalError(const std::string& message) {
     return FatalExitStatus;
 }
 
+bool IsReadableFile(const char* name) {
+    struct stat st {};
+    return stat(name, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+void ReportMissingStartFile(std::string_view program, std::ostream& err) {
+    const char* missing = nullptr;
+    for (const char* name : {"CLRVALUE", DataFileName})  // in the order start-up reads them
+        if (missing == nullptr && !IsReadableFile(name)) missing = name;
+    if (missing == nullptr) return;  // it came back in the meantime: nothing sure to say
+    std::error_code error;
+    std::string here = std::filesystem::current_path(error).string();
+    if (error) here = ".";
+    std::string command(program);
+    for (char& c : command) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    err << command << ": " << missing << " was not found in " << here
+        << "; pursconf prepares a directory for " << command << " (run it there first)\n";
+}
+
+namespace {
+
 int EndProgram(int status) {
     try {
         CurrentMachine().Shutdown();  // may still print a pending page
@@ -62,13 +91,20 @@ int EndProgram(int status) {
 }  // namespace
 
 int RunFamilyProgram(const FamilyProgram& program, void (*run)()) {
+    bool started = false;
     try {
         StartUp(program);
+        started = true;
         run();
     } catch (const ProgramEnd& end) {
         return EndProgram(end.status);
     } catch (const FatalError& error) {
-        return StopOnFatalError(error.what());
+        const int status = StopOnFatalError(error.what());
+        // The screen said "File not found" as it always did; with the terminal given back,
+        // the line left behind says which file, where, and what makes it.
+        if (!started && std::string(error.what()) == "File not found")
+            ReportMissingStartFile(program.name, std::cerr);
+        return status;
     }
     return EndProgram(0);
 }

@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <sstream>
+
 #include "console/console.h"
 #include "console/display.h"
 #include "base/program_exit.h"
@@ -127,6 +132,59 @@ TEST_F(RunPursprepTest, MissingSiblingIsAFatalError) {
     EXPECT_EQ(RunPursprep(), FatalExitStatus);
     EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24), "File not found");
     ExpectCleanEnd();
+}
+
+// The screen stays as it always was; after it, standard error names the missing file.
+TEST(RunPursprepStartUp, AStopOnAMissingFileLeavesALineSayingWhichAndWhere) {
+    struct Case {
+        const char* name;
+        std::function<void(testing_support::ProgramState&)> prepare;
+        const char* missing;  // nullptr: nothing is said
+    };
+    const Case cases[] = {
+        {"empty directory", [](testing_support::ProgramState&) {}, "CLRVALUE"},
+        {"no data file",
+         [](testing_support::ProgramState&) { shell_testing::WriteColourScheme(); }, "PURSFILE"},
+        {"data file a directory",
+         [](testing_support::ProgramState&) {
+             shell_testing::WriteColourScheme();
+             std::filesystem::create_directory(DataFileName);
+         },
+         "PURSFILE"},
+        {"data file cut short",
+         [](testing_support::ProgramState&) {
+             shell_testing::WriteColourScheme();
+             testing_support::WriteFileText(DataFileName, "3,5,0\r\n");
+         },
+         nullptr},
+        {"sibling missing after start-up",
+         [](testing_support::ProgramState& state) {
+             shell_testing::WriteColourScheme();
+             shell_testing::WriteDataFile(shell_testing::SmallBudget());
+             state.machine.program_missing = true;
+             state.keys.Type("05-06-92\r").Type("222222\r");
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::ProgramState state;
+        testing_support::TempDataDir dir;
+        c.prepare(state);
+        state.keys.Type(" ");
+        std::ostringstream err;
+        std::streambuf* earlier = std::cerr.rdbuf(err.rdbuf());
+        const int status = RunPursprep();
+        std::cerr.rdbuf(earlier);
+        EXPECT_EQ(status, FatalExitStatus);
+        EXPECT_TRUE(state.keys.Released());
+        EXPECT_EQ(err.str(), c.missing == nullptr
+                                 ? std::string()
+                                 : "pursprep: " + std::string(c.missing) + " was not found in " +
+                                       std::filesystem::current_path().string() +
+                                       "; pursconf prepares a directory for pursprep (run it "
+                                       "there first)\n");
+    }
 }
 
 TEST_F(RunPursprepTest, RunningOutOfScriptedKeysEscapesAsItself) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/command_line.h"
 #include "tools/setup_program.h"
 
 int main(int argc, char** argv) {
@@ -11,8 +12,8 @@ int main(int argc, char** argv) {
     purs::SetupOptions options;
     std::string error;
     if (!purs::ParseSetupArguments(arguments, options, error)) {
-        std::cerr << "pursconf: " << error << " (try pursconf --help)\n";
-        return 2;
+        std::cerr << purs::UsageError("pursconf", error);
+        return purs::UsageExitStatus;
     }
     return purs::RunSetup(options, std::cin, std::cout, std::cerr);
 }

@@ -1,5 +1,6 @@
 #include "tools/setup_program.h"
 
+#include <getopt.h>
 #include <sys/stat.h>
 
 #include <cctype>
@@ -9,6 +10,7 @@
 #include <ostream>
 
 #include "console/console.h"
+#include "base/command_line.h"
 #include "base/program_exit.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
@@ -23,7 +25,7 @@ namespace {
 constexpr const char* kColourSchemeFile = "CLRVALUE";
 
 const char* const kUsage[] = {
-    "Usage: pursconf [--defaults] [--mono] [--backup N]",
+    "Usage: pursconf [--defaults] [--mono] [--no-blink] [--backup N]",
     "",
     "Prepares the current directory for pursprep: writes the colour scheme CLRVALUE and,",
     "when there is none, a new, empty budget in PURSFILE. An existing PURSFILE is replaced",
@@ -33,8 +35,10 @@ const char* const kUsage[] = {
     "  --defaults   ask nothing: the backup copy goes to PURSFILE.BAK, an existing PURSFILE",
     "               is left alone",
     "  --mono       a colour scheme for monochrome screens",
+    "  --no-blink   the emphasised figures steady instead of flashing",
     "  --backup N   where the backup copy of a new PURSFILE goes (1 to 5, see below)",
     "  --help       this text",
+    "  --version    the version",
     "",
 };
 
@@ -140,34 +144,52 @@ int WriteFreshBudget(const SetupOptions& options, std::istream& in, std::ostream
 
 bool ParseSetupArguments(const std::vector<std::string>& arguments, SetupOptions& options,
                          std::string& error) {
-    for (size_t n = 0; n < arguments.size(); ++n) {
-        const std::string& a = arguments[n];
-        if (a == "--help" || a == "-h") {
-            options.help = true;
-        } else if (a == "--defaults") {
-            options.defaults = true;
-        } else if (a == "--mono") {
-            options.mono = true;
-        } else if (a == "--backup" || a.rfind("--backup=", 0) == 0) {
-            std::string value;
-            if (a == "--backup") {
-                if (n + 1 == arguments.size()) {
-                    error = "--backup needs a value from 1 to 5";
+    static const option kOptions[] = {{"help", no_argument, nullptr, 'h'},
+                                      {"version", no_argument, nullptr, 'V'},
+                                      {"defaults", no_argument, nullptr, 'd'},
+                                      {"mono", no_argument, nullptr, 'm'},
+                                      {"no-blink", no_argument, nullptr, 'n'},
+                                      {"backup", required_argument, nullptr, 'b'},
+                                      {nullptr, 0, nullptr, 0}};
+    std::vector<std::string> texts{"pursconf"};
+    texts.insert(texts.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& text : texts) argv.push_back(text.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(texts.size());
+    opterr = 0;  // one message of our own instead of getopt's
+    optind = 0;  // a fresh scan on every call
+    for (;;) {
+        const int at = optind == 0 ? 1 : optind;  // the argument being read
+        const int option = getopt_long(argc, argv.data(), "+:h", kOptions, nullptr);
+        if (option == -1) break;
+        switch (option) {
+            case 'h': options.help = true; break;
+            case 'V': options.version = true; break;
+            case 'd': options.defaults = true; break;
+            case 'm': options.mono = true; break;
+            case 'n': options.no_blink = true; break;
+            case 'b': {
+                const std::string value = optarg;
+                if (value.size() != 1 || value[0] < '1' || value[0] > '5') {
+                    error = "--backup needs a value from 1 to 5, not \"" + value + "\"";
                     return false;
                 }
-                value = arguments[++n];
-            } else {
-                value = a.substr(9);
+                options.backup = value[0] - '0';
+                break;
             }
-            if (value.size() != 1 || value[0] < '1' || value[0] > '5') {
-                error = "--backup needs a value from 1 to 5, not \"" + value + "\"";
+            case ':':
+                error = "--backup needs a value from 1 to 5";
                 return false;
-            }
-            options.backup = value[0] - '0';
-        } else {
-            error = "unknown option \"" + a + "\"";
-            return false;
+            default:
+                error = "unknown option \"" + texts[static_cast<size_t>(at)] + "\"";
+                return false;
         }
+    }
+    if (optind < argc) {
+        error = "takes no arguments, not \"" + texts[static_cast<size_t>(optind)] +
+                "\"; it works on the current directory";
+        return false;
     }
     return true;
 }
@@ -176,11 +198,13 @@ std::string SetupUsage() {
     std::string text;
     for (const char* line : kUsage) text += std::string(line) + '\n';
     for (const char* line : kBackupChoices) text += std::string(line) + '\n';
-    return text;
+    return text + "\nThe manual: man pursconf; the data file: man 5 PURSFILE.\n";
 }
 
-std::string ColourSchemeText(bool mono) {
-    const auto& scheme = mono ? MonochromeColourScheme : DefaultColourScheme;
+std::string ColourSchemeText(bool mono, bool blink) {
+    auto scheme = mono ? MonochromeColourScheme : DefaultColourScheme;
+    if (!blink)
+        for (ColourPairEntry& pair : scheme) pair.fg &= 15;
     std::string text;
     for (int line = 0; line < 2; ++line) {
         for (size_t n = 1; n <= 10; ++n) {
@@ -197,12 +221,13 @@ namespace {
 int SetUpDirectory(const SetupOptions& options, std::istream& in, std::ostream& out,
                    std::ostream& err) {
     try {
-        WriteFileSafely(kColourSchemeFile, ColourSchemeText(options.mono));
+        WriteFileSafely(kColourSchemeFile, ColourSchemeText(options.mono, !options.no_blink));
     } catch (const FatalError& error) {
         err << "pursconf: cannot write CLRVALUE: " << error.what() << '\n';
         return 1;
     }
-    out << "Wrote the " << (options.mono ? "monochrome" : "colour") << " scheme to CLRVALUE.\n";
+    out << "Wrote the " << (options.mono ? "monochrome" : "colour")
+        << (options.no_blink ? " scheme without blinking" : " scheme") << " to CLRVALUE.\n";
 
     struct stat st {};
     if (stat(DataFileName, &st) != 0) return WriteFreshBudget(options, in, out, err);
@@ -251,6 +276,10 @@ int SetUpDirectory(const SetupOptions& options, std::istream& in, std::ostream& 
 int RunSetup(const SetupOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
     if (options.help) {
         out << SetupUsage();
+        return 0;
+    }
+    if (options.version) {
+        out << VersionText("pursconf");
         return 0;
     }
     // The set-up rewrites PURSFILE, so it must not run under a pursprep or pursly that has it

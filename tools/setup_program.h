@@ -10,8 +10,10 @@ namespace purs {
 
 struct SetupOptions {
     bool help = false;
+    bool version = false;
     bool defaults = false;  // ask nothing: for scripts
     bool mono = false;      // the monochrome colour scheme
+    bool no_blink = false;  // pair 1 steady instead of flashing
     int backup = 0;         // DiskSetup 1..5 for a new data file; 0 = ask (or 4 with defaults)
 };
 
@@ -24,8 +26,9 @@ bool ParseSetupArguments(const std::vector<std::string>& arguments, SetupOptions
 std::string SetupUsage();
 
 // CLRVALUE's text for the scheme in use: the foregrounds of pairs 1 to 10, then their
-// backgrounds, one line each, comma-separated.
-std::string ColourSchemeText(bool mono);
+// backgrounds, one line each, comma-separated. Without blink every foreground is taken out
+// of the blinking range.
+std::string ColourSchemeText(bool mono, bool blink = true);
 
 // Does the set-up in the current directory, asking its questions on out and reading the
 // answers from in, line by line. Writes CLRVALUE; writes a new, empty PURSFILE when there is

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "base/command_line.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
 #include "store/fresh_budget.h"
@@ -91,7 +92,44 @@ TEST_F(SetupProgramTest, TheColourSchemeFileReadsBackAsTheScheme) {
             EXPECT_EQ(ColourPair[n].bg, scheme[n].bg);
         }
     }
-    EXPECT_EQ(ColourSchemeText(false), "14,15,11,10,13,7,7,12,14,8\r\n1,1,1,1,1,0,1,1,4,0\r\n");
+}
+
+// Pair 1 carries the emphasised figure the screens call flashing: it blinks unless asked not to.
+TEST_F(SetupProgramTest, EachSchemeOptionWritesItsScheme) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* scheme;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"--defaults"},
+         "30,15,11,10,13,7,7,12,14,8\r\n1,1,1,1,1,0,1,1,4,0\r\n",
+         "Wrote the colour scheme to CLRVALUE."},
+        {{"--defaults", "--no-blink"},
+         "14,15,11,10,13,7,7,12,14,8\r\n1,1,1,1,1,0,1,1,4,0\r\n",
+         "Wrote the colour scheme without blinking to CLRVALUE."},
+        {{"--defaults", "--mono"},
+         "31,7,15,7,15,7,7,15,0,8\r\n0,0,0,0,0,0,0,0,7,0\r\n",
+         "Wrote the monochrome scheme to CLRVALUE."},
+        {{"--mono", "--no-blink", "--defaults"},
+         "15,7,15,7,15,7,7,15,0,8\r\n0,0,0,0,0,0,0,0,7,0\r\n",
+         "Wrote the monochrome scheme without blinking to CLRVALUE."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        EXPECT_EQ(Run(c.arguments), 0);
+        EXPECT_EQ(ReadFileText("CLRVALUE"), c.scheme);
+        EXPECT_THAT(out.str(), ::testing::StartsWith(std::string(c.said) + "\n"));
+    }
+}
+
+TEST_F(SetupProgramTest, HelpAndVersionAnswerAndTouchNoFile) {
+    EXPECT_EQ(Run({"--version"}), 0);
+    EXPECT_THAT(out.str(), ::testing::StartsWith(VersionLine("pursconf") + "\n"));
+    EXPECT_EQ(Run({"--defaults", "--help"}), 0);
+    EXPECT_THAT(out.str(), ::testing::StartsWith("Usage: pursconf "));
+    EXPECT_THAT(out.str(), ::testing::HasSubstr("--no-blink"));
+    EXPECT_TRUE(FilesHere().empty());
 }
 
 TEST_F(SetupProgramTest, AsksWhereTheBackupGoesUntilAnswered) {
@@ -178,6 +216,8 @@ TEST(SetupArguments, RefusesWhatItDoesNotKnow) {
                                                {"--backup", "6"},
                                                {"--backup=0"},
                                                {"-x"},
+                                               {"--blink"},
+                                               {"--mono=1"},
                                                {"PURSFILE"},
                                                {"--backup", "12"}}) {
         SCOPED_TRACE(arguments.back());
@@ -188,10 +228,15 @@ TEST(SetupArguments, RefusesWhatItDoesNotKnow) {
     }
     SetupOptions options;
     std::string error;
-    EXPECT_TRUE(ParseSetupArguments({"--backup=2", "--mono", "--help"}, options, error));
+    EXPECT_TRUE(ParseSetupArguments({"--backup=2", "--mono", "--help", "--no-blink", "--version"},
+                                    options, error));
     EXPECT_EQ(options.backup, 2);
     EXPECT_TRUE(options.mono);
     EXPECT_TRUE(options.help);
+    EXPECT_TRUE(options.no_blink);
+    EXPECT_TRUE(options.version);
+    EXPECT_TRUE(ParseSetupArguments({"--backup", "3", "-h"}, options, error));
+    EXPECT_EQ(options.backup, 3);
 }
 
 }  // namespace

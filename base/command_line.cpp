@@ -1,0 +1,57 @@
+#include "base/command_line.h"
+
+#include <getopt.h>
+
+#include <ostream>
+
+#include "base/version.h"  // made by the build from the project's version
+
+namespace purs {
+
+std::string VersionLine(std::string_view program) {
+    return std::string(program) + " " + PURS_VERSION;
+}
+
+std::string VersionText(std::string_view program) {
+    return VersionLine(program) +
+           "\nOne of the three household budget programs pursconf, pursprep and pursly,"
+           "\nwhich share the data file PURSFILE of a data directory.\n";
+}
+
+std::string UsageError(std::string_view program, std::string_view problem) {
+    std::string name(program);
+    return name + ": " + std::string(problem) + " (try " + name + " --help)\n";
+}
+
+std::optional<int> AnswerCommandLine(int argc, char** argv, std::string_view program,
+                                     std::string_view help, std::ostream& out,
+                                     std::ostream& err) {
+    static const option kOptions[] = {{"help", no_argument, nullptr, 'h'},
+                                      {"version", no_argument, nullptr, 'V'},
+                                      {nullptr, 0, nullptr, 0}};
+    opterr = 0;  // the one line below instead of getopt's own
+    optind = 0;  // a fresh scan, also when called more than once in a process
+    for (;;) {
+        const int at = optind == 0 ? 1 : optind;  // the argument being read
+        int option = getopt_long(argc, argv, "+", kOptions, nullptr);
+        if (option == -1) break;
+        if (option == 'h') {
+            out << help;
+            return 0;
+        }
+        if (option == 'V') {
+            out << VersionText(program);
+            return 0;
+        }
+        err << UsageError(program, "unknown option \"" + std::string(argv[at]) + "\"");
+        return UsageExitStatus;
+    }
+    if (optind < argc) {
+        err << UsageError(program, "takes no arguments, not \"" + std::string(argv[optind]) +
+                                       "\"; it works on the current directory");
+        return UsageExitStatus;
+    }
+    return std::nullopt;
+}
+
+}  // namespace purs

@@ -1,0 +1,30 @@
+// The command line every program answers alike: --help and --version on standard output with
+// status 0, anything else unknown as a one-line error with status 2. The programs otherwise
+// read no options: they work on the current directory.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace purs {
+
+inline constexpr int UsageExitStatus = 2;
+
+// "pursprep 1.6": the first line of every program's --version.
+std::string VersionLine(std::string_view program);
+
+// The --version text: the version line and what the program belongs to.
+std::string VersionText(std::string_view program);
+
+// Reads argv with getopt_long. --help writes help, --version the version text, to out;
+// an unknown option or any argument writes one line to err. The exit status to end with
+// then, or nothing when the program is to run.
+std::optional<int> AnswerCommandLine(int argc, char** argv, std::string_view program,
+                                     std::string_view help, std::ostream& out, std::ostream& err);
+
+// The one-line error for a command line the program does not take, with the hint to --help.
+std::string UsageError(std::string_view program, std::string_view problem);
+
+}  // namespace purs

@@ -1,0 +1,89 @@
+#include "base/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/version.h"
+
+namespace purs {
+namespace {
+
+struct Answer {
+    std::optional<int> status;
+    std::string out;
+    std::string err;
+};
+
+Answer Ask(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "pursprep");
+    std::vector<char*> argv;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::ostringstream out, err;
+    Answer answer;
+    answer.status = AnswerCommandLine(static_cast<int>(arguments.size()), argv.data(),
+                                      "pursprep", "Usage: pursprep\n", out, err);
+    answer.out = out.str();
+    answer.err = err.str();
+    return answer;
+}
+
+TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string first_line;
+    };
+    const Case cases[] = {
+        {{"--help"}, "Usage: pursprep"},
+        {{"--version"}, "pursprep " PURS_VERSION},
+        {{"--vers"}, "pursprep " PURS_VERSION},  // getopt's unique abbreviation
+        {{"--help", "--bogus"}, "Usage: pursprep"},      // answered before the rest is read
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        Answer a = Ask(c.arguments);
+        EXPECT_EQ(a.status, 0);
+        EXPECT_EQ(a.out.substr(0, a.out.find('\n')), c.first_line);
+        EXPECT_EQ(a.err, "");
+    }
+}
+
+TEST(CommandLine, AnythingElseIsOneLineOfErrorWithStatusTwo) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "pursprep: unknown option \"--bogus\" (try pursprep --help)\n"},
+        {{"-h"}, "pursprep: unknown option \"-h\" (try pursprep --help)\n"},
+        {{"-xy"}, "pursprep: unknown option \"-xy\" (try pursprep --help)\n"},
+        {{"--help=yes"}, "pursprep: unknown option \"--help=yes\" (try pursprep --help)\n"},
+        {{"PURSFILE"},
+         "pursprep: takes no arguments, not \"PURSFILE\"; it works on the current directory "
+         "(try pursprep --help)\n"},
+        {{"--", "--help"},
+         "pursprep: takes no arguments, not \"--help\"; it works on the current directory "
+         "(try pursprep --help)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        Answer a = Ask(c.arguments);
+        EXPECT_EQ(a.status, UsageExitStatus);
+        EXPECT_EQ(a.err, c.error);
+        EXPECT_EQ(a.out, "");
+    }
+}
+
+TEST(CommandLine, NoArgumentsOrAnEndMarkerRunTheProgram) {
+    for (const auto& arguments : {std::vector<std::string>{}, std::vector<std::string>{"--"}}) {
+        Answer a = Ask(arguments);
+        EXPECT_FALSE(a.status.has_value());
+        EXPECT_EQ(a.out + a.err, "");
+    }
+}
+
+}  // namespace
+}  // namespace purs

@@ -1,0 +1,120 @@
+"""The manual pages render cleanly, and the Debian package of this build holds what it must,
+passes lintian, and works where it is unpacked: pursprep there hands over to the pursly
+beside it."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+import tmuxterm
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PAGES = ("pursprep.1", "pursconf.1", "pursly.1", "PURSFILE.5")
+PROGRAMS = ("pursprep", "pursconf", "pursly")
+LOAD = 6  # the Load PURSLY Program entry, counted from the top of the menu
+
+
+def run(*command, **kwargs):
+    return subprocess.run(command, capture_output=True, text=True, **kwargs)
+
+
+def render(page):
+    env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", MANWIDTH="80", MANPAGER="cat")
+    return run("man", "--warnings", "-E", "UTF-8", "-l", page, env=env)
+
+
+class ManualPages(unittest.TestCase):
+    def test_each_page_renders_without_warnings(self):
+        for page in PAGES:
+            with self.subTest(page=page):
+                shown = render(os.path.join(HERE, "..", "..", "man", page))
+                self.assertEqual(shown.returncode, 0, shown.stderr)
+                self.assertEqual(shown.stderr, "")
+                self.assertIn("NAME", shown.stdout)
+                self.assertIn("SEE ALSO", shown.stdout)
+
+
+class Package(tmuxterm.DataDirTest):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="purs-deb-")
+        config = os.path.join(tmuxterm.BIN, "CPackConfig.cmake")
+        made = run("cpack", "-G", "DEB", "--config", config, "-B", cls.work)
+        if made.returncode != 0:
+            raise AssertionError("cpack failed:\n" + made.stdout + made.stderr)
+        cls.deb = [os.path.join(cls.work, n) for n in os.listdir(cls.work) if n.endswith(".deb")][0]
+        cls.root = os.path.join(cls.work, "root")
+        subprocess.run(["dpkg-deb", "-x", cls.deb, cls.root], check=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def test_contents_and_control_fields(self):
+        listing = run("dpkg-deb", "-c", self.deb).stdout
+        paths = {line.split()[-1] for line in listing.splitlines()}
+        wanted = ["./usr/bin/" + p for p in PROGRAMS]
+        wanted += ["./usr/share/man/man%s/%s.gz" % (p[-1], p) for p in PAGES]
+        wanted += ["./usr/share/doc/pursprep/" + d for d in
+                   ("README.md", "PERFORMANCE.md", "RELIABILITY.md", "copyright", "changelog.gz")]
+        for path in wanted:
+            self.assertIn(path, paths)
+        fields = {f: run("dpkg-deb", "-f", self.deb, f).stdout.strip()
+                  for f in ("Package", "Depends", "Recommends", "Section")}
+        self.assertEqual(fields["Package"], "pursprep")
+        self.assertIn("libncursesw6", fields["Depends"])
+        self.assertEqual(fields["Recommends"], "libcups2")
+        for program in PROGRAMS:
+            sections = run("readelf", "-S", os.path.join(self.root, "usr/bin", program)).stdout
+            self.assertNotIn(".symtab", sections, program + " is not stripped")
+            self.assertNotIn(".debug_info", sections, program + " is not stripped")
+        for page in PAGES:
+            shown = render(os.path.join(self.root, "usr/share/man/man%s/%s.gz" % (page[-1], page)))
+            self.assertEqual(shown.stderr, "", page)
+
+    def test_lintian_reports_no_errors(self):
+        if shutil.which("lintian") is None:
+            self.skipTest("lintian is not installed (scripts/install-deps.sh --tests installs it)")
+        checked = run("lintian", "--fail-on", "error", self.deb)
+        errors = [line for line in checked.stdout.splitlines() if line.startswith("E:")]
+        self.assertEqual(errors, [])
+        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+
+    def test_unpacked_pursprep_hands_over_to_the_pursly_beside_it(self):
+        bin_dir = os.path.join(self.root, "usr/bin")
+        subprocess.run([os.path.join(bin_dir, "pursconf"), "--defaults"], cwd=self.dir,
+                       check=True, stdin=subprocess.DEVNULL, capture_output=True)
+        self.run_in_shell(os.path.join(bin_dir, "pursprep"))
+        self.enter_date()
+        self.choose(LOAD)
+        shell = int(self.term.tmux("display-message", "-p", "-t", "main", "#{pane_pid}"))
+        wanted = os.path.realpath(os.path.join(bin_dir, "pursly"))
+        deadline = time.monotonic() + 10
+        while wanted not in self.children_of(shell):
+            if time.monotonic() > deadline:
+                self.fail("pursly from the package did not start; running: %r; screen:\n%s"
+                          % (self.children_of(shell), self.term.screen()))
+            time.sleep(0.05)
+
+    @staticmethod
+    def children_of(pid):
+        """The executables of the processes whose parent is pid."""
+        found = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
+                if parent == pid:
+                    found.append(os.path.realpath("/proc/%s/exe" % entry))
+            except OSError:
+                continue
+        return found
+
+
+if __name__ == "__main__":
+    unittest.main()
