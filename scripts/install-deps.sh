@@ -6,6 +6,7 @@ packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock-
           libbenchmark-dev libcups2-dev tmux python3 clang libclang-rt-14-dev)
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(cups-daemon cups-client cups-bsd)
+    packages+=(hledger ledger)  # pursly's register is read by the real accounting tools
 fi
 
 missing=()

@@ -24,7 +24,7 @@ struct FixtureItem {
 };
 
 inline constexpr FixtureItem kFixtureItems[] = {
-    {"MORTG", "M", 1200.00f, 1}, {"CAR", "M", 350.00f, 3},  {"FOOD", "W", 120.00f, 0},
+    {"MORTG", "M", 1200.00f, 1}, {"CAR", "M", 350.00f, 3},   {"FOOD", "W", 120.00f, 0},
     {"PHONE", "M", 65.99f, 2},   {"INSUR", "Q", 300.00f, 2}, {"TAXES", "S", 250.00f, 6},
     {"LICEN", "A", 1000.00f, 9}, {"GIFTS", "I", 15.00f, 0},  {"MISC", "W", 25.00f, 0},
 };

@@ -12,16 +12,38 @@ namespace purs::pursly {
 
 namespace {
 
-bool Fits(Cents amount) { return HoldsExactly(amount); }
+bool Fits(Cents amount) {
+    return HoldsExactly(amount);
+}
 
-Cents Clamp0(Cents amount) { return amount < 0 ? 0 : amount; }
+// A result that says only why the request was refused.
+template <typename Result>
+Result Refused(Refusal reason) {
+    Result result;
+    result.refusal = reason;
+    return result;
+}
+
+// The refusal of an amount to pay or move: below 0, 0, or beyond what the file holds exactly.
+Refusal AmountRefusal(Cents amount) {
+    if (amount < 0) return Refusal::Negative;
+    if (amount == 0) return Refusal::NothingToDo;
+    if (!Fits(amount)) return Refusal::TooLarge;
+    return Refusal::None;
+}
+
+Cents Clamp0(Cents amount) {
+    return amount < 0 ? 0 : amount;
+}
 
 void AddToChecking(Cents change) {
     CheckingBalance = ToStored(CheckingCents() + change);
     CheckingAux = ToStored(ToCents(CheckingAux) + change);
 }
 
-bool UsableSlot(int slot) { return slot >= 1 && slot <= MaxItems; }
+bool UsableSlot(int slot) {
+    return slot >= 1 && slot <= MaxItems;
+}
 
 int DaysInMonth(int year, int month) {
     static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -29,10 +51,14 @@ int DaysInMonth(int year, int month) {
     return kDays[month];
 }
 
-bool CodeInUse(const std::string& code) { return !code.empty() && code != PlaceholderCode; }
+bool CodeInUse(const std::string& code) {
+    return !code.empty() && code != PlaceholderCode;
+}
 
 // The money of a savings account: free savings (0) or reserve account 1..5.
-Cents SavingsOf(int account) { return account == 0 ? FreeSavingsCents() : ReserveCents(account); }
+Cents SavingsOf(int account) {
+    return account == 0 ? FreeSavingsCents() : ReserveCents(account);
+}
 
 bool SavingsAccountUsable(int account) {
     return account == 0 || (account >= 1 && account <= MaxSavings && ReserveInUse(account));
@@ -58,14 +84,17 @@ Cents ToCents(float value) {
     return std::llround(cents);
 }
 
-float ToStored(Cents amount) { return static_cast<float>(static_cast<double>(amount) / 100.0); }
+float ToStored(Cents amount) {
+    return static_cast<float>(static_cast<double>(amount) / 100.0);
+}
 
-bool HoldsExactly(Cents amount) { return amount <= MaxExactCents && amount >= -MaxExactCents; }
+bool HoldsExactly(Cents amount) {
+    return amount <= MaxExactCents && amount >= -MaxExactCents;
+}
 
 std::string FormatCents(Cents amount) {
-    const unsigned long long magnitude =
-        amount < 0 ? 0ULL - static_cast<unsigned long long>(amount)
-                   : static_cast<unsigned long long>(amount);
+    const unsigned long long magnitude = amount < 0 ? 0ULL - static_cast<unsigned long long>(amount)
+                                                    : static_cast<unsigned long long>(amount);
     char text[40];
     std::snprintf(text, sizeof text, "%s%llu.%02llu", amount < 0 ? "-" : "", magnitude / 100,
                   magnitude % 100);
@@ -155,17 +184,28 @@ std::string BudgetWeekKey(const BudgetDay& day) {
 
 const char* RefusalText(Refusal reason) {
     switch (reason) {
-    case Refusal::None: return "";
-    case Refusal::NoBudget: return "There is no budget yet: no closing item MISC.";
-    case Refusal::Negative: return "Amounts cannot be negative.";
-    case Refusal::TooLarge: return "That amount is more than the data file can hold.";
-    case Refusal::SlotNotInUse: return "There is nothing in use there.";
-    case Refusal::SameEnvelope: return "Money cannot move from an envelope to itself.";
-    case Refusal::NotEnough: return "That is more than there is to move.";
-    case Refusal::BeyondEnvelope: return "That is more than the envelope holds.";
-    case Refusal::SecondDeposit: return "This week's deposit has been made already.";
-    case Refusal::BadNote: return "A note may not hold a double quote.";
-    case Refusal::NothingToDo: return "An amount of 0 changes nothing.";
+        case Refusal::None:
+            return "";
+        case Refusal::NoBudget:
+            return "There is no budget yet: no closing item MISC.";
+        case Refusal::Negative:
+            return "Amounts cannot be negative.";
+        case Refusal::TooLarge:
+            return "That amount is more than the data file can hold.";
+        case Refusal::SlotNotInUse:
+            return "There is nothing in use there.";
+        case Refusal::SameEnvelope:
+            return "Money cannot move from an envelope to itself.";
+        case Refusal::NotEnough:
+            return "That is more than there is to move.";
+        case Refusal::BeyondEnvelope:
+            return "That is more than the envelope holds.";
+        case Refusal::SecondDeposit:
+            return "This week's deposit has been made already.";
+        case Refusal::BadNote:
+            return "A note may not hold a double quote.";
+        case Refusal::NothingToDo:
+            return "An amount of 0 changes nothing.";
     }
     return "";
 }
@@ -175,38 +215,58 @@ const char* RefusalText(Refusal reason) {
 Frequency FrequencyOf(int slot) {
     if (!UsableSlot(slot) || ItemFreq[slot].size() != 1) return Frequency::None;
     switch (std::toupper(static_cast<unsigned char>(ItemFreq[slot][0]))) {
-    case 'W': return Frequency::Weekly;
-    case 'M': return Frequency::Monthly;
-    case 'Q': return Frequency::Quarterly;
-    case 'S': return Frequency::Semiannual;
-    case 'A': return Frequency::Annual;
-    case 'I': return Frequency::Indefinite;
-    default: return Frequency::None;
+        case 'W':
+            return Frequency::Weekly;
+        case 'M':
+            return Frequency::Monthly;
+        case 'Q':
+            return Frequency::Quarterly;
+        case 'S':
+            return Frequency::Semiannual;
+        case 'A':
+            return Frequency::Annual;
+        case 'I':
+            return Frequency::Indefinite;
+        default:
+            return Frequency::None;
     }
 }
 
 int PaymentsPerYear(Frequency frequency) {
     switch (frequency) {
-    case Frequency::Weekly: return 52;
-    case Frequency::Monthly: return 12;
-    case Frequency::Quarterly: return 4;
-    case Frequency::Semiannual: return 2;
-    case Frequency::Annual: return 1;
-    // An indefinite loan has no period of its own; lenders charge by the month, so it is.
-    case Frequency::Indefinite: return 12;
-    case Frequency::None: return 0;
+        case Frequency::Weekly:
+            return 52;
+        case Frequency::Monthly:
+            return 12;
+        case Frequency::Quarterly:
+            return 4;
+        case Frequency::Semiannual:
+            return 2;
+        case Frequency::Annual:
+            return 1;
+        // An indefinite loan has no period of its own; lenders charge by the month, so it is.
+        case Frequency::Indefinite:
+            return 12;
+        case Frequency::None:
+            return 0;
     }
     return 0;
 }
 
 int WeeksPerPeriod(Frequency frequency) {
     switch (frequency) {
-    case Frequency::Weekly: return 1;
-    case Frequency::Monthly: return 4;
-    case Frequency::Quarterly: return 12;
-    case Frequency::Semiannual: return 24;
-    case Frequency::Annual: return 48;
-    default: return 0;
+        case Frequency::Weekly:
+            return 1;
+        case Frequency::Monthly:
+            return 4;
+        case Frequency::Quarterly:
+            return 12;
+        case Frequency::Semiannual:
+            return 24;
+        case Frequency::Annual:
+            return 48;
+        default:
+            return 0;
     }
 }
 
@@ -219,15 +279,29 @@ int MiscSlot() {
     return UsableSlot(last) && IsClosingCode(ItemCode[last]) ? last : 0;
 }
 
-bool HasBudget() { return MiscSlot() != 0; }
+bool HasBudget() {
+    return MiscSlot() != 0;
+}
 
-bool IsTimePayment(int slot) { return SlotInUse(slot) && slot <= TimePayCount; }
+bool IsTimePayment(int slot) {
+    return SlotInUse(slot) && slot <= TimePayCount;
+}
 
-Cents PaymentOf(int slot) { return UsableSlot(slot) ? ToCents(ItemAmounts[slot][1]) : 0; }
-Cents WeeklyOf(int slot) { return UsableSlot(slot) ? ToCents(ItemAmounts[slot][2]) : 0; }
-Cents EnvelopeOf(int slot) { return UsableSlot(slot) ? ToCents(ItemAmounts[slot][3]) : 0; }
-Cents ArrearsOf(int slot) { return UsableSlot(slot) ? ToCents(ItemAmounts[slot][6]) : 0; }
-Cents TargetOf(int slot) { return EnvelopeOf(slot) - ArrearsOf(slot); }
+Cents PaymentOf(int slot) {
+    return UsableSlot(slot) ? ToCents(ItemAmounts[slot][1]) : 0;
+}
+Cents WeeklyOf(int slot) {
+    return UsableSlot(slot) ? ToCents(ItemAmounts[slot][2]) : 0;
+}
+Cents EnvelopeOf(int slot) {
+    return UsableSlot(slot) ? ToCents(ItemAmounts[slot][3]) : 0;
+}
+Cents ArrearsOf(int slot) {
+    return UsableSlot(slot) ? ToCents(ItemAmounts[slot][6]) : 0;
+}
+Cents TargetOf(int slot) {
+    return EnvelopeOf(slot) - ArrearsOf(slot);
+}
 
 Cents LoanBalanceOf(int slot) {
     if (!UsableSlot(slot)) return 0;
@@ -239,13 +313,17 @@ Cents LoanBalanceOf(int slot) {
 bool DueThisWeek(int slot, const BudgetDay& day) {
     if (!SlotInUse(slot)) return false;
     switch (FrequencyOf(slot)) {
-    case Frequency::Weekly: return true;
-    case Frequency::Monthly: return day.week >= 1 && day.week <= 4 && WeekTable[slot][day.week] == 1;
-    case Frequency::Quarterly:
-    case Frequency::Semiannual:
-    case Frequency::Annual:
-        return day.week == 1 && day.month >= 1 && day.month <= 12 && DueMonths[slot][day.month] == 1;
-    default: return false;
+        case Frequency::Weekly:
+            return true;
+        case Frequency::Monthly:
+            return day.week >= 1 && day.week <= 4 && WeekTable[slot][day.week] == 1;
+        case Frequency::Quarterly:
+        case Frequency::Semiannual:
+        case Frequency::Annual:
+            return day.week == 1 && day.month >= 1 && day.month <= 12 &&
+                   DueMonths[slot][day.month] == 1;
+        default:
+            return false;
     }
 }
 
@@ -321,16 +399,16 @@ PaymentNote ParsePaymentNote(std::string_view text) {
     const size_t first_blank = text.find(' ');
     if (first_blank != 10) return note;
     const size_t second_blank = text.find(' ', first_blank + 1);
-    const std::string_view amount_text =
-        text.substr(first_blank + 1, second_blank == std::string_view::npos
-                                         ? std::string_view::npos
-                                         : second_blank - first_blank - 1);
+    const std::string_view amount_text = text.substr(
+        first_blank + 1, second_blank == std::string_view::npos ? std::string_view::npos
+                                                                : second_blank - first_blank - 1);
     const auto amount = ParseCents(amount_text);
     if (!amount) return note;
     note.present = true;
     note.date = std::string(text.substr(0, 10));
     note.amount = *amount;
-    if (second_blank != std::string_view::npos) note.note = std::string(text.substr(second_blank + 1));
+    if (second_blank != std::string_view::npos)
+        note.note = std::string(text.substr(second_blank + 1));
     return note;
 }
 
@@ -346,7 +424,9 @@ PaymentNote LastPaymentOf(int slot) {
 
 // --- Totals ----------------------------------------------------------------------------------
 
-Cents CheckingCents() { return ToCents(CheckingBalance); }
+Cents CheckingCents() {
+    return ToCents(CheckingBalance);
+}
 
 Cents EnvelopesTotal() {
     Cents total = 0;
@@ -355,7 +435,9 @@ Cents EnvelopesTotal() {
     return total;
 }
 
-Cents UnassignedMoney() { return CheckingCents() - EnvelopesTotal(); }
+Cents UnassignedMoney() {
+    return CheckingCents() - EnvelopesTotal();
+}
 
 Cents ReserveCents(int account) {
     return account >= 1 && account <= MaxSavings ? ToCents(SavingsAmount[account]) : 0;
@@ -417,7 +499,9 @@ std::vector<WeeklyShare> WeeklyShares() {
 
 // --- Deposit ---------------------------------------------------------------------------------
 
-bool DepositMadeThisWeek(const BudgetDay& day) { return ReservedText == BudgetWeekKey(day); }
+bool DepositMadeThisWeek(const BudgetDay& day) {
+    return ReservedText == BudgetWeekKey(day);
+}
 
 std::string DepositResult::Sentence() const {
     if (refusal != Refusal::None || over_short == 0) return "";
@@ -476,7 +560,8 @@ DepositResult Deposit(const DepositRequest& request, const BudgetDay& day) {
     }
     for (int s = 1; s <= MaxIncome; ++s) {
         const Cents brought = request.income[static_cast<size_t>(s)];
-        const Cents stored = result.second_in_week ? ToCents(IncomeAmounts[s][2]) + brought : brought;
+        const Cents stored =
+            result.second_in_week ? ToCents(IncomeAmounts[s][2]) + brought : brought;
         if (!Fits(stored)) return refuse(Refusal::TooLarge);
     }
     if (!Fits(ToCents(TotalSavings) + result.to_savings) ||
@@ -493,7 +578,8 @@ DepositResult Deposit(const DepositRequest& request, const BudgetDay& day) {
     for (int s = 1; s <= MaxIncome; ++s) {
         const Cents brought = request.income[static_cast<size_t>(s)];
         if (result.second_in_week) {
-            if (brought != 0) IncomeAmounts[s][2] = ToStored(ToCents(IncomeAmounts[s][2]) + brought);
+            if (brought != 0)
+                IncomeAmounts[s][2] = ToStored(ToCents(IncomeAmounts[s][2]) + brought);
         } else if (IncomeInUse(s)) {
             IncomeAmounts[s][2] = ToStored(brought);
         }
@@ -539,20 +625,15 @@ LoanSplit SplitLoanPayment(int slot, Cents amount) {
 
 PaymentResult Pay(const PaymentRequest& request, const BudgetDay& day) {
     PaymentResult result;
-    result.refusal = Refusal::None;
-    auto refuse = [&](Refusal reason) {
-        PaymentResult refused;
-        refused.refusal = reason;
-        return refused;
-    };
+    auto refuse = Refused<PaymentResult>;
     const int slot = request.slot;
     if (!SlotInUse(slot)) return refuse(Refusal::SlotNotInUse);
-    if (request.amount < 0) return refuse(Refusal::Negative);
-    if (request.amount == 0) return refuse(Refusal::NothingToDo);
-    if (!Fits(request.amount)) return refuse(Refusal::TooLarge);
+    if (const Refusal reason = AmountRefusal(request.amount); reason != Refusal::None)
+        return refuse(reason);
     if (request.note.size() > 24) return refuse(Refusal::BadNote);
     for (const char c : request.note)
-        if (c == '"' || static_cast<unsigned char>(c) < 32 || c == 127) return refuse(Refusal::BadNote);
+        if (c == '"' || static_cast<unsigned char>(c) < 32 || c == 127)
+            return refuse(Refusal::BadNote);
 
     result.slot = slot;
     result.amount = request.amount;
@@ -586,20 +667,16 @@ PaymentResult Pay(const PaymentRequest& request, const BudgetDay& day) {
 
 MoveResult MoveBetweenEnvelopes(int from_slot, int to_slot, Cents amount) {
     MoveResult result;
-    auto refuse = [&](Refusal reason) {
-        MoveResult refused;
-        refused.refusal = reason;
-        return refused;
-    };
+    auto refuse = Refused<MoveResult>;
     if ((from_slot != 0 && !SlotInUse(from_slot)) || (to_slot != 0 && !SlotInUse(to_slot)))
         return refuse(Refusal::SlotNotInUse);
     if (from_slot == to_slot) return refuse(Refusal::SameEnvelope);
-    if (amount < 0) return refuse(Refusal::Negative);
-    if (amount == 0) return refuse(Refusal::NothingToDo);
-    if (!Fits(amount)) return refuse(Refusal::TooLarge);
+    if (const Refusal reason = AmountRefusal(amount); reason != Refusal::None)
+        return refuse(reason);
     const Cents available = from_slot == 0 ? UnassignedMoney() : EnvelopeOf(from_slot);
     if (amount > available) return refuse(Refusal::NotEnough);
-    if ((to_slot != 0 && (!Fits(EnvelopeOf(to_slot) + amount) || !Fits(ArrearsOf(to_slot) + amount))) ||
+    if ((to_slot != 0 &&
+         (!Fits(EnvelopeOf(to_slot) + amount) || !Fits(ArrearsOf(to_slot) + amount))) ||
         (from_slot != 0 && !Fits(ArrearsOf(from_slot) - amount)))
         return refuse(Refusal::TooLarge);
 
@@ -624,16 +701,11 @@ MoveResult MoveBetweenEnvelopes(int from_slot, int to_slot, Cents amount) {
 
 MoveResult MoveToSavings(int from_slot, int savings_account, Cents amount) {
     MoveResult result;
-    auto refuse = [&](Refusal reason) {
-        MoveResult refused;
-        refused.refusal = reason;
-        return refused;
-    };
+    auto refuse = Refused<MoveResult>;
     if (from_slot != 0 && !SlotInUse(from_slot)) return refuse(Refusal::SlotNotInUse);
     if (!SavingsAccountUsable(savings_account)) return refuse(Refusal::SlotNotInUse);
-    if (amount < 0) return refuse(Refusal::Negative);
-    if (amount == 0) return refuse(Refusal::NothingToDo);
-    if (!Fits(amount)) return refuse(Refusal::TooLarge);
+    if (const Refusal reason = AmountRefusal(amount); reason != Refusal::None)
+        return refuse(reason);
     const Cents available = from_slot == 0 ? UnassignedMoney() : EnvelopeOf(from_slot);
     if (amount > available) return refuse(Refusal::NotEnough);
     if (!Fits(ToCents(TotalSavings) + amount) || !Fits(SavingsOf(savings_account) + amount) ||
@@ -661,19 +733,15 @@ MoveResult MoveToSavings(int from_slot, int savings_account, Cents amount) {
 
 MoveResult MoveFromSavings(int savings_account, int to_slot, Cents amount) {
     MoveResult result;
-    auto refuse = [&](Refusal reason) {
-        MoveResult refused;
-        refused.refusal = reason;
-        return refused;
-    };
+    auto refuse = Refused<MoveResult>;
     if (to_slot != 0 && !SlotInUse(to_slot)) return refuse(Refusal::SlotNotInUse);
     if (!SavingsAccountUsable(savings_account)) return refuse(Refusal::SlotNotInUse);
-    if (amount < 0) return refuse(Refusal::Negative);
-    if (amount == 0) return refuse(Refusal::NothingToDo);
-    if (!Fits(amount)) return refuse(Refusal::TooLarge);
+    if (const Refusal reason = AmountRefusal(amount); reason != Refusal::None)
+        return refuse(reason);
     if (amount > SavingsOf(savings_account)) return refuse(Refusal::NotEnough);
     if (!Fits(CheckingCents() + amount) || !Fits(ToCents(CheckingAux) + amount) ||
-        (to_slot != 0 && (!Fits(EnvelopeOf(to_slot) + amount) || !Fits(ArrearsOf(to_slot) + amount))))
+        (to_slot != 0 &&
+         (!Fits(EnvelopeOf(to_slot) + amount) || !Fits(ArrearsOf(to_slot) + amount))))
         return refuse(Refusal::TooLarge);
 
     if (to_slot != 0) {

@@ -58,9 +58,9 @@ std::optional<Cents> ParseCents(std::string_view text, Cents limit = MaxExactCen
 // day is in its month, 1..5 ((day - 1) / 7 + 1). Year in full (1992, 2026).
 struct BudgetDay {
     int year = 0;
-    int month = 0;  // 1..12
-    int day = 0;    // 1..31
-    int week = 0;   // 1..5
+    int month = 0;            // 1..12
+    int day = 0;              // 1..31
+    int week = 0;             // 1..5
     std::string Iso() const;  // "2026-12-21"
     bool operator==(const BudgetDay&) const = default;
 };
@@ -78,16 +78,16 @@ std::string BudgetWeekKey(const BudgetDay& day);
 
 enum class Refusal {
     None,
-    NoBudget,          // no closing item MISC in use
-    Negative,          // an amount below 0 (a refund is a deposit or a move)
-    TooLarge,          // an amount, or a figure it would leave, beyond what the file holds exactly
-    SlotNotInUse,      // no item, income source or reserve account there
-    SameEnvelope,      // a move from an envelope to itself
-    NotEnough,         // a move of more than the source holds
-    BeyondEnvelope,    // a payment of more than the envelope holds, not yet confirmed
-    SecondDeposit,     // a second deposit in the same budget week, not yet confirmed
-    BadNote,           // a note with a double quote or a control character, or too long
-    NothingToDo,       // an amount of 0 where that means nothing
+    NoBudget,        // no closing item MISC in use
+    Negative,        // an amount below 0 (a refund is a deposit or a move)
+    TooLarge,        // an amount, or a figure it would leave, beyond what the file holds exactly
+    SlotNotInUse,    // no item, income source or reserve account there
+    SameEnvelope,    // a move from an envelope to itself
+    NotEnough,       // a move of more than the source holds
+    BeyondEnvelope,  // a payment of more than the envelope holds, not yet confirmed
+    SecondDeposit,   // a second deposit in the same budget week, not yet confirmed
+    BadNote,         // a note with a double quote or a control character, or too long
+    NothingToDo,     // an amount of 0 where that means nothing
 };
 // One plain sentence for the screen, e.g. "That is more than the envelope holds.".
 const char* RefusalText(Refusal reason);
@@ -165,10 +165,10 @@ PaymentNote LastPaymentOf(int slot);
 // ---------------------------------------------------------------------------------------------
 // Totals
 
-Cents CheckingCents();       // CheckingBalance
-Cents EnvelopesTotal();      // the sum of all envelopes in use
-Cents UnassignedMoney();     // checking - the envelopes
-Cents FreeSavingsCents();    // TotalSavings - the five reserve amounts, as pursprep works it out
+Cents CheckingCents();     // CheckingBalance
+Cents EnvelopesTotal();    // the sum of all envelopes in use
+Cents UnassignedMoney();   // checking - the envelopes
+Cents FreeSavingsCents();  // TotalSavings - the five reserve amounts, as pursprep works it out
 Cents ReserveCents(int account);  // SavingsAmount(j), j = 1..5
 bool ReserveInUse(int account);   // a code that is neither empty nor "-----"
 bool IncomeInUse(int source);     // a code that is neither empty nor "-----"
@@ -212,15 +212,15 @@ struct DepositResult {
     Refusal refusal = Refusal::None;
     bool second_in_week = false;
     std::array<Cents, 7> income_by_source{};  // 1..6 as requested
-    Cents income = 0;          // the sum of the sources
+    Cents income = 0;                         // the sum of the sources
     Cents to_savings = 0;
     int savings_account = 0;
-    Cents budgeted = 0;        // the sum of the shares of all items but MISC, and MISC's own
-    Cents over_short = 0;      // income - to_savings - budgeted: above 0 over, below 0 short
+    Cents budgeted = 0;             // the sum of the shares of all items but MISC, and MISC's own
+    Cents over_short = 0;           // income - to_savings - budgeted: above 0 over, below 0 short
     std::array<Cents, 39> share{};  // what each envelope got, MISC's over/short included
     Cents misc_after = 0;
     Cents checking_after = 0;
-    Cents savings_after = 0;        // the savings account it went to
+    Cents savings_after = 0;  // the savings account it went to
     Cents total_savings_after = 0;
     // The plain sentence for over or short, e.g. "This week's income is 12.50 short of the
     // budget; MISC is now -12.50." (empty when the income meets the budget exactly).
@@ -256,8 +256,8 @@ LoanSplit SplitLoanPayment(int slot, Cents amount);
 struct PaymentRequest {
     int slot = 0;
     Cents amount = 0;
-    std::string note;            // check number, shop; at most 24 characters, no double quote
-    bool confirm_beyond = false; // the user agreed to pay more than the envelope holds
+    std::string note;             // check number, shop; at most 24 characters, no double quote
+    bool confirm_beyond = false;  // the user agreed to pay more than the envelope holds
 };
 
 struct PaymentResult {
@@ -282,7 +282,7 @@ PaymentResult Pay(const PaymentRequest& request, const BudgetDay& day);
 struct MoveResult {
     Refusal refusal = Refusal::None;
     Cents amount = 0;
-    int from_slot = 0;   // 0 = the unassigned money (or none for a savings-to-checking move)
+    int from_slot = 0;  // 0 = the unassigned money (or none for a savings-to-checking move)
     int to_slot = 0;
     int savings_account = -1;  // -1 = none, 0 = free savings, 1..5 = reserve account
     bool to_savings = false;

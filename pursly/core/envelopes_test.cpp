@@ -18,7 +18,9 @@ using testing_support::ProgramState;
 constexpr int kMortg = 1, kCar = 2, kFood = 3, kPhone = 4, kInsur = 5, kTaxes = 6, kLicen = 7,
               kGifts = 8, kMisc = 9;
 
-BudgetDay Day(int year, int month, int day) { return MakeBudgetDay(year, month, day); }
+BudgetDay Day(int year, int month, int day) {
+    return MakeBudgetDay(year, month, day);
+}
 
 class EnvelopesTest : public ::testing::Test {
   protected:
@@ -32,7 +34,8 @@ class EnvelopesTest : public ::testing::Test {
 TEST(CentsTest, EveryCentBelowTheLimitSurvivesTheFileSingle) {
     for (Cents c = -MaxExactCents; c <= MaxExactCents; c += 7919)
         ASSERT_EQ(ToCents(ToStored(c)), c) << c;
-    for (const Cents c : {Cents{0}, Cents{1}, Cents{-1}, MaxExactCents, -MaxExactCents, Cents{1310719}})
+    for (const Cents c :
+         {Cents{0}, Cents{1}, Cents{-1}, MaxExactCents, -MaxExactCents, Cents{1310719}})
         EXPECT_EQ(ToCents(ToStored(c)), c) << c;
     EXPECT_TRUE(HoldsExactly(MaxExactCents));
     EXPECT_FALSE(HoldsExactly(MaxExactCents + 1));
@@ -45,18 +48,28 @@ TEST(CentsTest, FormatsAndParsesAmounts) {
         Cents cents;
         const char* text;
     };
-    for (const Case& c : {Case{0, "0.00"}, Case{-5, "-0.05"}, Case{123456, "1234.56"},
-                          Case{-1250, "-12.50"}})
+    for (const Case& c :
+         {Case{0, "0.00"}, Case{-5, "-0.05"}, Case{123456, "1234.56"}, Case{-1250, "-12.50"}})
         EXPECT_EQ(FormatCents(c.cents), c.text);
     struct Parse {
         const char* text;
         std::optional<Cents> cents;
     };
     const Parse kParses[] = {
-        {"12.5", 1250},        {" 7 ", 700},     {".05", 5},         {"-3", -300},
-        {"131071.99", 13107199}, {"0", 0},       {"1.234", std::nullopt}, {"1,2", std::nullopt},
-        {"", std::nullopt},    {".", std::nullopt}, {"131072", std::nullopt}, {"12a", std::nullopt},
-        {"1.2.3", std::nullopt}, {"- 5", std::nullopt},
+        {"12.5", 1250},
+        {" 7 ", 700},
+        {".05", 5},
+        {"-3", -300},
+        {"131071.99", 13107199},
+        {"0", 0},
+        {"1.234", std::nullopt},
+        {"1,2", std::nullopt},
+        {"", std::nullopt},
+        {".", std::nullopt},
+        {"131072", std::nullopt},
+        {"12a", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"- 5", std::nullopt},
     };
     for (const Parse& p : kParses) EXPECT_EQ(ParseCents(p.text), p.cents) << p.text;
     EXPECT_EQ(ToCents(0.1f), 10);
@@ -69,10 +82,14 @@ TEST(BudgetDayTest, ReadsTheStartUpDateAndItsWeek) {
         std::optional<BudgetDay> day;
     };
     const Case kCases[] = {
-        {"12-21-26", BudgetDay{2026, 12, 21, 3}},  {"05-06-92", BudgetDay{1992, 5, 6, 1}},
-        {"02-31-92", BudgetDay{1992, 2, 29, 5}},   {"02-30-26", BudgetDay{2026, 2, 28, 4}},
-        {"01-29-2027", BudgetDay{2027, 1, 29, 5}}, {"03-08-", BudgetDay{2030, 3, 8, 2}},
-        {"13-01-26", std::nullopt},                {"12-00-26", std::nullopt},
+        {"12-21-26", BudgetDay{2026, 12, 21, 3}},
+        {"05-06-92", BudgetDay{1992, 5, 6, 1}},
+        {"02-31-92", BudgetDay{1992, 2, 29, 5}},
+        {"02-30-26", BudgetDay{2026, 2, 28, 4}},
+        {"01-29-2027", BudgetDay{2027, 1, 29, 5}},
+        {"03-08-", BudgetDay{2030, 3, 8, 2}},
+        {"13-01-26", std::nullopt},
+        {"12-00-26", std::nullopt},
         {"12-21-x6", std::nullopt},
     };
     for (const Case& c : kCases) EXPECT_EQ(BudgetDayFromText(c.text, 2030), c.day) << c.text;
@@ -88,22 +105,22 @@ TEST_F(EnvelopesTest, WeeklySharesAndDueWeeksFollowTheCalendar) {
         bool due;
     };
     const Case kCases[] = {
-        {kMortg, Day(2026, 1, 5), 30000, true},    // due week: 4 x 300.00 is the payment
+        {kMortg, Day(2026, 1, 5), 30000, true},  // due week: 4 x 300.00 is the payment
         {kMortg, Day(2026, 1, 12), 30000, false},
-        {kPhone, Day(2026, 1, 12), 1652, true},    // 65.99: 3 x 16.49 + 16.52
+        {kPhone, Day(2026, 1, 12), 1652, true},  // 65.99: 3 x 16.49 + 16.52
         {kPhone, Day(2026, 1, 19), 1649, false},
-        {kPhone, Day(2026, 3, 30), 0, false},      // a fifth week funds no monthly bill
-        {kLicen, Day(2026, 8, 24), 2099, false},   // the week before the due month: + 0.16
+        {kPhone, Day(2026, 3, 30), 0, false},     // a fifth week funds no monthly bill
+        {kLicen, Day(2026, 8, 24), 2099, false},  // the week before the due month: + 0.16
         {kLicen, Day(2026, 8, 31), 0, false},
         {kLicen, Day(2026, 9, 7), 2083, true},
         {kLicen, Day(2026, 9, 14), 2083, false},
-        {kTaxes, Day(2026, 5, 25), 1057, false},   // 250.00: 23 x 10.41 + 10.57
+        {kTaxes, Day(2026, 5, 25), 1057, false},  // 250.00: 23 x 10.41 + 10.57
         {kTaxes, Day(2026, 12, 7), 1041, true},
-        {kInsur, Day(2026, 1, 26), 2500, false},   // 300.00 is 12 x 25.00, nothing to add
+        {kInsur, Day(2026, 1, 26), 2500, false},  // 300.00 is 12 x 25.00, nothing to add
         {kInsur, Day(2026, 2, 2), 2500, true},
-        {kFood, Day(2026, 3, 30), 12000, true},    // weekly bills every week, fifth ones too
+        {kFood, Day(2026, 3, 30), 12000, true},  // weekly bills every week, fifth ones too
         {kGifts, Day(2026, 3, 30), 1500, false},
-        {10, Day(2026, 1, 5), 0, false},           // a slot not in use
+        {10, Day(2026, 1, 5), 0, false},  // a slot not in use
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::to_string(c.slot) + " " + c.day.Iso());
@@ -120,10 +137,10 @@ TEST_F(EnvelopesTest, NextDueDates) {
         const char* text;
     };
     const Case kCases[] = {
-        {kMortg, Day(2026, 1, 5), "1 wk 1"},  {kMortg, Day(2026, 1, 12), "2 wk 1"},
-        {kCar, Day(2026, 12, 29), "1 wk 3"},  {kInsur, Day(2026, 2, 2), "2 wk 1"},
-        {kInsur, Day(2026, 2, 9), "5 wk 1"},  {kLicen, Day(2026, 10, 5), "9 wk 1"},
-        {kFood, Day(2026, 1, 5), "weekly"},   {kGifts, Day(2026, 1, 5), ""},
+        {kMortg, Day(2026, 1, 5), "1 wk 1"}, {kMortg, Day(2026, 1, 12), "2 wk 1"},
+        {kCar, Day(2026, 12, 29), "1 wk 3"}, {kInsur, Day(2026, 2, 2), "2 wk 1"},
+        {kInsur, Day(2026, 2, 9), "5 wk 1"}, {kLicen, Day(2026, 10, 5), "9 wk 1"},
+        {kFood, Day(2026, 1, 5), "weekly"},  {kGifts, Day(2026, 1, 5), ""},
     };
     for (const Case& c : kCases) EXPECT_EQ(NextDueOf(c.slot, c.day).Text(), c.text) << c.slot;
 }
@@ -222,34 +239,56 @@ TEST_F(EnvelopesTest, RefusedRequestsChangeNothing) {
     };
     const Case kCases[] = {
         {"negative income", Refusal::Negative, [&] { return deposit(-1, 1, 0, 0); }},
-        {"income of a source not in use", Refusal::SlotNotInUse, [&] { return deposit(100, 3, 0, 0); }},
+        {"income of a source not in use", Refusal::SlotNotInUse,
+         [&] { return deposit(100, 3, 0, 0); }},
         {"income beyond a single", Refusal::TooLarge, [&] { return deposit(13107200, 1, 0, 0); }},
         {"more saved than brought", Refusal::NotEnough, [&] { return deposit(100, 1, 101, 0); }},
-        {"saved to a reserve not in use", Refusal::SlotNotInUse, [&] { return deposit(100, 1, 50, 2); }},
+        {"saved to a reserve not in use", Refusal::SlotNotInUse,
+         [&] { return deposit(100, 1, 50, 2); }},
         {"checking beyond a single", Refusal::TooLarge,
-         [&] { CheckingBalance = 131000.00f; return deposit(100000, 1, 0, 0); }},
-        {"no budget", Refusal::NoBudget, [&] { ItemCode[kMisc] = "EXTRA"; return deposit(100, 1, 0, 0); }},
+         [&] {
+             CheckingBalance = 131000.00f;
+             return deposit(100000, 1, 0, 0);
+         }},
+        {"no budget", Refusal::NoBudget,
+         [&] {
+             ItemCode[kMisc] = "EXTRA";
+             return deposit(100, 1, 0, 0);
+         }},
         {"pay a placeholder", Refusal::SlotNotInUse, [&] { return pay(10, 100, ""); }},
         {"pay slot 0", Refusal::SlotNotInUse, [&] { return pay(0, 100, ""); }},
         {"pay a negative amount", Refusal::Negative, [&] { return pay(kFood, -100, ""); }},
         {"pay nothing", Refusal::NothingToDo, [&] { return pay(kFood, 0, ""); }},
         {"pay beyond a single", Refusal::TooLarge, [&] { return pay(kFood, 13107200, ""); }},
-        {"a note with a double quote", Refusal::BadNote, [&] { return pay(kFood, 100, "say \"hi\""); }},
+        {"a note with a double quote", Refusal::BadNote,
+         [&] { return pay(kFood, 100, "say \"hi\""); }},
         {"a note with a line end", Refusal::BadNote, [&] { return pay(kFood, 100, "a\nb"); }},
-        {"a note too long", Refusal::BadNote, [&] { return pay(kFood, 100, "1234567890123456789012345"); }},
+        {"a note too long", Refusal::BadNote,
+         [&] { return pay(kFood, 100, "1234567890123456789012345"); }},
         {"beyond the envelope unasked", Refusal::BeyondEnvelope,
-         [&] { return Pay({kFood, 100, "", false}, day).refusal; }},
-        {"move to itself", Refusal::SameEnvelope, [&] { return MoveBetweenEnvelopes(kFood, kFood, 1).refusal; }},
-        {"move more than held", Refusal::NotEnough, [&] { return MoveBetweenEnvelopes(kFood, kCar, 1).refusal; }},
+         [&] {
+             return Pay({kFood, 100, "", false}, day).refusal;
+         }},
+        {"move to itself", Refusal::SameEnvelope,
+         [&] { return MoveBetweenEnvelopes(kFood, kFood, 1).refusal; }},
+        {"move more than held", Refusal::NotEnough,
+         [&] { return MoveBetweenEnvelopes(kFood, kCar, 1).refusal; }},
         {"move more than unassigned", Refusal::NotEnough,
          [&] { return MoveBetweenEnvelopes(0, kCar, 300001).refusal; }},
-        {"move from a placeholder", Refusal::SlotNotInUse, [&] { return MoveBetweenEnvelopes(12, kCar, 1).refusal; }},
-        {"move a negative amount", Refusal::Negative, [&] { return MoveBetweenEnvelopes(0, kCar, -1).refusal; }},
-        {"save more than unassigned", Refusal::NotEnough, [&] { return MoveToSavings(0, 0, 300001).refusal; }},
-        {"save to a reserve not in use", Refusal::SlotNotInUse, [&] { return MoveToSavings(0, 3, 100).refusal; }},
-        {"take more than free savings", Refusal::NotEnough, [&] { return MoveFromSavings(0, 0, 80001).refusal; }},
-        {"take more than the reserve", Refusal::NotEnough, [&] { return MoveFromSavings(1, kFood, 120001).refusal; }},
-        {"a statement beyond a single", Refusal::TooLarge, [&] { return RecordStatement(13107200).refusal; }},
+        {"move from a placeholder", Refusal::SlotNotInUse,
+         [&] { return MoveBetweenEnvelopes(12, kCar, 1).refusal; }},
+        {"move a negative amount", Refusal::Negative,
+         [&] { return MoveBetweenEnvelopes(0, kCar, -1).refusal; }},
+        {"save more than unassigned", Refusal::NotEnough,
+         [&] { return MoveToSavings(0, 0, 300001).refusal; }},
+        {"save to a reserve not in use", Refusal::SlotNotInUse,
+         [&] { return MoveToSavings(0, 3, 100).refusal; }},
+        {"take more than free savings", Refusal::NotEnough,
+         [&] { return MoveFromSavings(0, 0, 80001).refusal; }},
+        {"take more than the reserve", Refusal::NotEnough,
+         [&] { return MoveFromSavings(1, kFood, 120001).refusal; }},
+        {"a statement beyond a single", Refusal::TooLarge,
+         [&] { return RecordStatement(13107200).refusal; }},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -316,7 +355,8 @@ TEST_F(EnvelopesTest, LoanPaymentSplitsIntoInterestEscrowAndPrincipal) {
     };
     const Case kCases[] = {
         {"mortgage", kMortg, "M", 150000.00f, 120000, 81250, 15000, 23750, 14976250, 0, true},
-        {"covers interest, part of escrow", kMortg, "M", 150000.00f, 90000, 81250, 8750, 0, 15000000, 0, false},
+        {"covers interest, part of escrow", kMortg, "M", 150000.00f, 90000, 81250, 8750, 0,
+         15000000, 0, false},
         {"not even the interest", kMortg, "M", 150000.00f, 50000, 50000, 0, 0, 15031250, 0, false},
         {"car loan", kCar, "M", 9000.00f, 35000, 3675, 0, 31325, 868675, 0, true},
         {"the last payment", kCar, "M", 100.00f, 35000, 41, 0, 34959, 0, 24959, true},
@@ -375,23 +415,32 @@ TEST_F(EnvelopesTest, MovesBetweenEnvelopesSavingsAndTheUnassignedMoney) {
     // The fixture: checking 3000.00 all unassigned, envelopes 0, free savings 800.00, EMERG
     // 1200.00.
     const Case kCases[] = {
-        {"unassigned to an envelope", [] { return MoveBetweenEnvelopes(0, kFood, 5000); },
-         300000, 295000, 80000, 120000, 5000, 0},
+        {"unassigned to an envelope", [] { return MoveBetweenEnvelopes(0, kFood, 5000); }, 300000,
+         295000, 80000, 120000, 5000, 0},
         {"envelope to envelope",
-         [] { MoveBetweenEnvelopes(0, kFood, 5000); return MoveBetweenEnvelopes(kFood, kCar, 2000); },
+         [] {
+             MoveBetweenEnvelopes(0, kFood, 5000);
+             return MoveBetweenEnvelopes(kFood, kCar, 2000);
+         },
          300000, 295000, 80000, 120000, 3000, 2000},
         {"envelope back to unassigned",
-         [] { MoveBetweenEnvelopes(0, kFood, 5000); return MoveBetweenEnvelopes(kFood, 0, 5000); },
+         [] {
+             MoveBetweenEnvelopes(0, kFood, 5000);
+             return MoveBetweenEnvelopes(kFood, 0, 5000);
+         },
          300000, 300000, 80000, 120000, 0, 0},
-        {"unassigned to free savings", [] { return MoveToSavings(0, 0, 10000); },
-         290000, 290000, 90000, 120000, 0, 0},
+        {"unassigned to free savings", [] { return MoveToSavings(0, 0, 10000); }, 290000, 290000,
+         90000, 120000, 0, 0},
         {"envelope to a reserve",
-         [] { MoveBetweenEnvelopes(0, kFood, 5000); return MoveToSavings(kFood, 1, 5000); },
+         [] {
+             MoveBetweenEnvelopes(0, kFood, 5000);
+             return MoveToSavings(kFood, 1, 5000);
+         },
          295000, 295000, 80000, 125000, 0, 0},
-        {"reserve to an envelope", [] { return MoveFromSavings(1, kCar, 20000); },
-         320000, 300000, 80000, 100000, 0, 20000},
-        {"free savings to unassigned", [] { return MoveFromSavings(0, 0, 80000); },
-         380000, 380000, 0, 120000, 0, 0},
+        {"reserve to an envelope", [] { return MoveFromSavings(1, kCar, 20000); }, 320000, 300000,
+         80000, 100000, 0, 20000},
+        {"free savings to unassigned", [] { return MoveFromSavings(0, 0, 80000); }, 380000, 380000,
+         0, 120000, 0, 0},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -489,7 +538,8 @@ TEST_F(EnvelopesTest, AYearOfDepositsAndBillsKeepsEveryEnvelopeOnItsTarget) {
     // Start on schedule: each envelope gets what pursprep says is behind.
     for (int slot = 1; slot < kMisc; ++slot)
         if (ArrearsOf(slot) != 0) {
-            ASSERT_EQ(MoveBetweenEnvelopes(0, slot, -ArrearsOf(slot)).refusal, Refusal::None) << slot;
+            ASSERT_EQ(MoveBetweenEnvelopes(0, slot, -ArrearsOf(slot)).refusal, Refusal::None)
+                << slot;
         }
     std::array<Cents, 10> extra{};  // what pursprep's monthly shares put above the weekly count
     for (int slot = 1; slot < kMisc; ++slot) {
@@ -499,8 +549,8 @@ TEST_F(EnvelopesTest, AYearOfDepositsAndBillsKeepsEveryEnvelopeOnItsTarget) {
             EXPECT_EQ(extra[static_cast<size_t>(slot)], 0) << slot;
         }
     }
-    EXPECT_EQ(extra[kTaxes], 2);   // one month: 41.66 against 4 x 10.41
-    EXPECT_EQ(extra[kLicen], 4);   // four months: 4 x 83.33 against 16 x 20.83
+    EXPECT_EQ(extra[kTaxes], 2);  // one month: 41.66 against 4 x 10.41
+    EXPECT_EQ(extra[kLicen], 4);  // four months: 4 x 83.33 against 16 x 20.83
     const Cents unassigned = UnassignedMoney();
     Cents checking = CheckingCents();
     Cents mortgage = 15000000;
@@ -538,8 +588,9 @@ TEST_F(EnvelopesTest, AYearOfDepositsAndBillsKeepsEveryEnvelopeOnItsTarget) {
                 EXPECT_EQ(EnvelopeOf(slot), 0) << slot;
                 continue;
             }
-            const Cents expected = weeks[slot] == weeks_per_period[slot] ? PaymentOf(slot)
-                                                                           : weeks[slot] * WeeklyOf(slot);
+            const Cents expected = weeks[slot] == weeks_per_period[slot]
+                                       ? PaymentOf(slot)
+                                       : weeks[slot] * WeeklyOf(slot);
             EXPECT_EQ(EnvelopeOf(slot), expected + extra[static_cast<size_t>(slot)]) << slot;
             EXPECT_EQ(ArrearsOf(slot), 0) << slot;
             EXPECT_EQ(TargetOf(slot), EnvelopeOf(slot)) << slot;

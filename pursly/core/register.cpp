@@ -29,8 +29,9 @@ std::string AccountPart(const std::string& code) {
     std::string part;
     for (const char c : code) {
         const unsigned char u = static_cast<unsigned char>(c);
-        const bool plain = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
-                           c == '.' || c == '-' || c == '&' || c == '+' || c == '\'' || c == '/';
+        const bool plain = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') ||
+                           (u >= 'a' && u <= 'z') || c == '.' || c == '-' || c == '&' || c == '+' ||
+                           c == '\'' || c == '/';
         part += plain ? c : '_';
     }
     return part.empty() ? "_" : part;
@@ -58,7 +59,17 @@ std::string Description(std::string text) {
     return text;
 }
 
-Posting Real(const std::string& account, Cents amount, std::optional<Cents> balance = std::nullopt) {
+Entry NewEntry(EntryKind kind, const BudgetDay& day, int number, std::string description) {
+    Entry entry;
+    entry.number = number;
+    entry.date = day.Iso();
+    entry.kind = kind;
+    entry.description = std::move(description);
+    return entry;
+}
+
+Posting Real(const std::string& account, Cents amount,
+             std::optional<Cents> balance = std::nullopt) {
     Posting p;
     p.account = account;
     p.amount = amount;
@@ -86,7 +97,9 @@ Posting UnassignedPosting(Cents amount) {
     return p;
 }
 
-Cents SavingsBalance(int account) { return account == 0 ? FreeSavingsCents() : ReserveCents(account); }
+Cents SavingsBalance(int account) {
+    return account == 0 ? FreeSavingsCents() : ReserveCents(account);
+}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -154,9 +167,12 @@ bool ParsePosting(std::string_view line, Posting& posting) {
             const auto value = ParseCents(tag.substr(colon + 2), kJournalLimit);
             if (!value) return false;
             const std::string_view name = tag.substr(0, colon);
-            if (name == "arrears") posting.arrears = *value;
-            else if (name == "loan") posting.loan = *value;
-            else return false;
+            if (name == "arrears")
+                posting.arrears = *value;
+            else if (name == "loan")
+                posting.loan = *value;
+            else
+                return false;
         }
     }
     const size_t gap = line.find("  ");
@@ -209,18 +225,28 @@ int SlotOfEnvelope(const std::string& account) {
 
 const char* EntryKindName(EntryKind kind) {
     switch (kind) {
-    case EntryKind::Opening: return "opening";
-    case EntryKind::Deposit: return "deposit";
-    case EntryKind::Payment: return "payment";
-    case EntryKind::Move: return "move";
-    case EntryKind::Checking: return "checking";
-    case EntryKind::Adjustment: return "adjustment";
+        case EntryKind::Opening:
+            return "opening";
+        case EntryKind::Deposit:
+            return "deposit";
+        case EntryKind::Payment:
+            return "payment";
+        case EntryKind::Move:
+            return "move";
+        case EntryKind::Checking:
+            return "checking";
+        case EntryKind::Adjustment:
+            return "adjustment";
     }
     return "";
 }
 
-std::string EnvelopeAccount(int slot) { return "budget:" + ItemName(slot); }
-std::string ExpenseAccount(int slot) { return "expenses:" + ItemName(slot); }
+std::string EnvelopeAccount(int slot) {
+    return "budget:" + ItemName(slot);
+}
+std::string ExpenseAccount(int slot) {
+    return "expenses:" + ItemName(slot);
+}
 std::string IncomeAccount(int source) {
     return UniqueName("income:", source, MaxIncome, IncomeInUse, IncomeCode.data());
 }
@@ -237,12 +263,14 @@ std::string FormatEntry(const Entry& entry) {
         std::string line = "    " + (p.is_virtual ? "(" + p.account + ")" : p.account);
         const std::string amount = FormatCents(p.amount);
         const size_t width = 48;
-        line += std::string(line.size() + 2 + amount.size() < width ? width - line.size() - amount.size() : 2, ' ');
+        line += std::string(
+            line.size() + 2 + amount.size() < width ? width - line.size() - amount.size() : 2, ' ');
         line += amount;
         if (p.balance) line += " = " + FormatCents(*p.balance);
         std::string tags;
         if (p.arrears) tags += "arrears: " + FormatCents(*p.arrears);
-        if (p.loan) tags += (tags.empty() ? "" : ", ") + std::string("loan: ") + FormatCents(*p.loan);
+        if (p.loan)
+            tags += (tags.empty() ? "" : ", ") + std::string("loan: ") + FormatCents(*p.loan);
         if (!tags.empty()) line += "  ; " + tags;
         text += line + "\n";
     }
@@ -250,11 +278,8 @@ std::string FormatEntry(const Entry& entry) {
 }
 
 Entry DepositEntry(const DepositResult& result, const BudgetDay& day, int number) {
-    Entry entry;
-    entry.number = number;
-    entry.date = day.Iso();
-    entry.kind = EntryKind::Deposit;
-    entry.description = result.second_in_week ? "Deposit, second this week" : "Deposit";
+    Entry entry = NewEntry(EntryKind::Deposit, day, number,
+                           result.second_in_week ? "Deposit, second this week" : "Deposit");
     for (int s = 1; s <= MaxIncome; ++s) {
         const Cents brought = result.income_by_source[static_cast<size_t>(s)];
         if (brought != 0) entry.postings.push_back(Real(IncomeAccount(s), -brought));
@@ -273,11 +298,8 @@ Entry DepositEntry(const DepositResult& result, const BudgetDay& day, int number
 
 Entry PaymentEntry(const PaymentResult& result, const std::string& note, const BudgetDay& day,
                    int number) {
-    Entry entry;
-    entry.number = number;
-    entry.date = day.Iso();
-    entry.kind = EntryKind::Payment;
-    entry.description = "Payment " + ItemCode[result.slot] + (note.empty() ? "" : " " + note);
+    Entry entry = NewEntry(EntryKind::Payment, day, number,
+                           "Payment " + ItemCode[result.slot] + (note.empty() ? "" : " " + note));
     entry.postings.push_back(Real(CheckingAccount, -result.amount, CheckingCents()));
     const std::string expense = ExpenseAccount(result.slot);
     if (result.loan.applies) {
@@ -294,12 +316,10 @@ Entry PaymentEntry(const PaymentResult& result, const std::string& note, const B
 }
 
 Entry MoveEntry(const MoveResult& result, const BudgetDay& day, int number) {
-    Entry entry;
-    entry.number = number;
-    entry.date = day.Iso();
-    entry.kind = EntryKind::Move;
+    Entry entry = NewEntry(EntryKind::Move, day, number, "");
     auto envelope_or_unassigned = [&](int slot, Cents amount) {
-        entry.postings.push_back(slot == 0 ? UnassignedPosting(amount) : EnvelopePosting(slot, amount));
+        entry.postings.push_back(slot == 0 ? UnassignedPosting(amount)
+                                           : EnvelopePosting(slot, amount));
     };
     auto words = [](int slot) { return slot == 0 ? std::string("unassigned") : ItemCode[slot]; };
     if (result.savings_account < 0) {
@@ -319,11 +339,7 @@ Entry MoveEntry(const MoveResult& result, const BudgetDay& day, int number) {
 }
 
 Entry CheckingEntry(const CheckingResult& result, const BudgetDay& day, int number) {
-    Entry entry;
-    entry.number = number;
-    entry.date = day.Iso();
-    entry.kind = EntryKind::Checking;
-    entry.description = "Checking agreed with the statement";
+    Entry entry = NewEntry(EntryKind::Checking, day, number, "Checking agreed with the statement");
     entry.postings.push_back(Real(CheckingAccount, result.difference, CheckingCents()));
     entry.postings.push_back(Real("equity:adjustment", -result.difference));
     entry.postings.push_back(UnassignedPosting(result.difference));
@@ -334,7 +350,7 @@ void AppendEntry(const std::string& path, const Entry& entry) {
     const std::string text = FormatEntry(entry);
     struct stat before {};
     const bool existed = ::stat(path.c_str(), &before) == 0;
-    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) throw FatalError(FileErrorMessage(errno));
     auto fail = [&](int error) {
         ::close(fd);
@@ -365,7 +381,9 @@ void AppendEntry(const std::string& path, const Entry& entry) {
     if (!existed) SyncDirectoryOf(path);
 }
 
-int RegisterRead::NextNumber() const { return entries.empty() ? 1 : entries.back().number + 1; }
+int RegisterRead::NextNumber() const {
+    return entries.empty() ? 1 : entries.back().number + 1;
+}
 
 RegisterRead ParseRegister(const std::string& text) {
     RegisterRead read;
@@ -409,7 +427,8 @@ RegisterRead ParseRegister(const std::string& text) {
         if (!sound) {
             bool last = true;
             for (size_t rest = k; rest < lines.size() && last; ++rest)
-                if (!Trim(lines[rest]).empty() && lines[rest].front() != ';' && lines[rest] != kCutShort)
+                if (!Trim(lines[rest]).empty() && lines[rest].front() != ';' &&
+                    lines[rest] != kCutShort)
                     last = false;
             damaged(first, last);
             return read;
@@ -429,7 +448,8 @@ void SetDamagedTailAside(const std::string& path, const RegisterRead& read) {
     if (read.state != RegisterState::DamagedTail) return;
     const std::string text = ReadWholeFile(path.c_str());
     if (text.size() < read.damaged_text.size() ||
-        text.compare(text.size() - read.damaged_text.size(), std::string::npos, read.damaged_text) != 0)
+        text.compare(text.size() - read.damaged_text.size(), std::string::npos,
+                     read.damaged_text) != 0)
         throw FatalError("Register changed");
     std::string kept = text.substr(0, text.size() - read.damaged_text.size());
     std::string_view tail = read.damaged_text;
@@ -474,9 +494,7 @@ Balances ModelBalances() {
 
 Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
     Comparison comparison;
-    Entry entry;
-    entry.number = read.NextNumber();
-    entry.date = day.Iso();
+    Entry entry = NewEntry(EntryKind::Adjustment, day, read.NextNumber(), "Adjustment to PURSFILE");
     const Balances file = ModelBalances();
 
     if (read.entries.empty()) {
@@ -502,8 +520,6 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
     }
 
     const Balances registered = LastBalances(read.entries);
-    entry.kind = EntryKind::Adjustment;
-    entry.description = "Adjustment to PURSFILE";
     Cents real_change = 0;
     std::set<std::string> accounts;
     for (const auto& [account, balance] : registered.accounts) accounts.insert(account);
@@ -536,10 +552,9 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         const Cents arrears = EnvelopeOf(i) + ArrearsOf(i);
         comparison.new_arrears[i] = arrears;
         if (it != registered.arrears.end())
-            comparison.differences.push_back("Arrears of " + ItemCode[i] + ": " +
-                                             FormatCents(it->second) + " in the register; PURSFILE has " +
-                                             FormatCents(ArrearsOf(i)) + " for an empty envelope, so " +
-                                             FormatCents(arrears) + " now.");
+            comparison.differences.push_back(
+                "Arrears of " + ItemCode[i] + ": was " + FormatCents(it->second) + "; PURSFILE " +
+                FormatCents(ArrearsOf(i)) + " if empty, so now " + FormatCents(arrears) + ".");
     }
 
     for (const std::string& account : accounts) {
@@ -548,8 +563,8 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         const Cents was = r == registered.accounts.end() ? 0 : r->second;
         const Cents now = f == file.accounts.end() ? 0 : f->second;
         const int slot = SlotOfEnvelope(account);
-        const bool item_news = slot != 0 && (comparison.new_arrears.count(slot) != 0 ||
-                                             loan_changed.count(slot) != 0);
+        const bool item_news =
+            slot != 0 && (comparison.new_arrears.count(slot) != 0 || loan_changed.count(slot) != 0);
         if (was == now && r != registered.accounts.end() && !item_news) continue;
         if (was == now && r == registered.accounts.end() && f == file.accounts.end()) continue;
         if (r == registered.accounts.end())

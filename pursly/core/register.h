@@ -36,18 +36,18 @@ const char* EntryKindName(EntryKind kind);  // "opening", "deposit", ...
 struct Posting {
     std::string account;
     Cents amount = 0;
-    bool is_virtual = false;          // written as (account)
-    std::optional<Cents> balance;     // the balance it left, asserted
-    std::optional<Cents> arrears;     // envelope postings
-    std::optional<Cents> loan;        // a loan's exact balance after a payment
+    bool is_virtual = false;       // written as (account)
+    std::optional<Cents> balance;  // the balance it left, asserted
+    std::optional<Cents> arrears;  // envelope postings
+    std::optional<Cents> loan;     // a loan's exact balance after a payment
     bool operator==(const Posting&) const = default;
 };
 
 struct Entry {
-    int number = 0;                   // 1, 2, ... in the file's order
-    std::string date;                 // "2026-12-21"
+    int number = 0;    // 1, 2, ... in the file's order
+    std::string date;  // "2026-12-21"
     EntryKind kind = EntryKind::Adjustment;
-    std::string description;          // "Deposit", "RENT chk 1234", ...
+    std::string description;  // "Deposit", "RENT chk 1234", ...
     std::vector<Posting> postings;
     bool operator==(const Entry&) const = default;
 };
@@ -88,10 +88,10 @@ enum class RegisterState {
 };
 struct RegisterRead {
     RegisterState state = RegisterState::Missing;
-    std::vector<Entry> entries;       // the sound entries, oldest first
-    int problem_line = 0;             // the first line of the damaged or unreadable entry
-    std::string damaged_text;         // that entry's text as it stands
-    int NextNumber() const;           // the number for the next entry
+    std::vector<Entry> entries;  // the sound entries, oldest first
+    int problem_line = 0;        // the first line of the damaged or unreadable entry
+    std::string damaged_text;    // that entry's text as it stands
+    int NextNumber() const;      // the number for the next entry
 };
 RegisterRead ParseRegister(const std::string& text);
 RegisterRead ReadRegister(const std::string& path);
@@ -121,10 +121,11 @@ Balances ModelBalances();
 // item's arrears become its envelope plus pursprep's figure (ApplyComparison stores that).
 struct Comparison {
     bool is_new = false;
-    std::vector<std::string> differences;  // "Checking: 1200.00 in the register, 1234.56 in PURSFILE."
-    std::optional<Entry> entry;            // the opening or adjustment entry, when one is due
-    std::map<int, Cents> new_arrears;      // slot -> arrears to store
-    std::map<int, Cents> exact_loans;      // slot -> the exact balance to work from
+    std::vector<std::string>
+        differences;                   // "Checking: 1200.00 in the register, 1234.56 in PURSFILE."
+    std::optional<Entry> entry;        // the opening or adjustment entry, when one is due
+    std::map<int, Cents> new_arrears;  // slot -> arrears to store
+    std::map<int, Cents> exact_loans;  // slot -> the exact balance to work from
 };
 Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day);
 // Stores the comparison's arrears in the model and its exact loan balances in ExactLoanBalance.

@@ -98,7 +98,8 @@ TEST_F(RegisterTest, APaymentEntryAsTheToolsSeeIt) {
               "    expenses:MORTG:interest               812.50\n"
               "    expenses:MORTG:escrow                 150.00\n"
               "    expenses:MORTG                        237.50\n"
-              "    (budget:MORTG)                      -1200.00 = 0.00  ; arrears: 0.00, loan: 149762.50\n"
+              "    (budget:MORTG)                      -1200.00 = 0.00  ; arrears: 0.00, loan: "
+              "149762.50\n"
               "\n");
 }
 
@@ -157,8 +158,9 @@ TEST_F(RegisterTest, ADamagedEndIsSetAsideAsCommentsBeforeTheNextEntry) {
     AppendEntry(RegisterFileName, next);
     const std::string repaired = ReadFileText(RegisterFileName);
     // Nothing of the damaged entry is lost: each of its lines is there, as a comment.
-    EXPECT_NE(repaired.find("; damaged: " + read.damaged_text.substr(0, read.damaged_text.find('\n'))),
-              std::string::npos);
+    EXPECT_NE(
+        repaired.find("; damaged: " + read.damaged_text.substr(0, read.damaged_text.find('\n'))),
+        std::string::npos);
     const RegisterRead after = ReadRegister(RegisterFileName);
     ASSERT_EQ(after.state, RegisterState::Sound);
     ASSERT_EQ(after.entries.size(), read.entries.size() + 1);
@@ -185,11 +187,15 @@ TEST_F(RegisterTest, ChangesMadeByPursprepAreToldAndRecordedOnce) {
         std::vector<std::string> sentences;
     };
     const Case kCases[] = {
-        {"a new checking balance", [] { CheckingBalance = 2500.00f; CheckingCopy = 2500.00f; },
+        {"a new checking balance",
+         [] {
+             CheckingBalance = 2500.00f;
+             CheckingCopy = 2500.00f;
+         },
          {"Checking: ", "Unassigned money: "}},
         {"arrears worked out again",
          [] { ItemAmounts[kPhone][6] = -49.47f; },
-         {"Arrears of PHONE: -39.47 in the register; PURSFILE has -49.47 for an empty envelope, so "}},
+         {"Arrears of PHONE: was -39.47; PURSFILE -49.47 if empty, so now -22.95."}},
         {"an item deleted, its envelope to MISC",
          [] {
              ItemAmounts[kMisc][3] += ItemAmounts[kGifts][3];
@@ -198,9 +204,11 @@ TEST_F(RegisterTest, ChangesMadeByPursprepAreToldAndRecordedOnce) {
              ItemFreq[kGifts] = "-";
          },
          {"Envelope GIFTS: ", "Envelope MISC: "}},
-        {"an item renamed", [] { ItemCode[kGifts] = "PETS"; },
+        {"an item renamed",
+         [] { ItemCode[kGifts] = "PETS"; },
          {"Envelope GIFTS: ", "New in PURSFILE: Envelope PETS, "}},
-        {"a loan balance typed again", [] { ItemAmounts[kMortg][5] = 140000.00f; },
+        {"a loan balance typed again",
+         [] { ItemAmounts[kMortg][5] = 140000.00f; },
          {"Balance of MORTG: "}},
         {"savings typed again", [] { TotalSavings = 2100.00f; }, {"Savings free: "}},
     };
@@ -215,8 +223,11 @@ TEST_F(RegisterTest, ChangesMadeByPursprepAreToldAndRecordedOnce) {
         c.change();
         const Comparison comparison = CompareWithModel(ReadRegister(RegisterFileName), kDay);
         ASSERT_EQ(comparison.differences.size(), c.sentences.size());
-        for (size_t k = 0; k < c.sentences.size(); ++k)
-            EXPECT_EQ(comparison.differences[k].rfind(c.sentences[k], 0), 0u) << comparison.differences[k];
+        for (size_t k = 0; k < c.sentences.size(); ++k) {
+            EXPECT_EQ(comparison.differences[k].rfind(c.sentences[k], 0), 0u)
+                << comparison.differences[k];
+            EXPECT_LE(comparison.differences[k].size(), 80u) << "one screen row";
+        }
         ASSERT_TRUE(comparison.entry);
         EXPECT_EQ(comparison.entry->kind, EntryKind::Adjustment);
         Record(comparison);

@@ -1,0 +1,204 @@
+// The register read by the real plain-text accounting tools: a year of weeks written through
+// pursly's own operations, then `hledger check`, `hledger bal` and `ledger bal` on it, their
+// balances of checking, the envelopes and the savings compared with the model to the cent.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pursly/core/core_test_budget.h"
+#include "pursly/core/register.h"
+#include "testing/test_support.h"
+
+extern char** environ;
+
+namespace purs::pursly {
+namespace {
+
+using testing_support::MakeFixtureBudget;
+using testing_support::ProgramState;
+using testing_support::TempDataDir;
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the program with these arguments, no shell in between, and collects what it prints.
+ToolRun RunTool(std::vector<std::string> args) {
+    ToolRun run;
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe_fds[1]);
+    if (spawned == 0) {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
+            run.out.append(buffer, static_cast<size_t>(n));
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    ::close(pipe_fds[0]);
+    return run;
+}
+
+// "account<TAB>amount" lines (either tool's own number form: 12.5, -3, 1,234.50 never occurs
+// without a commodity) into cents.
+std::map<std::string, Cents> ReadBalances(const std::string& out, char separator) {
+    std::map<std::string, Cents> balances;
+    std::stringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.rfind(separator);
+        if (at == std::string::npos) continue;
+        std::string account = line.substr(0, at), amount = line.substr(at + 1);
+        auto unquote = [](std::string& s) {
+            if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+        };
+        unquote(account);
+        unquote(amount);
+        if (const auto cents = ParseCents(amount, Cents{100000000000000}))
+            balances[account] = *cents;
+    }
+    return balances;
+}
+
+class RegisterOracleTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ExactLoanBalance = {};
+        MakeFixtureBudget(1, 1);
+    }
+    void Append(const Entry& entry) { AppendEntry(RegisterFileName, entry); }
+    int Next() { return ReadRegister(RegisterFileName).NextNumber(); }
+
+    // A year from the first Monday of 2026: every deposit, every bill when due, the everyday
+    // spending, moves of every kind, a second deposit and a bank statement.
+    void WriteAYear() {
+        using namespace std::chrono;
+        const sys_days start = sys_days{2026y / January / 5};
+        const Comparison opening =
+            CompareWithModel(ReadRegister(RegisterFileName), MakeBudgetDay(2026, 1, 5));
+        ApplyComparison(opening);
+        Append(*opening.entry);
+        for (int week = 0; week < 52; ++week) {
+            const year_month_day ymd{start + days{7 * week}};
+            const BudgetDay day =
+                MakeBudgetDay(static_cast<int>(ymd.year()), static_cast<int>(unsigned(ymd.month())),
+                              static_cast<int>(unsigned(ymd.day())));
+            DepositRequest deposit;
+            deposit.income[1] = 65000;
+            deposit.income[2] = week % 3 == 0 ? 4000 : 0;
+            deposit.to_savings = week % 4 == 0 ? 1000 : 0;
+            deposit.savings_account = week % 8 == 0 ? 1 : 0;
+            DepositResult d = Deposit(deposit, day);
+            ASSERT_EQ(d.refusal, Refusal::None);
+            Append(DepositEntry(d, day, Next()));
+            if (week == 10) {
+                DepositRequest extra;
+                extra.income[2] = 12345;
+                extra.confirm_second = true;
+                d = Deposit(extra, day);
+                ASSERT_EQ(d.refusal, Refusal::None);
+                Append(DepositEntry(d, day, Next()));
+            }
+            for (int slot = 1; slot <= ItemCount; ++slot) {
+                const bool everyday = FrequencyOf(slot) == Frequency::Weekly ||
+                                      FrequencyOf(slot) == Frequency::Indefinite;
+                if (!everyday && !DueThisWeek(slot, day)) continue;
+                const Cents amount = everyday ? WeeklyOf(slot) - week % 5 : PaymentOf(slot);
+                const PaymentResult p =
+                    Pay({slot, amount, "wk " + std::to_string(week), true}, day);
+                ASSERT_EQ(p.refusal, Refusal::None) << slot;
+                Append(PaymentEntry(p, "wk " + std::to_string(week), day, Next()));
+            }
+            auto move = [&](const MoveResult& m) {
+                ASSERT_EQ(m.refusal, Refusal::None) << week;
+                Append(MoveEntry(m, day, Next()));
+            };
+            if (week % 6 == 5) move(MoveBetweenEnvelopes(ItemCount, 4, 333));
+            if (week % 13 == 7) move(MoveToSavings(0, 1, 2500));
+            if (week % 13 == 9) move(MoveFromSavings(0, 3, 1999));
+            if (week % 13 == 11) move(MoveBetweenEnvelopes(ItemCount, 0, 1000));
+            if (week == 30) {
+                const CheckingResult c = RecordStatement(CheckingCents() - 321);
+                ASSERT_EQ(c.refusal, Refusal::None);
+                Append(CheckingEntry(c, day, Next()));
+            }
+        }
+    }
+
+    // Every account of the model at the tool's balance (an account the tool leaves out is at 0).
+    void ExpectModelBalances(const std::map<std::string, Cents>& tool, const char* name) {
+        const Balances model = ModelBalances();
+        ASSERT_GT(model.accounts.size(), 10u);
+        for (const auto& [account, balance] : model.accounts) {
+            const auto it = tool.find(account);
+            EXPECT_EQ(it == tool.end() ? 0 : it->second, balance) << name << " " << account;
+        }
+        Cents envelopes = 0;
+        for (const auto& [account, balance] : tool)
+            if (account.rfind("budget:", 0) == 0) envelopes += balance;
+        EXPECT_EQ(envelopes, tool.at(CheckingAccount))
+            << name << ": the envelopes add up to checking";
+    }
+
+    ProgramState state;
+    TempDataDir dir;
+};
+
+TEST_F(RegisterOracleTest, HledgerAndLedgerReadTheRegisterAsThePursfileHasIt) {
+    const bool hledger = OnPath("hledger"), ledger = OnPath("ledger");
+    if (!hledger && !ledger)
+        GTEST_SKIP() << "neither hledger nor ledger is installed (scripts/install-deps.sh --tests)";
+    WriteAYear();
+    ASSERT_EQ(ReadRegister(RegisterFileName).state, RegisterState::Sound);
+    EXPECT_EQ(ModelBalances().accounts.at(CheckingAccount), CheckingCents());
+    EXPECT_EQ(EnvelopesTotal() + UnassignedMoney(), CheckingCents());
+    const std::string file = (dir.path() / RegisterFileName).string();
+    if (hledger) {
+        const ToolRun check = RunTool({"hledger", "check", "-f", file});
+        EXPECT_EQ(check.status, 0) << "hledger check failed";
+        const ToolRun bal =
+            RunTool({"hledger", "bal", "-f", file, "--flat", "-E", "--no-total", "-O", "csv"});
+        ASSERT_EQ(bal.status, 0);
+        ExpectModelBalances(ReadBalances(bal.out, ','), "hledger");
+    }
+    if (ledger) {
+        const ToolRun bal = RunTool({"ledger", "-f", file, "bal", "--flat", "--empty", "--no-total",
+                                     "--balance-format", "%(account)\t%(display_total)\n"});
+        ASSERT_EQ(bal.status, 0) << "ledger could not read the register";
+        ExpectModelBalances(ReadBalances(bal.out, '\t'), "ledger");
+    }
+    if (!hledger || !ledger)
+        GTEST_SKIP() << (hledger ? "ledger" : "hledger") << " is not installed";
+}
+
+}  // namespace
+}  // namespace purs::pursly
