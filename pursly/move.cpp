@@ -88,8 +88,9 @@ void MoveMoney() {
         if (from == Abandoned) return;
         const int to = AskEnd(std::string("Move to: ") + ends);
         if (to == Abandoned) return;
-        // Between two envelopes, or between checking and savings: nothing else moves money.
-        const bool envelopes = from > 0 && to > 0;
+        // Within checking (envelopes and the unassigned money), or between checking and
+        // savings: savings to savings is the one move there is not.
+        const bool envelopes = from >= Unassigned && to >= Unassigned;
         const bool to_savings = from >= Unassigned && to == Savings;
         const bool from_savings = from == Savings && to >= Unassigned;
         if (!envelopes && !to_savings && !from_savings) {
