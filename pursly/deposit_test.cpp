@@ -82,11 +82,7 @@ TEST_F(DepositTest, ZLeavesWithNothingSavedOrRecorded) {
         const BudgetModel before = Model;
         keys.Type(script);
         DepositIncome();
-        EXPECT_EQ(AbortToMenu, 1);
-        EXPECT_TRUE(Model == before);
-        EXPECT_TRUE(DataFileNow() == file_before);
-        EXPECT_FALSE(RegisterExists());
-        EXPECT_FALSE(Session.pending.has_value());
+        ExpectNothingRecorded(before);
         AbortToMenu = 0;
     }
 }

@@ -94,10 +94,7 @@ TEST_F(MoveTest, ZAtAnyQuestionLeavesWithNothingSavedOrRecorded) {
         const BudgetModel before = Model;
         keys.Type(script);
         MoveMoney();
-        EXPECT_EQ(AbortToMenu, 1);
-        EXPECT_TRUE(Model == before);
-        EXPECT_TRUE(DataFileNow() == file_before);
-        EXPECT_FALSE(RegisterExists());
+        ExpectNothingRecorded(before);
         AbortToMenu = 0;
     }
 }
