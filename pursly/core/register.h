@@ -76,7 +76,9 @@ Entry CheckingEntry(const CheckingResult& result, const BudgetDay& day, int numb
 // Appends the entry's text to the register at path (created when missing) and forces it to the
 // disk before returning; FatalError with the file error's message when it cannot, and
 // FatalError("Register damaged") when the register does not end with a whole entry (a damaged
-// end is set aside first, never written over).
+// end is set aside first, never written over). An entry dated before the register's last entry
+// is written with that entry's date and its own in the description ("Deposit (for 2026-01-05)"),
+// since the tools check the balances in the order of the dates.
 void AppendEntry(const std::string& path, const Entry& entry);
 
 // The register read back.
