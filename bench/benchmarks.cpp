@@ -188,7 +188,8 @@ void BM_PurslyYearOfWeeks(benchmark::State& state) {
         date.tm_mday = 1 + 7 * week;
         date.tm_hour = 12;
         std::mktime(&date);
-        days.push_back(purs::pursly::MakeBudgetDay(date.tm_year + 1900, date.tm_mon + 1, date.tm_mday));
+        days.push_back(
+            purs::pursly::MakeBudgetDay(date.tm_year + 1900, date.tm_mon + 1, date.tm_mday));
     }
     size_t journal = 0;
     for (auto _ : state) {
@@ -206,14 +207,18 @@ void BM_PurslyYearOfWeeks(benchmark::State& state) {
                         purs::pursly::ToCents(purs::IncomeAmounts[static_cast<size_t>(s)][3]);
             deposit.confirm_second = true;
             const auto deposited = purs::pursly::Deposit(deposit, day);
-            journal += purs::pursly::FormatEntry(purs::pursly::DepositEntry(deposited, day, number++)).size();
+            journal +=
+                purs::pursly::FormatEntry(purs::pursly::DepositEntry(deposited, day, number++))
+                    .size();
             for (const int slot : purs::pursly::BillsDueThisWeek(day)) {
                 purs::pursly::PaymentRequest payment;
                 payment.slot = slot;
                 payment.amount = purs::pursly::PaymentOf(slot);
                 payment.confirm_beyond = true;
                 const auto paid = purs::pursly::Pay(payment, day);
-                journal += purs::pursly::FormatEntry(purs::pursly::PaymentEntry(paid, "", day, number++)).size();
+                journal +=
+                    purs::pursly::FormatEntry(purs::pursly::PaymentEntry(paid, "", day, number++))
+                        .size();
             }
         }
         benchmark::DoNotOptimize(journal);

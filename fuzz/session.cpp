@@ -151,7 +151,8 @@ CheckedDisplay::CheckedDisplay(ScriptedKeys& keys, std::filesystem::path dir, Pr
 // whole and its last balances are those of the file just written.
 void CheckedDisplay::CheckRegister(const std::string& saved_text) const {
     if (program_ != Program::Pursly) return;
-    const pursly::RegisterRead read = pursly::ReadRegister((dir_ / pursly::RegisterFileName).string());
+    const pursly::RegisterRead read =
+        pursly::ReadRegister((dir_ / pursly::RegisterFileName).string());
     if (read.state != pursly::RegisterState::Sound)
         ReportFault("after a save: the register does not read back whole");
     const BudgetModel in_memory = Model;
