@@ -1,4 +1,5 @@
 // The register's check at start-up: what the user is told, before anything is recorded.
+#include <initializer_list>
 #include <string>
 
 #include "base/program_exit.h"
@@ -32,30 +33,32 @@ void WaitOnContinueRow() {
     ClearRow(ContinueRow);
 }
 
+// A report of the register's state: the title, the lines from row 4, and a key.
+void ShowReport(std::initializer_list<std::string> lines) {
+    ShowCheckTitle();
+    int row = 4;
+    for (const std::string& line : lines) PrintAt(row++, 1, 2, line);
+    WaitOnContinueRow();
+}
+
 // The last entry was cut short (an append killed half-way): the user is told, and the text
 // stays in the file as comment lines, so both the entry's words and the earlier entries live.
 void ReportDamagedTail(const pursly::RegisterRead& read) {
-    ShowCheckTitle();
-    PrintAt(4, 1, 2,
-            "The register's last entry, from line " + std::to_string(read.problem_line) +
-                ", is cut short: it was");
-    PrintAt(5, 1, 2, "being written when the program was stopped. The earlier entries are whole.");
-    PrintAt(6, 1, 2,
-            "The cut entry stays in the register as comment lines, so nothing of it is lost.");
-    PrintAt(7, 1, 2, "What the data file holds is compared with the entries next.");
-    WaitOnContinueRow();
+    ShowReport({"The register's last entry, from line " + std::to_string(read.problem_line) +
+                    ", is cut short: it was",
+                "being written when the program was stopped. The earlier entries are whole.",
+                "The cut entry stays in the register as comment lines, so nothing of it is lost.",
+                "What the data file holds is compared with the entries next."});
     pursly::SetDamagedTailAside(pursly::RegisterFileName, read);
 }
 
+// Entries before the last that cannot be read were changed by hand: pursly cannot tell what
+// they meant, so it changes nothing and leaves the repair to the user.
 [[noreturn]] void StopOnUnreadableRegister(const pursly::RegisterRead& read) {
-    ShowCheckTitle();
-    PrintAt(4, 1, 2,
-            "The register cannot be read from line " + std::to_string(read.problem_line) +
-                " on, before its last entry:");
-    PrintAt(5, 1, 2, "it has been changed by hand. Nothing has been changed by this program.");
-    PrintAt(6, 1, 2,
-            "Put the register right (hledger check shows where), then start PURSLY again.");
-    WaitOnContinueRow();
+    ShowReport({"The register cannot be read from line " + std::to_string(read.problem_line) +
+                    " on, before its last entry:",
+                "it has been changed by hand. Nothing has been changed by this program.",
+                "Put the register right (hledger check shows where), then start PURSLY again."});
     RestoreMachineState();
     throw ProgramEnd{FatalExitStatus};
 }
