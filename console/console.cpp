@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/display.h"
 #include "base/program_exit.h"
+#include "console/display.h"
 #include "console/screen.h"
 
 namespace purs {
@@ -114,6 +114,17 @@ void PrintText(std::string_view text) {
     PrintItem(text);
 }
 
+void PrintAt(int row, int col, int pair, std::string_view text) {
+    MoveCursor(row, col);
+    SetColourPair(pair);
+    PrintText(text);
+}
+
+void PrintAt(int row, int col, std::string_view text) {
+    MoveCursor(row, col);
+    PrintText(text);
+}
+
 void PrintLine(std::string_view text) {
     PrintItem(text);
     // At end of row the cursor already belongs to the next row, so this moves only once.
@@ -169,6 +180,10 @@ std::string PollKey() {
 std::string NextKey() {
     CurrentDisplay().Show(TheScreen());
     return CurrentDisplay().NextKey();
+}
+
+void ShowNow() {
+    if (HasDisplay()) CurrentDisplay().Show(TheScreen());
 }
 
 void SaveScreen() {

@@ -17,10 +17,11 @@ class PromptRowSavePrompts : public SavePrompts {
         do {
             ShowSaveMessage(prompt);
             WaitKey();
-        } while (KeyIn != "D" && KeyIn != "d");
+        } while (!AnswerIs(KeyIn, "Dd"));
     }
     void Tell(std::string_view message) override { ShowSaveMessage(message); }
     void ClearMessage() override { ClearSaveMessage(); }
+    void BeforeWriting() override { ShowNow(); }
     void Finish() override { SetColourPair(2); }
     bool OfferRetry(std::string_view message) override {
         const Screen before = TheScreen();
@@ -33,7 +34,7 @@ class PromptRowSavePrompts : public SavePrompts {
         MoveCursor(ContinueRow, 1);
         PrintText("Hit any key to return to system");
         WaitKey();
-        if (KeyIn != "R" && KeyIn != "r") return false;
+        if (!AnswerIs(KeyIn, "Rr")) return false;
         TheScreen() = before;
         return true;
     }

@@ -37,7 +37,7 @@ class MenuActions(tmuxterm.DataDirTest):
         self.start()
         self.term.wait_for("Sorry...you must run PURSCONF before running PURSPREP.")
         self.term.type("x")
-        self.assertEqual(self.wait_exit(), 2)  # a refusal to work
+        self.assertEqual(self.wait_exit(), 4)  # a refusal to work
         self.assert_terminal_restored()
 
     def test_load_pursly_hands_over_without_saving(self):
@@ -46,8 +46,11 @@ class MenuActions(tmuxterm.DataDirTest):
         self.start()
         self.enter_date()
         self.choose(LOAD)
-        self.term.wait_for("Press any key to return to the system.")
-        self.term.type("x")
+        # pursly asks for the date, and this data file holds no budget yet.
+        self.term.wait_for("Please enter the date (MM-DD-YY)")
+        self.term.key("Enter")
+        self.term.wait_for("Load PURSPREP now? (Y/N)")
+        self.term.type("N")
         self.assertEqual(self.wait_exit(), 0)
         self.assert_terminal_restored()
         self.assertEqual(self.read("PURSFILE"), before)
