@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
-"""Measures pursprep in a real 80x25 pseudo-terminal against the bare curses floor
-(bench_floor), alternating the two over repeated runs in the same session.
+"""Measures pursprep (or pursly, with --program pursly) in a real 80x25 pseudo-terminal
+against the bare curses floor (bench_floor), alternating the two over repeated runs in the
+same session.
 
 Figures, for the program (P) and the floor (F):
   start      spawn until the first screen is on the terminal: P the date question
              "Please enter the date (MM-DD-YY)", F its full 80x25 screen
-  date       P: the date's Enter until "MENU" shows (F: its key response, the same work
-             of answering one key)
+  date       P: the date's Enter until "MENU" shows (pursly: until its first screen after
+             the date, the register check on a fresh directory) (F: its key response, the
+             same work of answering one key)
   move       one menu move ("2" or "8", seven per run): time until the terminal update is
              complete, and bytes
   char       one typed character (four per run): time and bytes (P at the date question)
-  redraw     a full screen drawn in answer to a key: P the 38-item budget sheet, F 'R'
-             (curses' full repaint); bytes
+  redraw     a full screen drawn in answer to a key: P the 38-item budget sheet (pursly:
+             the envelope sheet), F 'R' (curses' full repaint); bytes
   end        the End Session Enter (F: Enter) until the process has exited
   memory     peak resident set (VmHWM) just before the end
   idle       CPU ticks used while waiting at the menu for --idle seconds (once)
@@ -19,6 +21,7 @@ Figures, for the program (P) and the floor (F):
 Output: medians with min-max, and the ratio P/F of each figure. Only the standard library
 is used (pty, select). Usage:
   bench/drive.py [--build-dir build-bench] [--runs 15] [--idle 10] [--fixture full]
+                 [--program pursprep|pursly]
 """
 import argparse
 import os
@@ -173,6 +176,35 @@ def keys(t, r, name, sequence):
         r.setdefault(name + "_bytes", []).append(count)
 
 
+def idle_ticks(t, r, idle):
+    """CPU ticks used while the program waits for idle seconds (when idle is not 0)."""
+    if idle:
+        before = t.cpu_ticks()
+        time.sleep(idle)
+        r["idle_ticks"] = [t.cpu_ticks() - before]
+
+
+def date_and_wait(t, r, typed, after, shown):
+    """Types the rest of the date after the measured characters, then times its Enter until
+    shown is on the terminal."""
+    keys(t, r, "char", typed)
+    for c in after:
+        t.key(bytes([c]))
+    t.settle()
+    mark = len(t.output)
+    sent = time.perf_counter()
+    os.write(t.master, b"\r")
+    r["date"] = [t.wait_text(shown, mark) - sent]
+
+
+def memory_and_end(t, r, to_end):
+    """Moves the bar to End Session, notes the peak memory and times the last Enter."""
+    os.write(t.master, to_end)
+    t.settle()
+    r["memory"] = [t.vm_hwm_kib()]
+    r["end"] = [t.end(b"\r")]
+
+
 def floor_run(floor, cwd, idle):
     t = Terminal([floor], cwd)
     try:
@@ -181,10 +213,7 @@ def floor_run(floor, cwd, idle):
         keys(t, r, "move", b"2828282")
         r["date"] = r["move"]
         keys(t, r, "redraw", b"R")
-        if idle:
-            before = t.cpu_ticks()
-            time.sleep(idle)
-            r["idle_ticks"] = [t.cpu_ticks() - before]
+        idle_ticks(t, r, idle)
         r["memory"] = [t.vm_hwm_kib()]
         r["end"] = [t.end(b"\r")]
         return r
@@ -196,19 +225,9 @@ def program_run(pursprep, cwd, idle):
     t = Terminal([pursprep], cwd)
     try:
         r = {"start": [t.wait_text(DATE_QUESTION) - t.started]}
-        keys(t, r, "char", b"04-1")
-        for c in b"7-92":
-            t.key(bytes([c]))
-        t.settle()
-        mark = len(t.output)
-        sent = time.perf_counter()
-        os.write(t.master, b"\r")
-        r["date"] = [t.wait_text(b"MENU", mark) - sent]
+        date_and_wait(t, r, b"04-1", b"7-92", b"MENU")
         keys(t, r, "move", b"2828282")   # ends on Display Budget
-        if idle:
-            before = t.cpu_ticks()
-            time.sleep(idle)
-            r["idle_ticks"] = [t.cpu_ticks() - before]
+        idle_ticks(t, r, idle)
         # Display Budget: the week question (its explanation first), then the full sheet.
         t.key(b"\r")
         t.key(b" ")
@@ -216,10 +235,28 @@ def program_run(pursprep, cwd, idle):
         mark = len(t.output)
         t.key(b"N")               # no changes: the save, then the menu
         t.back_at_menu(mark)
-        os.write(t.master, b"222222222")
-        t.settle()
-        r["memory"] = [t.vm_hwm_kib()]
-        r["end"] = [t.end(b"\r")]
+        memory_and_end(t, r, b"222222222")
+        return r
+    finally:
+        t.close()
+
+
+def pursly_run(pursly, cwd, idle):
+    t = Terminal([pursly], cwd)
+    try:
+        r = {"start": [t.wait_text(DATE_QUESTION) - t.started]}
+        date_and_wait(t, r, b"12-0", b"7-26", b"REGISTER CHECK")
+        mark = len(t.output)
+        t.key(b" ")               # the register's opening, then its save
+        t.back_at_menu(mark)
+        keys(t, r, "move", b"2828282")   # ends on Pay a bill or spend
+        idle_ticks(t, r, idle)
+        t.key(b"22")              # Envelopes
+        keys(t, r, "redraw", b"\r")
+        mark = len(t.output)
+        t.key(b"Z")
+        t.wait_text(b"MENU", mark)
+        memory_and_end(t, r, b"2222222")
         return r
     finally:
         t.close()
@@ -258,11 +295,13 @@ def main():
     ap.add_argument("--runs", type=int, default=15)
     ap.add_argument("--idle", type=float, default=10.0, help="seconds idle at the menu (once)")
     ap.add_argument("--fixture", default="full", choices=["defaults", "blank", "small", "full"])
+    ap.add_argument("--program", default="pursprep", choices=["pursprep", "pursly"])
     args = ap.parse_args()
     build = os.path.abspath(args.build_dir)
     floor = os.path.join(build, "bench_floor")
-    pursprep = os.path.join(build, "pursprep")
-    for p in (floor, pursprep):
+    program = os.path.join(build, args.program)
+    run_program = pursly_run if args.program == "pursly" else program_run
+    for p in (floor, program):
         if not os.path.exists(p):
             sys.exit("missing %s (build the bench targets first)" % p)
 
@@ -277,7 +316,7 @@ def main():
             failures.append("floor: %s" % e)
         d = prepare(build, args.fixture)
         try:
-            results["program"].append(program_run(pursprep, d, idle))
+            results["program"].append(run_program(program, d, idle))
         except Failed as e:
             failures.append("program run %d: %s" % (run + 1, e))
         finally:
@@ -290,8 +329,8 @@ def main():
             ("memory", "peak resident (VmHWM)", "KiB"), ("move_bytes", "bytes per menu move", "B"),
             ("char_bytes", "bytes per typed character", "B"),
             ("redraw_bytes", "bytes per full redraw", "B"), ("idle_ticks", "CPU ticks idle", "ticks")]
-    print("pursprep against the bare curses floor: %d runs each, alternating (%d program runs "
-          "completed)" % (args.runs, len(results["program"])))
+    print("%s against the bare curses floor: %d runs each, alternating (%d program runs "
+          "completed)" % (args.program, args.runs, len(results["program"])))
     print("%-28s %-32s %-32s %s" % ("figure", "program", "floor", "ratio"))
     for key, label, unit in rows:
         p = [v for r in results["program"] if key in r for v in r[key]]

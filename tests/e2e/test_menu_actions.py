@@ -46,8 +46,11 @@ class MenuActions(tmuxterm.DataDirTest):
         self.start()
         self.enter_date()
         self.choose(LOAD)
-        self.term.wait_for("Press any key to return to the system.")
-        self.term.type("x")
+        # pursly asks for the date, and this data file holds no budget yet.
+        self.term.wait_for("Please enter the date (MM-DD-YY)")
+        self.term.key("Enter")
+        self.term.wait_for("Load PURSPREP now? (Y/N)")
+        self.term.type("N")
         self.assertEqual(self.wait_exit(), 0)
         self.assert_terminal_restored()
         self.assertEqual(self.read("PURSFILE"), before)

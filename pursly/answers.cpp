@@ -1,0 +1,136 @@
+#include "pursly/answers.h"
+
+#include <optional>
+#include <string>
+
+#include "console/console.h"
+#include "console/keys.h"
+#include "console/screen_parts.h"
+#include "pursly/core/envelopes.h"
+#include "store/budget_model.h"
+
+namespace purs {
+
+namespace {
+
+constexpr size_t MaxNoteLength = 20;
+
+void AskOnPromptRow(std::string_view question) {
+    SetColourPair(3);
+    ClearRow(PromptRow);
+    PrintAt(PromptRow, 1, 3, question);
+    Entry = AskPromptRowAnswer();
+}
+
+void RefuseEntry() {
+    SetColourPair(3);
+    ClearRow(PromptRow);
+    PrintAt(PromptRow, 1, 3, EntryMessage(Entry, " is in error. Press any key"));
+    WaitKey();
+}
+
+}  // namespace
+
+bool AskAmount(std::string_view question, std::int64_t preset_cents, std::int64_t& cents) {
+    for (;;) {
+        AskOnPromptRow(question);
+        if (AnswerIs(Entry, "Zz")) {
+            AbortToMenu = 1;
+            return false;
+        }
+        StepSignal = 0;
+        CheckNumberEntry();
+        if (StepSignal == 1) {
+            StepSignal = 0;
+            continue;
+        }
+        const bool command =
+            AnswerIs(Entry, "Dd") || AnswerIs(Entry, "Ee") || AnswerIs(Entry, "Hh");
+        if (Entry.find_first_not_of(' ') == std::string::npos && !command) {
+            if (preset_cents >= 0) {
+                cents = preset_cents;
+                return true;
+            }
+            RefuseEntry();
+            continue;
+        }
+        const std::optional<pursly::Cents> typed =
+            command ? std::nullopt : pursly::ParseCents(Entry);
+        if (!typed) {
+            RefuseEntry();
+            continue;
+        }
+        cents = *typed;
+        return true;
+    }
+}
+
+bool AskNote(std::string_view question, std::string& note) {
+    for (;;) {
+        AskOnPromptRow(question);
+        if (AnswerIs(Entry, "Zz")) {
+            AbortToMenu = 1;
+            return false;
+        }
+        // The note goes into the data file's texts, which cannot hold a double quote.
+        if (Entry.size() > MaxNoteLength || HoldsDoubleQuote(Entry)) {
+            RefuseEntry();
+            continue;
+        }
+        note = Entry;
+        return true;
+    }
+}
+
+int AskUntilAccepted(std::string_view question, int (*accept)(const std::string& answer)) {
+    for (;;) {
+        AskOnPromptRow(question);
+        if (AnswerIs(Entry, "Zz")) {
+            AbortToMenu = 1;
+            return -1;
+        }
+        const int accepted = accept(Entry);
+        if (accepted >= 0) {
+            ClearRow(PromptRow);
+            return accepted;
+        }
+        RefuseEntry();
+    }
+}
+
+int SlotNumberOf(const std::string& answer) {
+    const bool digits = !answer.empty() && answer.size() <= 2 &&
+                        answer.find_first_not_of("0123456789") == std::string::npos;
+    const int slot = digits ? std::stoi(answer) : 0;
+    return pursly::SlotInUse(slot) ? slot : -1;
+}
+
+int AskSavingsAccount(std::string_view question) {
+    return AskUntilAccepted(question, [](const std::string& answer) {
+        if (answer.empty()) return 0;
+        const int account =
+            answer.size() == 1 && answer[0] >= '1' && answer[0] <= '5' ? answer[0] - '0' : 0;
+        return account != 0 && pursly::ReserveInUse(account) ? account : -1;
+    });
+}
+
+bool AskYesNo(std::string_view question) {
+    SetColourPair(3);
+    ClearRow(PromptRow);
+    PrintAt(PromptRow, 1, 3, question);
+    WaitYesNo();
+    if (AnswerIs(KeyIn, "Zz")) AbortToMenu = 1;
+    return AnswerIs(KeyIn, "Yy");
+}
+
+void ShowMessage(std::string_view message) {
+    SetColourPair(3);
+    ClearRow(PromptRow);
+    std::string text(message);
+    text += " Press any key.";
+    PrintAt(PromptRow, 1, 3, text);
+    WaitKey();
+    ClearRow(PromptRow);
+}
+
+}  // namespace purs

@@ -1,0 +1,36 @@
+// The questions pursly's screens ask on the prompt row, with pursprep's answer rules: a
+// refused answer gets "Your entry, ... is in error. Press any key" and the question again;
+// Z goes back to the menu with nothing recorded (AbortToMenu 1). Unlike pursprep's Z there
+// is no "Save data?" question: nothing is changed until an action's last answer, so a
+// half-answered deposit or payment has nothing that could be saved.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace purs {
+
+// Asks an amount in dollars and cents. Enter alone takes preset_cents (when it is not
+// negative; otherwise Enter is refused). Refused: what the number check refuses (a minus
+// sign among it), command letters but Z, fractions of a cent, and amounts the data file's
+// singles do not hold to the cent.
+// True with cents set; false after Z.
+bool AskAmount(std::string_view question, std::int64_t preset_cents, std::int64_t& cents);
+// Asks a short note (check number, shop): up to 20 characters, no double quote. Enter alone
+// gives the empty note. False after a lone Z. Twenty characters keep the note kept with a
+// payment (date, amount, note) short enough to show whole on one row.
+bool AskNote(std::string_view question, std::string& note);
+// Asks on the prompt row until accept takes the answer (a result of 0 or more); any other
+// answer is refused with the usual message and asked again. -1 after Z (AbortToMenu 1).
+int AskUntilAccepted(std::string_view question, int (*accept)(const std::string& answer));
+// The item number of a slot in use, as typed (digits only), else -1.
+int SlotNumberOf(const std::string& answer);
+// Free savings (Enter alone: 0) or a reserve account in use (1..5); -1 after Z.
+int AskSavingsAccount(std::string_view question);
+// Waits for Y, N or Z; true for Y. Z sets AbortToMenu 1.
+bool AskYesNo(std::string_view question);
+// Shows the message on row 24 in pair 3 with " Press any key." and waits for it.
+void ShowMessage(std::string_view message);
+
+}  // namespace purs

@@ -1,0 +1,68 @@
+// pursly's dispatch loop: the checks after start-up, then the actions chosen on the menu, the
+// hand-over to pursprep and the End Session choice.
+#include "pursly/pursly.h"
+#include "pursly/screen_parts.h"
+#include "pursly/session.h"
+#include "shell/program_parts.h"
+#include "store/budget_model.h"
+
+namespace purs {
+
+namespace {
+
+// An action the user left with Z or a refused step: the memory goes back to the file, and
+// nothing reaches the register or the data file.
+void AfterAction() {
+    if (AbortToMenu != 0) {
+        AbortToMenu = 1;
+        ReloadAfterAbort();
+        DropPendingEntry();
+    }
+}
+
+}  // namespace
+
+void RunPurslyLoop() {
+    ResetPurslySession();
+    StartSessionDay();
+    CheckBudgetPresent();
+    CheckRegister();
+    for (;;) {
+        PurslyMenu();
+        switch (MenuChoice) {
+            case kDeposit:
+                DepositIncome();
+                break;
+            case kPayBill:
+                PayBill();
+                break;
+            case kMoveMoney:
+                MoveMoney();
+                break;
+            case kEnvelopes:
+                ShowEnvelopes();
+                break;
+            case kChecking:
+                ReconcileChecking();
+                break;
+            case kRegister:
+                ShowRegister();
+                break;
+            case kLoadPursprep:
+                HandOver(Pursly);
+                break;
+            case kEndSession:
+                EndSession();
+                break;
+            default:
+                break;
+        }
+        AfterAction();
+    }
+}
+
+int RunPursly() {
+    return RunFamilyProgram(Pursly, RunPurslyLoop);
+}
+
+}  // namespace purs

@@ -1,0 +1,160 @@
+#include "pursly/envelope_sheet.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/screen_parts.h"
+#include "pursly/answers.h"
+#include "pursly/core/envelopes.h"
+#include "pursly/session.h"
+#include "store/budget_model.h"
+
+namespace purs {
+
+namespace {
+
+constexpr int TotalsRow = 22;
+constexpr int BarCol = 27;
+constexpr int BarWidth = 50;
+constexpr char FullBlock = '\xdb';
+constexpr char HalfBlock = '\xdd';  // left half
+
+// "2026-12-21" as the screens write dates, "12-21-26".
+std::string ScreenDate(const std::string& iso) {
+    if (iso.size() != 10) return iso;
+    return iso.substr(5, 2) + "-" + iso.substr(8, 2) + "-" + iso.substr(2, 2);
+}
+
+void PrintCentsAt(int col, std::string_view mask, std::int64_t cents) {
+    TabTo(col);
+    PrintMasked(mask, Dollars(cents));
+}
+
+void DrawHeads() {
+    SetColourPair(2);
+    ClearScreen();
+    PrintAt(1, 1, 2, "ENVELOPES  " + TodayText);
+    PrintAt(1, 23, 2, "Checking");
+    MoveCursor(1, 32);
+    PrintMasked("#######.##", Dollars(pursly::CheckingCents()));
+    PrintAt(1, 44, 2, "Unassigned");
+    MoveCursor(1, 55);
+    PrintMasked("#######.##", Dollars(pursly::UnassignedMoney()));
+    PrintAt(1, 67, 5, "*");
+    PrintAt(1, 68, 2, "=due this wk");
+    PrintAt(2, 1, 2,
+            " #  CODE     WEEKLY  ENVELOPE    TARGET   ARREARS NEXT DUE LAST PAID    AMOUNT");
+    PrintAt(3, 1, 2, std::string(80, '~'));
+}
+
+void DrawRow(int row, int item) {
+    MoveCursor(row, 2);
+    SetColourPair(2);
+    PrintMasked("##", item);
+    TabTo(5);
+    PrintMasked(CodeMask, ItemCode[static_cast<size_t>(item)]);
+    if (pursly::DueThisWeek(item, Session.today)) PrintAt(row, 10, 5, "*");
+    SetColourPair(2);
+    PrintCentsAt(12, "#####.##", pursly::WeeklyOf(item));
+    PrintCentsAt(21, "######.##", pursly::EnvelopeOf(item));
+    PrintCentsAt(31, "######.##", pursly::TargetOf(item));
+    PrintCentsAt(41, "######.##", pursly::ArrearsOf(item));
+    PrintAt(row, 51, 2, pursly::NextDueOf(item, Session.today).Text());
+    const pursly::PaymentNote last = pursly::LastPaymentOf(item);
+    if (!last.present) return;
+    PrintAt(row, 60, 2, ScreenDate(last.date));
+    PrintCentsAt(72, "######.##", last.amount);
+}
+
+}  // namespace
+
+int SheetItemCount() {
+    int count = 0;
+    for (int i = 1; i <= MaxItems; ++i)
+        if (pursly::SlotInUse(i)) ++count;
+    return count;
+}
+
+int SheetItemAt(int index) {
+    for (int i = 1; i <= MaxItems; ++i)
+        if (pursly::SlotInUse(i) && index-- == 0) return i;
+    return 0;
+}
+
+int SheetIndexOf(int item) {
+    if (!pursly::SlotInUse(item)) return -1;
+    int index = 0;
+    for (int i = 1; i < item; ++i)
+        if (pursly::SlotInUse(i)) ++index;
+    return index;
+}
+
+int ScrollToShow(int index, int first_index) {
+    if (index < first_index) return index;
+    if (index >= first_index + SheetRows) return index - SheetRows + 1;
+    return first_index;
+}
+
+void DrawEnvelopeSheet(int first_index) {
+    DrawHeads();
+    const int count = SheetItemCount();
+    for (int k = 0; k < SheetRows && first_index + k < count; ++k)
+        DrawRow(SheetFirstRow + k, SheetItemAt(first_index + k));
+    if (first_index > 0) PrintAt(SheetFirstRow, 80, 2, "\x18");
+    if (first_index + SheetRows < count) PrintAt(SheetFirstRow + SheetRows - 1, 80, 2, "\x19");
+    PrintAt(TotalsRow - 1, 1, 2, std::string(80, '~'));
+    const pursly::Totals totals = pursly::ComputeTotals(Session.today);
+    PrintAt(TotalsRow, 2, 2, "TOTAL");
+    PrintCentsAt(11, "######.##", totals.weekly);
+    PrintCentsAt(20, "#######.##", totals.envelopes);
+    PrintCentsAt(30, "#######.##", totals.targets);
+    PrintCentsAt(40, "#######.##", totals.arrears);
+    PrintAt(TotalsRow, 51, 2, "Due this week");
+    PrintCentsAt(72, "######.##", totals.due_this_week);
+    SetColourPair(2);
+}
+
+void DrawWeeklyBars(int first_index) {
+    SetColourPair(2);
+    ClearScreen();
+    PrintAt(1, 1, 2, "WHERE EACH WEEK'S MONEY GOES  " + TodayText);
+    PrintAt(2, 1, 2, " #  CODE     WEEKLY      %");
+    PrintAt(3, 1, 2, std::string(80, '~'));
+    const std::vector<pursly::WeeklyShare> shares = pursly::WeeklyShares();
+    int largest = 0;
+    pursly::Cents total = 0;
+    for (const auto& share : shares) {
+        largest = std::max(largest, share.per_mille);
+        total += share.weekly;
+    }
+    const int count = static_cast<int>(shares.size());
+    for (int k = 0; k < SheetRows && first_index + k < count; ++k) {
+        const pursly::WeeklyShare& share = shares[static_cast<size_t>(first_index + k)];
+        const int row = SheetFirstRow + k;
+        MoveCursor(row, 2);
+        SetColourPair(2);
+        PrintMasked("##", share.slot);
+        TabTo(5);
+        PrintMasked(CodeMask, ItemCode[static_cast<size_t>(share.slot)]);
+        PrintCentsAt(12, "#####.##", share.weekly);
+        TabTo(21);
+        PrintMasked("###.#", share.per_mille / 10.0);
+        // Half blocks: the largest share fills the width, the others in proportion to it.
+        const int halves =
+            largest > 0 ? (share.per_mille * BarWidth * 2 + largest / 2) / largest : 0;
+        std::string bar(static_cast<size_t>(halves / 2), FullBlock);
+        if (halves % 2 != 0) bar += HalfBlock;
+        PrintAt(row, BarCol, 5, bar);
+    }
+    if (first_index > 0) PrintAt(SheetFirstRow, 80, 2, "\x18");
+    if (first_index + SheetRows < count) PrintAt(SheetFirstRow + SheetRows - 1, 80, 2, "\x19");
+    PrintAt(TotalsRow - 1, 1, 2, std::string(80, '~'));
+    PrintAt(TotalsRow, 2, 2, "TOTAL");
+    PrintCentsAt(11, "######.##", total);
+    SetColourPair(2);
+}
+
+}  // namespace purs

@@ -1,0 +1,38 @@
+// The envelope sheet: every item in use with its weekly amount, envelope, target, arrears,
+// next due date and last payment, this week's bills marked, totals at the foot. Drawn by
+// the Envelopes view and by Pay a bill, which moves a marker over it.
+#pragma once
+
+namespace purs {
+
+inline constexpr int SheetFirstRow = 4;
+inline constexpr int SheetRows = 17;  // rows 4..20
+inline constexpr int MarkerCol = 1;
+
+// The items in use (slots 1..ItemCount that are not placeholders), in slot order.
+int SheetItemCount();
+int SheetItemAt(int index);  // index 0..SheetItemCount()-1
+// The index of the item in the sheet's list, or -1 when the slot is not in use.
+int SheetIndexOf(int item);
+
+// Draws the whole sheet with the list scrolled to start at first_index (the title, the
+// column heads, the rows, the totals); leaves pair 2 selected.
+void DrawEnvelopeSheet(int first_index);
+// The first index that shows the given index, moving the window as little as possible.
+int ScrollToShow(int index, int first_index);
+
+// The week's money by item as bars of block characters, scrolled to first_index.
+void DrawWeeklyBars(int first_index);
+
+}  // namespace purs
+
+namespace purs {
+
+// Lets the user choose an item in use on the drawn sheet: the marker ">" moved with 8 and
+// 2 (the list scrolls), Enter takes the marked item, N asks for its number (a slot not in
+// use is refused). The number is asked after N, not typed at once, because the keypad's
+// digits are the arrows here as in pursprep's grid. Returns the item, or 0 after Z (AbortToMenu 1).
+// Row 23 tells the keys.
+int ChooseSheetItem(const char* what);
+
+}  // namespace purs

@@ -1,0 +1,47 @@
+// pursly: answers --help and --version, else takes the data directory, installs the
+// terminal and the machine and runs the program.
+#include <iostream>
+
+#include "base/command_line.h"
+#include "console/curses_display.h"
+#include "platform/linux_machine.h"
+#include "pursly/pursly.h"
+#include "store/dir_lock.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: pursly [--help | --version]\n"
+    "\n"
+    "The everyday budgeting program: the week's deposit into the envelopes of the budget,\n"
+    "paying bills (a loan's interest and escrow worked out), moving money between envelopes\n"
+    "and savings, the envelope sheet, checking against the bank statement, and a register\n"
+    "of everything that plain-text accounting tools read. A full-screen program for a\n"
+    "terminal of at least 80 columns by 25 rows, driven from the keyboard.\n"
+    "\n"
+    "It works on the current directory and reads no other options:\n"
+    "  PURSFILE          the budget that pursprep builds: written after every action\n"
+    "  PURSFILE.journal  the register, one entry per action (hledger and ledger read it)\n"
+    "  CLRVALUE          the colour scheme that pursconf writes, only read\n"
+    "  PURSFILE.BAK      the backup copy made at every save (or DRIVEA/PURSFILE,\n"
+    "                    DRIVEB/PURSFILE or none, as chosen in pursconf)\n"
+    "\n"
+    "pursconf prepares a directory and pursprep builds the budget in it; each program hands\n"
+    "over to the other from its menu.\n"
+    "\n"
+    "The manual: man pursly; the data file: man 5 PURSFILE.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (auto status = purs::AnswerCommandLine(argc, argv, "pursly", kHelp, std::cout, std::cerr))
+        return *status;
+    // Before the terminal is taken: a refusal is one plain line on the terminal as it is.
+    // Held to the end, or adopted from the pursprep that started this program.
+    if (!purs::LockDataDirectoryFor("pursly")) return purs::DirectoryInUseExitStatus;
+    auto display = purs::MakeCursesDisplay();
+    purs::InstallDisplay(display.get());
+    auto machine = purs::MakeLinuxMachine();
+    purs::InstallMachine(machine.get());
+    return purs::RunPursly();
+}

@@ -1,0 +1,78 @@
+// pursly's menu: the family's menu look, with this week's bills in a column beside it and
+// the balances at the left.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/keys.h"
+#include "console/screen_parts.h"
+#include "pursly/core/envelopes.h"
+#include "pursly/pursly.h"
+#include "pursly/screen_parts.h"
+#include "pursly/session.h"
+#include "shell/menu_bar.h"
+#include "store/budget_model.h"
+
+namespace purs {
+
+namespace {
+
+constexpr int DueCol = 59;
+constexpr int DueFirstRow = 7;
+constexpr int DueLastRow = 21;
+
+constexpr std::array<MenuEntry, 8> kEntries{{
+    {"* Deposit                      ", kDeposit},
+    {"* Pay a bill or spend          ", kPayBill},
+    {"* Move money                   ", kMoveMoney},
+    {"* Envelopes                    ", kEnvelopes},
+    {"* Checking                     ", kChecking},
+    {"* Register                     ", kRegister},
+    {"* Load `PURSPREP' Program      ", kLoadPursprep},
+    {"* End Session                  ", kEndSession},
+}};
+
+// The bills that fall due this week, code and payment, as many as the column holds.
+void DrawDueThisWeek() {
+    PrintAt(5, DueCol, 2, "DUE THIS WEEK");
+    PrintAt(6, DueCol, 2, std::string(13, '~'));
+    const std::vector<int> due = pursly::BillsDueThisWeek(Session.today);
+    int row = DueFirstRow;
+    for (const int slot : due) {
+        if (row > DueLastRow) break;
+        MoveCursor(row++, DueCol);
+        SetColourPair(2);
+        PrintMasked(CodeMask, ItemCode[static_cast<size_t>(slot)]);
+        PrintText(" ");
+        PrintMasked(AmountMask, Dollars(pursly::PaymentOf(slot)));
+    }
+    if (due.empty()) PrintAt(row, DueCol, 2, "Nothing falls due.");
+    const size_t shown = static_cast<size_t>(DueLastRow - DueFirstRow + 1);
+    if (due.size() > shown)
+        PrintAt(DueLastRow + 1, DueCol, 2, "and " + std::to_string(due.size() - shown) + " more");
+}
+
+// The checking balance and the money given to no envelope, at the left.
+void DrawBalances() {
+    PrintAt(7, 2, 2, "Checking");
+    MoveCursor(8, 2);
+    PrintMasked(BalanceMask, Dollars(pursly::CheckingCents()));
+    PrintAt(10, 2, 2, "Unassigned");
+    MoveCursor(11, 2);
+    PrintMasked(BalanceMask, Dollars(pursly::UnassignedMoney()));
+    PrintAt(13, 2, 2, TodayText + " week " + std::to_string(Session.today.week));
+}
+
+}  // namespace
+
+void PurslyMenu() {
+    DrawMenuEntries(kEntries);
+    DrawDueThisWeek();
+    DrawBalances();
+    PrintMenuHelpLine();
+    MenuChoice = kEntries[0].action;
+    RunMenuBar(kEntries, MenuFirstRow);
+}
+
+}  // namespace purs

@@ -1,0 +1,96 @@
+// Move money: envelope to envelope (MISC included), and between checking (an envelope or the
+// money no envelope holds) and savings (free savings or a reserve account).
+#include <string>
+
+#include "console/console.h"
+#include "console/keys.h"
+#include "console/screen_parts.h"
+#include "pursly/answers.h"
+#include "pursly/core/envelopes.h"
+#include "pursly/core/register.h"
+#include "pursly/envelope_sheet.h"
+#include "pursly/pursly.h"
+#include "pursly/screen_parts.h"
+#include "pursly/session.h"
+#include "store/budget_model.h"
+
+namespace purs {
+
+namespace {
+
+constexpr int DetailRow = 22;
+// The two ends of a move besides an envelope's item number.
+constexpr int Unassigned = 0;
+constexpr int Savings = 99;
+
+// An item number in use, U (the unassigned money) or S (savings), else -1.
+int EndOf(const std::string& answer) {
+    if (AnswerIs(answer, "Uu")) return Unassigned;
+    if (AnswerIs(answer, "Ss")) return Savings;
+    return SlotNumberOf(answer);
+}
+
+std::string EndName(int end, int account) {
+    if (end == Unassigned) return "the unassigned money";
+    if (end == Savings)
+        return account == 0 ? "free savings"
+                            : "reserve " + SavingsCode[static_cast<size_t>(account)];
+    return ItemCode[static_cast<size_t>(end)];
+}
+
+}  // namespace
+
+void MoveMoney() {
+    DrawEnvelopeSheet(0);
+    PrintAt(StatusRow, 1, 4,
+            "Items by their numbers on the sheet.  U=Unassigned money  S=Savings  Z=Menu");
+    const char* ends = "item number, U=unassigned money, S=savings (Z=Menu)";
+    for (;;) {
+        const int from = AskUntilAccepted(std::string("Move from: ") + ends, EndOf);
+        if (from < 0) return;
+        const int to = AskUntilAccepted(std::string("Move to: ") + ends, EndOf);
+        if (to < 0) return;
+        // Within checking (envelopes and the unassigned money), or between checking and
+        // savings: savings to savings is the one move there is not.
+        const bool envelopes = from != Savings && to != Savings;
+        const bool to_savings = from != Savings && to == Savings;
+        const bool from_savings = from == Savings && to != Savings;
+        if (!envelopes && !to_savings && !from_savings) {
+            ShowMessage("Money moves between two envelopes, or checking and savings.");
+            continue;
+        }
+        int account = 0;
+        if (from == Savings || to == Savings) {
+            account =
+                AskSavingsAccount("Savings: reserve account 1-5, ENTER=free savings (Z=Menu)");
+            if (account < 0) return;
+        }
+        pursly::Cents amount = 0;
+        if (!AskAmount("Amount to move (Z=Menu)", -1, amount)) return;
+        pursly::MoveResult result;
+        if (envelopes)
+            result = pursly::MoveBetweenEnvelopes(from, to, amount);
+        else if (to_savings)
+            result = pursly::MoveToSavings(from, account, amount);
+        else
+            result = pursly::MoveFromSavings(account, to, amount);
+        if (result.refusal != pursly::Refusal::None) {
+            // Nothing was changed: the move is asked again from its start.
+            ShowMessage(pursly::RefusalText(result.refusal));
+            continue;
+        }
+        Session.pending = pursly::MoveEntry(result, Session.today, Session.next_entry);
+        DrawEnvelopeSheet(0);
+        SetColourPair(2);
+        ClearRow(DetailRow);
+        PrintAt(DetailRow, 1, 2,
+                "Moved " + pursly::FormatCents(amount) + " from " + EndName(from, account) +
+                    " to " + EndName(to, account) + ". Checking " +
+                    pursly::FormatCents(result.checking_after) + ".");
+        ShowMessage("The move is recorded.");
+        FinishRecordedAction();
+        return;
+    }
+}
+
+}  // namespace purs

@@ -1,0 +1,135 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "pursly/core/envelopes.h"
+#include "pursly/pursly.h"
+#include "pursly/test_fixtures.h"
+
+namespace purs {
+namespace {
+
+using ::testing::HasSubstr;
+using testing_support::PairOf;
+using testing_support::TextAt;
+
+// The week budget with money in the envelopes: HOUSE 600, FOOD 150, PHONE 30, MISC 20.
+BudgetModel FundedBudget() {
+    BudgetModel model = pursly_testing::WeekBudget();
+    const float envelopes[] = {0, 600, 150, 30, 0, 20};
+    for (int i = 1; i <= 5; ++i) model.ItemAmounts[i][3] = envelopes[i];
+    model.CheckingBalance = 1000;
+    model.CheckingCopy = 1000;
+    return model;
+}
+
+class PayTest : public ::testing::Test, public pursly_testing::PurslyScreenTest {
+  protected:
+    void SetUp() override { StartOn(7, FundedBudget()); }
+};
+
+TEST_F(PayTest, MarkerChoosesTheItemAndTheEnvelopeAndCheckingGoDown) {
+    keys.Snap().Type("2").Snap().Type("\r").Type("45.50\r").Type("Chk 101\r").Snap().Type(" ");
+    PayBill();
+    EXPECT_EQ(AbortToMenu, 0);
+    const Screen& sheet = keys.Snapshot(0);
+    EXPECT_EQ(TextAt(sheet, 4, 1, 9), "> 1 HOUSE");
+    EXPECT_EQ(PairOf(sheet.At(4, 1)), 1);
+    EXPECT_EQ(sheet.RowTrimmed(23),
+              "\x18 \x19 move marker. ENTER=Pay this item. N=By number. Z=Menu");
+    EXPECT_EQ(TextAt(keys.Snapshot(1), 4, 1, 1), " ");
+    EXPECT_EQ(TextAt(keys.Snapshot(1), 5, 1, 8), "> 2 FOOD");
+
+    const Screen& result = keys.Snapshot(2);
+    EXPECT_EQ(result.RowTrimmed(3), "Item                 FOOD");
+    EXPECT_EQ(result.RowTrimmed(4), "Amount paid               45.50");
+    EXPECT_EQ(result.RowTrimmed(5), "Note                 Chk 101");
+    EXPECT_EQ(result.RowTrimmed(7), "Envelope now             104.50");
+    EXPECT_EQ(result.RowTrimmed(10), "Checking now             954.50");
+    EXPECT_EQ(result.RowTrimmed(24), "The payment is recorded. Press any key.");
+    EXPECT_EQ(TheScreen().RowTrimmed(24), "Now Saving Data.");
+
+    EXPECT_EQ(pursly::EnvelopeOf(2), 10450);
+    EXPECT_EQ(pursly::CheckingCents(), 95450);
+    const pursly::PaymentNote last = pursly::LastPaymentOf(2);
+    EXPECT_EQ(last.amount, 4550);
+    EXPECT_EQ(last.note, "Chk 101");
+    const BudgetModel in_memory = Model;
+    LoadDataFile();
+    EXPECT_TRUE(Model == in_memory);
+}
+
+TEST_F(PayTest, ALoanPaymentShowsInterestEscrowAndTheBalance) {
+    keys.Type("\r\r").Type("Y").Type("\r").Snap().Type(" ");
+    PayBill();
+    const Screen& shown = LastSnap();
+    EXPECT_EQ(shown.RowTrimmed(7), "Balance before         50000.00");
+    EXPECT_EQ(shown.RowTrimmed(8), "Interest                 333.33");
+    EXPECT_EQ(shown.RowTrimmed(9), "Escrow                   100.00");
+    EXPECT_EQ(shown.RowTrimmed(10), "Off the balance          366.67");
+    EXPECT_EQ(shown.RowTrimmed(11), "Balance now            49633.33");
+    EXPECT_EQ(pursly::LoanBalanceOf(1), 4963333);
+    EXPECT_EQ(ItemAmounts[1][5], pursly::ToStored(4963333));
+}
+
+TEST_F(PayTest, APaymentShortOfInterestAndEscrowSaysSoPlainly) {
+    keys.Type("\r").Type("400\r").Type("\r").Snap().Type(" ");
+    PayBill();
+    EXPECT_THAT(LastSnap().RowText(18),
+                HasSubstr("This payment does not cover the interest (333.33)"
+                          " and the escrow (100.00)"));
+    EXPECT_EQ(PairOf(LastSnap().At(18, 1)), 5);
+}
+
+TEST_F(PayTest, PayingBeyondTheEnvelopeAsksFirst) {
+    // N asks the amount again; Y pays and the arrears show it.
+    keys.Type("22\r").Type("\r").Snap().Type("N").Type("\r").Type("Y").Type("\r").Snap().Type(" ");
+    PayBill();
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24),
+              "That is 10.00 more than the envelope holds. Pay it anyway? (Y/N)");
+    EXPECT_THAT(LastSnap().RowText(12), HasSubstr("More than the envelope held"));
+    EXPECT_EQ(pursly::EnvelopeOf(3), -1000);
+}
+
+TEST_F(PayTest, ByNumberOnlyASlotInUseIsTaken) {
+    BudgetModel model = FundedBudget();
+    model.ItemCode[2] = PlaceholderCode;  // FOOD deleted in pursprep: a placeholder
+    model.ItemFreq[2] = "-";
+    StartOn(7, model);
+    const char* const kRefused[] = {"2", "6", "0", "x", "39"};
+    keys.Type("N");
+    for (const char* typed : kRefused) keys.Type(std::string(typed) + "\r").Snap().Type(" ");
+    keys.Type("3\r").Type("\rY\r ");
+    PayBill();
+    for (size_t k = 0; k < std::size(kRefused); ++k)
+        EXPECT_EQ(keys.Snapshot(k).RowTrimmed(24),
+                  std::string("Your entry, ") + kRefused[k] + " is in error. Press any key");
+    EXPECT_EQ(pursly::EnvelopeOf(3), -1000);
+    EXPECT_EQ(ItemAmounts[2][3], model.ItemAmounts[2][3]);
+}
+
+TEST_F(PayTest, AZeroOrBadAmountOrNoteIsRefusedAndAskedAgain) {
+    keys.Type("2\r").Type("0\r").Snap().Type(" ").Type("-3\r").Snap().Type(" ");
+    keys.Type("10\r").Type("say \"hi\"\r").Snap().Type(" ").Type("ok\r ");
+    PayBill();
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24), "An amount of 0 changes nothing. Press any key.");
+    EXPECT_EQ(keys.Snapshot(1).RowTrimmed(24), "Your entry, -3 is in error. Press any key");
+    EXPECT_THAT(keys.Snapshot(2).RowTrimmed(24), HasSubstr("is in error. Press any key"));
+    EXPECT_EQ(pursly::LastPaymentOf(2).note, "ok");
+}
+
+TEST_F(PayTest, ZAtAnyQuestionLeavesWithNothingSavedOrRecorded) {
+    const char* const kScripts[] = {"Z", "\rz\r", "\r\rYZ\r", "22\r\rZ", "N3\rZ\r"};
+    for (const char* script : kScripts) {
+        SCOPED_TRACE(script);
+        StartOn(7, FundedBudget());
+        const BudgetModel before = Model;
+        keys.Type(script);
+        PayBill();
+        ExpectNothingRecorded(before);
+        EXPECT_EQ(keys.KeysLeft(), 0u);
+        AbortToMenu = 0;
+    }
+}
+
+}  // namespace
+}  // namespace purs

@@ -1,0 +1,107 @@
+// The register's check at start-up: what the user is told, before anything is recorded.
+#include <initializer_list>
+#include <string>
+
+#include "base/program_exit.h"
+#include "console/console.h"
+#include "console/keys.h"
+#include "console/screen_parts.h"
+#include "pursly/core/register.h"
+#include "pursly/pursly.h"
+#include "pursly/screen_parts.h"
+#include "pursly/session.h"
+#include "shell/program_parts.h"
+#include "store/budget_model.h"
+
+namespace purs {
+
+namespace {
+
+constexpr int FirstListRow = 5;
+constexpr int LastListRow = 20;
+
+void ShowCheckTitle() {
+    SetColourPair(2);
+    ClearScreen();
+    PrintAt(1, 1, 2, "REGISTER CHECK  " + std::string(pursly::RegisterFileName));
+    PrintAt(2, 1, 2, std::string(80, '~'));
+}
+
+void WaitOnContinueRow() {
+    PrintAt(ContinueRow, 1, 3, "To continue, press any key.");
+    WaitKey();
+    ClearRow(ContinueRow);
+}
+
+// A report of the register's state: the title, the lines from row 4, and a key.
+void ShowReport(std::initializer_list<std::string> lines) {
+    ShowCheckTitle();
+    int row = 4;
+    for (const std::string& line : lines) PrintAt(row++, 1, 2, line);
+    WaitOnContinueRow();
+}
+
+// The last entry was cut short (an append killed half-way): the user is told, and the text
+// stays in the file as comment lines, so both the entry's words and the earlier entries live.
+void ReportDamagedTail(const pursly::RegisterRead& read) {
+    ShowReport({"The register's last entry, from line " + std::to_string(read.problem_line) +
+                    ", is cut short: it was",
+                "being written when the program was stopped. The earlier entries are whole.",
+                "The cut entry stays in the register as comment lines, so nothing of it is lost.",
+                "What the data file holds is compared with the entries next."});
+    pursly::SetDamagedTailAside(pursly::RegisterFileName, read);
+}
+
+// Entries before the last that cannot be read were changed by hand: pursly cannot tell what
+// they meant, so it changes nothing and leaves the repair to the user.
+[[noreturn]] void StopOnUnreadableRegister(const pursly::RegisterRead& read) {
+    ShowReport({"The register cannot be read from line " + std::to_string(read.problem_line) +
+                    " on, before its last entry:",
+                "it has been changed by hand. Nothing has been changed by this program.",
+                "Put the register right (hledger check shows where), then start PURSLY again."});
+    RestoreMachineState();
+    throw ProgramEnd{FatalExitStatus};
+}
+
+void ShowComparison(const pursly::Comparison& comparison) {
+    ShowCheckTitle();
+    if (comparison.is_new)
+        PrintAt(3, 1, 2, "There is no register yet: it begins now.");
+    else
+        PrintAt(3, 1, 2, "PURSPREP has changed these figures since the register's last entry:");
+    int row = FirstListRow;
+    for (const std::string& difference : comparison.differences) {
+        if (row > LastListRow) {
+            const size_t shown = static_cast<size_t>(LastListRow - FirstListRow + 1);
+            PrintAt(row, 1, 2,
+                    "... and " + std::to_string(comparison.differences.size() - shown) + " more.");
+            break;
+        }
+        PrintAt(row++, 1, 2, difference.substr(0, 80));
+    }
+    PrintAt(22, 1, 2,
+            comparison.is_new ? "They are recorded as the register's opening entry."
+                              : "They are recorded in the register as an adjustment entry.");
+    WaitOnContinueRow();
+}
+
+}  // namespace
+
+void CheckRegister() {
+    pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
+    if (read.state == pursly::RegisterState::Unreadable) StopOnUnreadableRegister(read);
+    if (read.state == pursly::RegisterState::DamagedTail) {
+        ReportDamagedTail(read);
+        read = pursly::ReadRegister(pursly::RegisterFileName);
+    }
+    Session.next_entry = read.NextNumber();
+    const pursly::Comparison comparison = pursly::CompareWithModel(read, Session.today);
+    if (!comparison.entry) return;
+    ShowComparison(comparison);
+    pursly::ApplyComparison(comparison);
+    Session.pending = comparison.entry;
+    MenuChoice = 0;
+    FinishRecordedAction();
+}
+
+}  // namespace purs

@@ -1,0 +1,111 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/program_exit.h"
+#include "pursly/core/register.h"
+#include "pursly/pursly.h"
+#include "pursly/test_fixtures.h"
+
+namespace purs {
+namespace {
+
+using ::testing::HasSubstr;
+using testing_support::ReadFileText;
+using testing_support::WriteFileText;
+
+class RegisterCheckTest : public ::testing::Test, public pursly_testing::PurslyScreenTest {
+  protected:
+    // The register's opening, then a deposit recorded: two entries.
+    void OpenAndDeposit() {
+        StartOn(7);
+        keys.Type(" ");
+        CheckRegister();
+        keys.Type("\r\r ");
+        DepositIncome();
+        ASSERT_EQ(pursly::ReadRegister(pursly::RegisterFileName).entries.size(), 2u);
+    }
+};
+
+TEST_F(RegisterCheckTest, ANewRegisterOpensWithTheBudgetAsTheFileHoldsIt) {
+    StartOn(7);
+    keys.Snap().Type(" ");
+    CheckRegister();
+    const Screen& shown = keys.Snapshot(0);
+    EXPECT_EQ(shown.RowTrimmed(1), "REGISTER CHECK  PURSFILE.journal");
+    EXPECT_EQ(shown.RowTrimmed(3), "There is no register yet: it begins now.");
+    EXPECT_FALSE(shown.RowTrimmed(5).empty());
+    EXPECT_EQ(shown.RowTrimmed(22), "They are recorded as the register's opening entry.");
+    EXPECT_EQ(shown.RowTrimmed(25), "To continue, press any key.");
+    EXPECT_EQ(TheScreen().RowTrimmed(24), "Now Saving Data.");
+
+    const pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
+    ASSERT_EQ(read.state, pursly::RegisterState::Sound);
+    ASSERT_EQ(read.entries.size(), 1u);
+    EXPECT_EQ(read.entries[0].kind, pursly::EntryKind::Opening);
+    EXPECT_EQ(Session.next_entry, 2);
+    // The register and the saved file agree: a second check has nothing to say.
+    LoadDataFile();
+    CheckRegister();
+    EXPECT_EQ(keys.KeysLeft(), 0u);
+    EXPECT_EQ(pursly::ReadRegister(pursly::RegisterFileName).entries.size(), 1u);
+}
+
+TEST_F(RegisterCheckTest, WhatPursprepChangedSinceIsShownAndRecordedAsAnAdjustment) {
+    OpenAndDeposit();
+    BudgetModel changed = Model;
+    changed.CheckingBalance = 2500;  // a new balance typed in pursprep
+    changed.CheckingCopy = 2500;
+    WriteDirectory(changed);
+    LoadDataFile();
+    keys.Snap().Type(" ");
+    CheckRegister();
+    const Screen& shown = keys.Snapshot(0);
+    EXPECT_EQ(shown.RowTrimmed(3),
+              "PURSPREP has changed these figures since the register's last entry:");
+    EXPECT_THAT(shown.RowText(5), HasSubstr("2500.00"));
+    EXPECT_EQ(shown.RowTrimmed(22), "They are recorded in the register as an adjustment entry.");
+    const pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
+    ASSERT_EQ(read.entries.size(), 3u);
+    EXPECT_EQ(read.entries[2].kind, pursly::EntryKind::Adjustment);
+    EXPECT_EQ(pursly::LastBalances(read.entries), pursly::ModelBalances());
+}
+
+TEST_F(RegisterCheckTest, ADamagedLastEntryIsReportedAndKeptAsComments) {
+    OpenAndDeposit();
+    const std::string whole = ReadFileText(pursly::RegisterFileName);
+    const std::string cut = whole.substr(0, whole.size() - 30);
+    WriteFileText(pursly::RegisterFileName, cut);
+    LoadDataFile();
+    keys.Snap().Type(" ").Type(" ");  // the report, then what the comparison finds
+    CheckRegister();
+    EXPECT_THAT(keys.Snapshot(0).RowText(4), HasSubstr("is cut short"));
+    const std::string after = ReadFileText(pursly::RegisterFileName);
+    const std::string first_entry = whole.substr(0, whole.find("\n\n") + 2);
+    EXPECT_EQ(after.substr(0, first_entry.size()), first_entry);
+    EXPECT_THAT(after, HasSubstr("; damaged: "));
+    const pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
+    EXPECT_EQ(read.state, pursly::RegisterState::Sound);
+    EXPECT_EQ(pursly::LastBalances(read.entries), pursly::ModelBalances());
+}
+
+TEST_F(RegisterCheckTest, AnUnreadableRegisterStopsWithNothingChanged) {
+    OpenAndDeposit();
+    std::string text = ReadFileText(pursly::RegisterFileName);
+    const size_t posting = text.find("\n    ") + 5;
+    text.replace(posting, text.find('\n', posting) - posting, "garbage");
+    WriteFileText(pursly::RegisterFileName, text);
+    const std::string saved = DataFileNow();
+    keys.Snap().Type(" ");
+    try {
+        CheckRegister();
+        ADD_FAILURE() << "the check went on";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.status, FatalExitStatus);
+    }
+    EXPECT_THAT(keys.Snapshot(0).RowText(4), HasSubstr("The register cannot be read from line"));
+    EXPECT_EQ(ReadFileText(pursly::RegisterFileName), text);
+    EXPECT_TRUE(DataFileNow() == saved);
+}
+
+}  // namespace
+}  // namespace purs
