@@ -68,7 +68,7 @@ void ShowComparison(const pursly::Comparison& comparison) {
     if (comparison.is_new)
         PrintAt(3, 1, 2, "There is no register yet: it begins now.");
     else
-        PrintAt(3, 1, 2, "PURSPREP has changed these figures since the register's last entry:");
+        PrintAt(3, 1, 2, "These figures of PURSFILE differ from the register's last entry:");
     int row = FirstListRow;
     for (const std::string& difference : comparison.differences) {
         if (row > LastListRow) {
@@ -79,6 +79,8 @@ void ShowComparison(const pursly::Comparison& comparison) {
         }
         PrintAt(row++, 1, 2, difference.substr(0, 80));
     }
+    if (!comparison.is_new)
+        PrintAt(21, 1, 2, "(PURSPREP changed them since, or a save was stopped before it ended.)");
     PrintAt(22, 1, 2,
             comparison.is_new ? "They are recorded as the register's opening entry."
                               : "They are recorded in the register as an adjustment entry.");
