@@ -98,6 +98,34 @@ TEST_F(RunPursprepTest, ShortDataFileStopsWithInputPastEndOfFile) {
     ExpectCleanEnd();
 }
 
+// Pair 10 is first chosen deep inside the screens; its colour out of range stops the program
+// before the title, not in the middle of the user's work.
+TEST_F(RunPursprepTest, AColourOutOfRangeStopsAtTheStartBeforeAnyQuestion) {
+    WriteDataDirectory(1);
+    testing_support::WriteFileText("CLRVALUE", "14,15,11,10,13,7,7,7,12,14\r\n1,1,1,1,1,0,1,1,1,9\r\n");
+    keys.Snap().Type(" ");
+    EXPECT_EQ(RunPursprep(), FatalExitStatus);
+    ASSERT_EQ(keys.SnapshotCount(), 1u);
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24), "Illegal function call");
+    EXPECT_EQ(ReadFileText(DataFileName), original_file);
+    ExpectCleanEnd();
+}
+
+// The stop of a save that is not tried again is the one the user answered: no second stop.
+TEST_F(RunPursprepTest, ASaveNotTriedAgainEndsAtTheOfferWithTheStopStatus) {
+    shell_testing::WriteColourScheme();
+    BudgetModel model = shell_testing::SmallBudget();
+    model.SetupDone = 1;
+    model.DiskSetup = 2;  // drive B, which is not there
+    shell_testing::WriteDataFile(model);
+    keys.Type("05-06-92\r").Type("2222222\r").Type("Y").Type("D").Snap().Type("x");
+    EXPECT_EQ(RunPursprep(), FatalExitStatus);
+    EXPECT_EQ(keys.KeysLeft(), 0u);
+    ASSERT_EQ(keys.SnapshotCount(), 1u);
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24), "Disk not ready");
+    ExpectCleanEnd();
+}
+
 TEST_F(RunPursprepTest, SetupNotDoneEndsAfterTheMessageWithoutWritingTheFile) {
     WriteDataDirectory(0);
     keys.Snap().Type(" ");

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -189,12 +190,57 @@ TEST_F(SaveDataFileTest, AMissingDriveIsDiskNotReadyAfterTheFileIsSaved) {
         SCOPED_TRACE(setup);
         DiskSetup = static_cast<std::int16_t>(setup);
         Model.ItemCount = static_cast<std::int16_t>(setup);
-        state.keys.Type("D");
+        state.keys.Type("D").Type("x");  // x: not to be tried again
         EXPECT_EQ(SaveError(), "Disk not ready");
-        EXPECT_EQ(TheScreen().RowText(PromptRow), Padded("Now Saving Backup Data", 80));
+        EXPECT_EQ(TheScreen().RowText(PromptRow), Padded("Disk not ready", 80));
         EXPECT_EQ(ReadFileText("PURSFILE"), FormatDataFile(Model));
         EXPECT_THAT(FilesIn("."), ::testing::ElementsAre("DRIVEA", "PURSFILE"));
     }
+}
+
+// A user who puts the disk in when asked to: the drive appears at the R.
+class DiskInsertedAtR : public ScriptedKeys {
+  public:
+    std::string NextKey() override {
+        std::string key = ScriptedKeys::NextKey();
+        if (key == "R") fs::create_directory("DRIVEB");
+        return key;
+    }
+};
+
+TEST_F(SaveDataFileTest, AMendableFaultIsOfferedAgainAndTheSaveGoesOnAsIfItHadWorked) {
+    DiskInsertedAtR keys;
+    InstallDisplay(&keys);
+    DiskSetup = 2;
+    SetColours(14, 1);
+    MoveCursor(5, 1);
+    PrintText("the user's screen");
+    const Screen before = TheScreen();
+    // D to the disk prompt, the fault, r: again but still no disk, D, the fault, R with the
+    // disk, D: saved.
+    keys.Type("D").Snap().Type("r").Type("D").Type("R").Snap().Type("D");
+    EXPECT_EQ(SaveError(), "(no error)");
+    EXPECT_EQ(keys.KeysLeft(), 0u);
+    ASSERT_EQ(keys.SnapshotCount(), 2u);
+    const Screen& offer = keys.Snapshot(0);
+    EXPECT_EQ(offer.RowTrimmed(22),
+              "Press R to save again once space is freed or the disk is ready.");
+    EXPECT_EQ(offer.RowTrimmed(24), "Disk not ready");
+    EXPECT_EQ(offer.RowTrimmed(25), "Hit any key to return to system");
+    EXPECT_EQ(keys.Snapshot(1).RowText(5), before.RowText(5));
+    EXPECT_EQ(TheScreen().RowText(5), before.RowText(5));
+    EXPECT_EQ(ReadFileText("DRIVEB/PURSFILE"), FormatDataFile(Model));
+    EXPECT_EQ(ReadFileText("PURSFILE"), FormatDataFile(Model));
+    EXPECT_TRUE(PairTwoSelected());
+    InstallDisplay(&state.keys);
+}
+
+TEST_F(SaveDataFileTest, AnyOtherKeyAtTheOfferEndsTheProgramAsBefore) {
+    DiskSetup = 2;
+    state.keys.Type("D").Type("\r");
+    EXPECT_THROW(SaveDataFile(), AnsweredFatalError);
+    EXPECT_EQ(state.keys.KeysLeft(), 0u);
+    EXPECT_EQ(ReadFileText("PURSFILE"), FormatDataFile(Model));  // the main file was saved
 }
 
 TEST_F(SaveDataFileTest, ADriveMayBeALinkToADirectory) {
@@ -208,11 +254,94 @@ TEST_F(SaveDataFileTest, ADriveMayBeALinkToADirectory) {
 }
 
 TEST_F(SaveDataFileTest, ALeftOverTemporaryFileIsReplacedAndGone) {
-    WriteFileText("PURSFILE.TMP", "from a save that was killed");
+    // Under the name this process saves through: a killed program of the same process id.
+    WriteFileText(TemporaryFileFor("PURSFILE"), "from a save that was killed");
     DiskSetup = 3;
     SaveDataFile();
     EXPECT_EQ(ReadFileText("PURSFILE"), FormatDataFile(Model));
     EXPECT_THAT(FilesIn("."), ::testing::ElementsAre("PURSFILE"));
+}
+
+TEST_F(SaveDataFileTest, TemporaryNamesDifferBetweenProcesses) {
+    EXPECT_EQ(TemporaryFileFor("DRIVEA/PURSFILE"),
+              "DRIVEA/PURSFILE." + std::to_string(getpid()) + ".TMP");
+}
+
+// Another program's save between this one's load and save: the other's file stays and this
+// save stops. Its own saves and a reload never count as changes.
+TEST_F(SaveDataFileTest, AFileChangedSinceItWasLoadedIsNotReplaced) {
+    DiskSetup = 4;
+    SaveDataFile();
+    LoadDataFile();
+    SaveDataFile();
+    SaveDataFile();
+    const std::string others = FormatDataFile(PopulatedModel()) + "\r\n";
+    for (bool by_rename : {true, false}) {
+        LoadDataFile();
+        const std::string backup = ReadFileText("PURSFILE.BAK");
+        WriteFileText(by_rename ? "OTHER" : "PURSFILE", others);
+        if (by_rename) fs::rename("OTHER", "PURSFILE");
+        EXPECT_EQ(SaveError(), ChangedDataFileMessage);
+        EXPECT_EQ(ReadFileText("PURSFILE"), others);
+        EXPECT_EQ(ReadFileText("PURSFILE.BAK"), backup);
+        EXPECT_THAT(FilesIn("."), ::testing::ElementsAre("PURSFILE", "PURSFILE.BAK"));
+    }
+    LoadDataFile();
+    EXPECT_EQ(SaveError(), "(no error)");
+    fs::remove("PURSFILE");  // nothing left to lose: the save writes a new one
+    EXPECT_EQ(SaveError(), "(no error)");
+}
+
+// A directory where the backup copy or a temporary file belongs is in the way of the save, not
+// a fault of the device; the last good files stay.
+TEST_F(SaveDataFileTest, ADirectoryInTheWayIsPathFileAccessError) {
+    for (bool backup : {true, false}) {
+        SCOPED_TRACE(backup);
+        WriteFileText("PURSFILE", "the last good file");
+        DataFileStamp = {};
+        fs::create_directory(backup ? "PURSFILE.BAK" : TemporaryFileFor("PURSFILE"));
+        fs::create_directory((backup ? "PURSFILE.BAK/" : TemporaryFileFor("PURSFILE") + "/") +
+                             std::string("inside"));
+        DiskSetup = 4;
+        EXPECT_EQ(SaveError(), "Path/File access error");
+        if (!backup) {
+            EXPECT_EQ(ReadFileText("PURSFILE"), "the last good file");
+        }
+        fs::remove_all(backup ? "PURSFILE.BAK" : TemporaryFileFor("PURSFILE"));
+    }
+}
+
+// A PURSFILE that is a link (to a file on another disk, say): the save replaces the link's
+// target, through a chain of links and relative ones too, and the links stay links. A link to
+// a file not made yet names the file the save creates.
+TEST_F(SaveDataFileTest, ASaveThroughASymbolicLinkWritesItsTargetAndKeepsTheLink) {
+    fs::create_directories("stick/budget");
+    WriteFileText("stick/budget/DATA", "old");
+    fs::create_symlink("budget/DATA", "stick/LINK");
+    fs::create_symlink("stick/LINK", "PURSFILE");
+    DiskSetup = 4;
+    SaveDataFile();
+    EXPECT_TRUE(fs::is_symlink("PURSFILE"));
+    EXPECT_TRUE(fs::is_symlink("stick/LINK"));
+    EXPECT_EQ(ReadFileText("stick/budget/DATA"), FormatDataFile(Model));
+    EXPECT_THAT(FilesIn("stick/budget"), ::testing::ElementsAre("DATA"));
+    EXPECT_EQ(ReadFileText("PURSFILE.BAK"), FormatDataFile(Model));
+    fs::remove("stick/budget/DATA");
+    DataFileStamp = {};
+    SaveDataFile();
+    EXPECT_EQ(ReadFileText("stick/budget/DATA"), FormatDataFile(Model));
+    fs::remove("PURSFILE");
+    fs::create_symlink("PURSFILE", "PURSFILE");  // a circle
+    EXPECT_EQ(SaveError(), "Path not found");
+    fs::remove("PURSFILE");
+    mkfifo("FIFO", 0644);
+    for (const char* special : {"FIFO", "/dev/null"}) {
+        fs::create_symlink(special, "PURSFILE");
+        DataFileStamp = {};
+        EXPECT_EQ(SaveError(), "PURSFILE is not a regular file");
+        EXPECT_FALSE(fs::is_regular_file(special));
+        fs::remove("PURSFILE");
+    }
 }
 
 TEST_F(SaveDataFileTest, TheFileKeepsItsPermissions) {
@@ -228,6 +357,7 @@ TEST_F(SaveDataFileTest, TheFileKeepsItsPermissions) {
 // process of root may write anywhere, so the child gives up root first; a plain user
 // makes the directory read-only instead.
 void SaveInChild(bool read_only_directory, rlim_t file_size_limit) {
+    InstallSavePrompts(nullptr);  // no one to offer the save again to: the fault itself counts
     if (read_only_directory) {
         if (geteuid() == 0) {
             if (setgid(65534) != 0 || setuid(65534) != 0) _exit(97);
@@ -306,7 +436,7 @@ const ErrorCase kErrorCases[] = {
     {ENOSPC, "Disk full"},         {EDQUOT, "Disk full"},        {EFBIG, "Disk full"},
     {EACCES, "Permission denied"}, {EPERM, "Permission denied"}, {EROFS, "Permission denied"},
     {ENOENT, "File not found"},    {ENXIO, "Disk not ready"},    {EIO, "Device I/O error"},
-    {EISDIR, "Device I/O error"},
+    {EISDIR, "Path/File access error"}, {ELOOP, "Path not found"},
 };
 
 TEST(FileErrorMessage, NamesTheFaultInTheClassicWords) {
@@ -322,17 +452,29 @@ TEST(FileErrorMessage, NamesTheFaultInTheClassicWords) {
 namespace purs {
 namespace {
 
+// Those of processes that are gone (and of earlier versions, without a process id) go; those of
+// a program still running, and every other file, stay.
 TEST(LeftoverSaveFiles, TemporaryFilesOfTheDataFileAndItsCopiesGoTheFilesStay) {
     testing_support::TempDataDir dir;
     std::filesystem::create_directory("DRIVEA");
-    for (const char* name : {"PURSFILE", "PURSFILE.TMP", "PURSFILE.BAK", "PURSFILE.BAK.TMP",
-                             "DRIVEA/PURSFILE", "DRIVEA/PURSFILE.TMP", "OTHER.TMP"})
-        testing_support::WriteFileText(name, "x");
+    pid_t gone_pid = fork();
+    if (gone_pid == 0) _exit(0);
+    waitpid(gone_pid, nullptr, 0);
+    const std::string dead = "." + std::to_string(gone_pid) + ".TMP";
+    const std::string running = "." + std::to_string(getppid()) + ".TMP";
+    const std::string own = "." + std::to_string(getpid()) + ".TMP";
+    const std::vector<std::string> gone = {"PURSFILE.TMP", "PURSFILE.BAK.TMP",
+                                           "DRIVEA/PURSFILE.TMP", "PURSFILE" + dead,
+                                           "PURSFILE.BAK" + own, "DRIVEA/PURSFILE" + dead};
+    const std::vector<std::string> kept = {"PURSFILE",        "PURSFILE.BAK",
+                                           "DRIVEA/PURSFILE", "OTHER.TMP",
+                                           "PURSFILE" + running, "PURSFILE.x.TMP",
+                                           "OTHER" + dead};
+    for (const auto& names : {gone, kept})
+        for (const std::string& name : names) testing_support::WriteFileText(name, "x");
     RemoveLeftoverSaveFiles();
-    for (const char* gone : {"PURSFILE.TMP", "PURSFILE.BAK.TMP", "DRIVEA/PURSFILE.TMP"})
-        EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
-    for (const char* kept : {"PURSFILE", "PURSFILE.BAK", "DRIVEA/PURSFILE", "OTHER.TMP"})
-        EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
+    for (const std::string& name : gone) EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(name)) << name;
 }
 
 }  // namespace
