@@ -24,5 +24,32 @@ TEST_F(ReviewFaultsTest, AnAmountTypedAgainAfterARefusalIsShownAlone) {
     EXPECT_EQ(IncomeAmounts[1][2], 50.5f);
 }
 
+// A loan payment short of interest and escrow is said in whole sentences that fit the screen,
+// and the second says what became of the shortfall.
+TEST_F(ReviewFaultsTest, APaymentShortOfInterestAndEscrowIsSaidInWholeSentences) {
+    struct Case {
+        const char* amount;
+        const char* consequence;
+    };
+    const Case cases[] = {
+        {"400", "It pays the interest and 66.67 of the escrow."},
+        {"300", "The interest it leaves unpaid, 33.33, is added to the balance."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        BudgetModel model = pursly_testing::WeekBudget();
+        model.ItemAmounts[1][3] = 600;
+        model.CheckingBalance = 1000;
+        StartOn(7, model);
+        keys.Type("\r").Type(std::string(c.amount) + "\r").Type("\r").Snap().Type(" ");
+        PayBill();
+        EXPECT_EQ(LastSnap().RowTrimmed(18),
+                  "This payment does not cover the interest (333.33) and the escrow (100.00).");
+        EXPECT_EQ(LastSnap().RowTrimmed(19), c.consequence);
+        ResetBudgetModel();
+        ResetPurslySession();
+    }
+}
+
 }  // namespace
 }  // namespace purs
