@@ -1,5 +1,8 @@
 // The register's check at start-up: what the user is told, before anything is recorded.
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/keys.h"
@@ -56,10 +59,47 @@ void ReportDamagedTail(const pursly::RegisterRead& read) {
     throw ProgramEnd{FatalExitStatus};
 }
 
-void ShowComparison(const pursly::Comparison& comparison) {
+// Whether PURSFILE holds the figures as they were before the register's last action entry:
+// the program was stopped after the entry was written and before the file was saved. An
+// account missing on one side counts as 0; loans are compared as the file stores them.
+bool SaveLostAfterLastEntry(const pursly::RegisterRead& read) {
+    if (read.entries.size() < 2) return false;
+    const pursly::EntryKind kind = read.entries.back().kind;
+    if (kind == pursly::EntryKind::Opening || kind == pursly::EntryKind::Adjustment) return false;
+    const std::vector<pursly::Entry> before(read.entries.begin(), read.entries.end() - 1);
+    const pursly::Balances registered = pursly::LastBalances(before);
+    const pursly::Balances file = pursly::ModelBalances();
+    const auto same = [](const std::map<std::string, pursly::Cents>& a,
+                         const std::map<std::string, pursly::Cents>& b, bool as_stored) {
+        std::set<std::string> accounts;
+        for (const auto& [account, cents] : a) accounts.insert(account);
+        for (const auto& [account, cents] : b) accounts.insert(account);
+        for (const std::string& account : accounts) {
+            const auto x = a.find(account);
+            const auto y = b.find(account);
+            const pursly::Cents left = x == a.end() ? 0 : x->second;
+            const pursly::Cents right = y == b.end() ? 0 : y->second;
+            if (as_stored ? pursly::ToStored(left) != pursly::ToStored(right) : left != right)
+                return false;
+        }
+        return true;
+    };
+    return same(registered.accounts, file.accounts, false) &&
+           same(registered.arrears, file.arrears, false) &&
+           same(registered.loans, file.loans, true);
+}
+
+void ShowComparison(const pursly::Comparison& comparison, const pursly::RegisterRead& read) {
     ShowCheckTitle();
+    const bool save_lost = !comparison.is_new && SaveLostAfterLastEntry(read);
+    const std::string last_entry =
+        save_lost ? "No. " + std::to_string(read.entries.back().number) : "";
     if (comparison.is_new)
         PrintAt(3, 1, 2, "There is no register yet: it begins now.");
+    else if (save_lost)
+        PrintAt(3, 1, 2,
+                "PURSFILE was not saved after the register's last entry, " + last_entry + " (" +
+                    pursly::EntryKindName(read.entries.back().kind) + "):");
     else
         PrintAt(3, 1, 2, "PURSPREP has changed these figures since the register's last entry:");
     int row = FirstListRow;
@@ -72,9 +112,16 @@ void ShowComparison(const pursly::Comparison& comparison) {
         }
         PrintAt(row++, 1, 2, difference.substr(0, 80));
     }
-    PrintAt(22, 1, 2,
-            comparison.is_new ? "They are recorded as the register's opening entry."
-                              : "They are recorded in the register as an adjustment entry.");
+    if (save_lost)
+        // The entry stays; the adjustment brings the register back to what the file holds,
+        // and the action made again records it whole (its notes and week included).
+        PrintAt(22, 1, 2,
+                "They are recorded as an adjustment entry. Make entry " + last_entry +
+                    " again from the menu.");
+    else
+        PrintAt(22, 1, 2,
+                comparison.is_new ? "They are recorded as the register's opening entry."
+                                  : "They are recorded in the register as an adjustment entry.");
     WaitOnContinueRow();
 }
 
@@ -90,7 +137,7 @@ void CheckRegister() {
     Session.next_entry = read.NextNumber();
     const pursly::Comparison comparison = pursly::CompareWithModel(read, Session.today);
     if (!comparison.entry) return;
-    ShowComparison(comparison);
+    ShowComparison(comparison, read);
     pursly::ApplyComparison(comparison);
     Session.pending = comparison.entry;
     MenuChoice = 0;

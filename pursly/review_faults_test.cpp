@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pursly/core/envelopes.h"
+#include "pursly/core/register.h"
 #include "pursly/pursly.h"
 #include "pursly/test_fixtures.h"
 
@@ -49,6 +50,32 @@ TEST_F(ReviewFaultsTest, APaymentShortOfInterestAndEscrowIsSaidInWholeSentences)
         ResetBudgetModel();
         ResetPurslySession();
     }
+}
+
+// Killed after the register's entry was written but before PURSFILE was saved: the next start
+// says so, instead of laying the difference at pursprep's door, keeps the entry and tells the
+// user the action is to be made again.
+TEST_F(ReviewFaultsTest, ASaveLostAfterTheRegistersEntryIsSaidForWhatItIs) {
+    StartOn(7);
+    keys.Type(" ");
+    CheckRegister();
+    const std::string before_deposit = DataFileNow();
+    keys.Type("\r\r ");
+    DepositIncome();
+    testing_support::WriteFileText(DataFileName, before_deposit);
+    LoadDataFile();
+    keys.Snap().Type(" ");
+    CheckRegister();
+    const Screen& shown = LastSnap();
+    EXPECT_EQ(shown.RowTrimmed(3),
+              "PURSFILE was not saved after the register's last entry, No. 2 (deposit):");
+    EXPECT_EQ(shown.RowTrimmed(22),
+              "They are recorded as an adjustment entry. Make entry No. 2 again from the menu.");
+    const pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
+    ASSERT_EQ(read.entries.size(), 3u);
+    EXPECT_EQ(read.entries[1].kind, pursly::EntryKind::Deposit);
+    EXPECT_EQ(read.entries[2].kind, pursly::EntryKind::Adjustment);
+    EXPECT_EQ(pursly::LastBalances(read.entries), pursly::ModelBalances());
 }
 
 }  // namespace
