@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
-"""Measures pursprep in a real 80x25 pseudo-terminal against the bare curses floor
-(bench_floor), alternating the two over repeated runs in the same session.
+"""Measures pursprep (or pursly, with --program pursly) in a real 80x25 pseudo-terminal
+against the bare curses floor (bench_floor), alternating the two over repeated runs in the
+same session.
 
 Figures, for the program (P) and the floor (F):
   start      spawn until the first screen is on the terminal: P the date question
              "Please enter the date (MM-DD-YY)", F its full 80x25 screen
-  date       P: the date's Enter until "MENU" shows (F: its key response, the same work
-             of answering one key)
+  date       P: the date's Enter until "MENU" shows (pursly: until its first screen after
+             the date, the register check on a fresh directory) (F: its key response, the
+             same work of answering one key)
   move       one menu move ("2" or "8", seven per run): time until the terminal update is
              complete, and bytes
   char       one typed character (four per run): time and bytes (P at the date question)
-  redraw     a full screen drawn in answer to a key: P the 38-item budget sheet, F 'R'
-             (curses' full repaint); bytes
+  redraw     a full screen drawn in answer to a key: P the 38-item budget sheet (pursly:
+             the envelope sheet), F 'R' (curses' full repaint); bytes
   end        the End Session Enter (F: Enter) until the process has exited
   memory     peak resident set (VmHWM) just before the end
   idle       CPU ticks used while waiting at the menu for --idle seconds (once)
@@ -19,6 +21,7 @@ Figures, for the program (P) and the floor (F):
 Output: medians with min-max, and the ratio P/F of each figure. Only the standard library
 is used (pty, select). Usage:
   bench/drive.py [--build-dir build-bench] [--runs 15] [--idle 10] [--fixture full]
+                 [--program pursprep|pursly]
 """
 import argparse
 import os
@@ -212,6 +215,40 @@ def program_run(pursprep, cwd, idle):
         t.close()
 
 
+def pursly_run(pursly, cwd, idle):
+    t = Terminal([pursly], cwd)
+    try:
+        r = {"start": [t.wait_text(DATE_QUESTION) - t.started]}
+        keys(t, r, "char", b"12-0")
+        for c in b"7-26":
+            t.key(bytes([c]))
+        t.settle()
+        mark = len(t.output)
+        sent = time.perf_counter()
+        os.write(t.master, b"\r")
+        r["date"] = [t.wait_text(b"REGISTER CHECK", mark) - sent]
+        mark = len(t.output)
+        t.key(b" ")               # the register's opening, then its save
+        t.back_at_menu(mark)
+        keys(t, r, "move", b"2828282")   # ends on Pay a bill or spend
+        if idle:
+            before = t.cpu_ticks()
+            time.sleep(idle)
+            r["idle_ticks"] = [t.cpu_ticks() - before]
+        t.key(b"22")              # Envelopes
+        keys(t, r, "redraw", b"\r")
+        mark = len(t.output)
+        t.key(b"Z")
+        t.wait_text(b"MENU", mark)
+        os.write(t.master, b"2222222")
+        t.settle()
+        r["memory"] = [t.vm_hwm_kib()]
+        r["end"] = [t.end(b"\r")]
+        return r
+    finally:
+        t.close()
+
+
 def prepare(build, fixture):
     """A data directory as the set-up program makes it, with the fixture's PURSFILE."""
     d = tempfile.mkdtemp(prefix="purs-drive-")
@@ -245,11 +282,13 @@ def main():
     ap.add_argument("--runs", type=int, default=15)
     ap.add_argument("--idle", type=float, default=10.0, help="seconds idle at the menu (once)")
     ap.add_argument("--fixture", default="full", choices=["defaults", "blank", "small", "full"])
+    ap.add_argument("--program", default="pursprep", choices=["pursprep", "pursly"])
     args = ap.parse_args()
     build = os.path.abspath(args.build_dir)
     floor = os.path.join(build, "bench_floor")
-    pursprep = os.path.join(build, "pursprep")
-    for p in (floor, pursprep):
+    program = os.path.join(build, args.program)
+    run_program = pursly_run if args.program == "pursly" else program_run
+    for p in (floor, program):
         if not os.path.exists(p):
             sys.exit("missing %s (build the bench targets first)" % p)
 
@@ -264,7 +303,7 @@ def main():
             failures.append("floor: %s" % e)
         d = prepare(build, args.fixture)
         try:
-            results["program"].append(program_run(pursprep, d, idle))
+            results["program"].append(run_program(program, d, idle))
         except Failed as e:
             failures.append("program run %d: %s" % (run + 1, e))
         finally:
@@ -277,8 +316,8 @@ def main():
             ("memory", "peak resident (VmHWM)", "KiB"), ("move_bytes", "bytes per menu move", "B"),
             ("char_bytes", "bytes per typed character", "B"),
             ("redraw_bytes", "bytes per full redraw", "B"), ("idle_ticks", "CPU ticks idle", "ticks")]
-    print("pursprep against the bare curses floor: %d runs each, alternating (%d program runs "
-          "completed)" % (args.runs, len(results["program"])))
+    print("%s against the bare curses floor: %d runs each, alternating (%d program runs "
+          "completed)" % (args.program, args.runs, len(results["program"])))
     print("%-28s %-32s %-32s %s" % ("figure", "program", "floor", "ratio"))
     for key, label, unit in rows:
         p = [v for r in results["program"] if key in r for v in r[key]]

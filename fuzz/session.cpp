@@ -14,6 +14,10 @@
 #include "fuzz/fixture.h"
 #include "platform/machine.h"
 #include "platform/test_machine.h"
+#include "pursly/core/envelopes.h"
+#include "pursly/core/register.h"
+#include "pursly/pursly.h"
+#include "pursly/session.h"
 #include "shell/shell.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
@@ -124,8 +128,28 @@ bool IsDocumentedFatalMessage(const std::string& message) {
     return false;
 }
 
-CheckedDisplay::CheckedDisplay(ScriptedKeys& keys, std::filesystem::path dir)
-    : keys_(keys), dir_(std::move(dir)), last_(StampOf()) {}
+CheckedDisplay::CheckedDisplay(ScriptedKeys& keys, std::filesystem::path dir, Program program)
+    : keys_(keys), dir_(std::move(dir)), program_(program), last_(StampOf()) {}
+
+// pursly appends to the register before it saves, so at every save the register reads back
+// whole and its last balances are those of the file just written.
+void CheckedDisplay::CheckRegister(const std::string& saved_text) const {
+    if (program_ != Program::Pursly) return;
+    const pursly::RegisterRead read = pursly::ReadRegister((dir_ / pursly::RegisterFileName).string());
+    if (read.state != pursly::RegisterState::Sound)
+        ReportFault("after a save: the register does not read back whole");
+    const BudgetModel in_memory = Model;
+    ParseDataFile(saved_text, Model);
+    const pursly::Balances saved = pursly::ModelBalances();
+    const pursly::Cents envelopes = pursly::EnvelopesTotal();
+    const pursly::Cents unassigned = pursly::UnassignedMoney();
+    const pursly::Cents checking = pursly::CheckingCents();
+    Model = in_memory;
+    if (envelopes + unassigned != checking)
+        ReportFault("after a save: the envelopes and the unassigned money are not checking");
+    if (pursly::LastBalances(read.entries) != saved)
+        ReportFault("after a save: the register's balances are not the file's");
+}
 
 CheckedDisplay::FileStamp CheckedDisplay::StampOf() const {
     struct stat st {};
@@ -160,6 +184,7 @@ void CheckedDisplay::CheckSavedFile() {
     std::string text = ReadWholeFile(dir_ / "PURSFILE");
     std::string fault = CheckDataFileText(text);
     if (!fault.empty()) ReportFault("after a save: " + fault);
+    CheckRegister(text);
     pending_backup_ = text;
     ++saves_checked_;
 }
@@ -183,7 +208,7 @@ void CheckedDisplay::CheckDirectory() const {
     for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
         std::string name = entry.path().filename().string();
         if (name != "PURSFILE" && name != "PURSFILE.BAK" && name != "CLRVALUE" &&
-            name != "DRIVEA" && name != "DRIVEB")
+            name != "DRIVEA" && name != "DRIVEB" && name != pursly::RegisterFileName)
             ReportFault("file left in the data directory: " + name);
     }
     if (!std::filesystem::exists(dir_ / "PURSFILE")) ReportFault("PURSFILE is gone");
@@ -226,11 +251,15 @@ std::string CheckedDisplay::PollKey() {
     return key;
 }
 
-SessionResult RunSession(const Session& session, const std::filesystem::path& dir) {
+SessionResult RunSession(const Session& session, const std::filesystem::path& dir,
+                         Program program) {
     ResetBudgetModel();
     ResetRunState();
     ResetConsole();
+    ResetPurslySession();
     WriteFixture(dir, session.fixture, session.disk_setup);
+    std::error_code ec;
+    std::filesystem::remove(dir / pursly::RegisterFileName, ec);
 
     ScriptedKeys keys;
     if (session.refused_date_first) keys.Type("13-01-92\r").Type(" ");
@@ -239,13 +268,13 @@ SessionResult RunSession(const Session& session, const std::filesystem::path& di
     TestMachine machine;
     if (session.printer) machine.memory[EquipmentHighByte] = 0x40;
     machine.program_missing = session.sibling_missing;
-    CheckedDisplay display(keys, dir);
+    CheckedDisplay display(keys, dir, program);
     InstallDisplay(&display);
     InstallMachine(&machine);
 
     SessionResult result;
     try {
-        result.status = RunPursprep();
+        result.status = program == Program::Pursly ? RunPursly() : RunPursprep();
         result.ending = Ending::Returned;
     } catch (const KeysExhausted&) {
         result.ending = Ending::KeysRanOut;

@@ -13,6 +13,9 @@
 
 namespace purs::harness {
 
+// Which program of the family a session runs.
+enum class Program { Pursprep, Pursly };
+
 // How the run ended. Anything else (a fault found by a check, an unexpected exception)
 // is reported through the fault handler and never returns.
 enum class Ending { KeysRanOut, Returned, ProgramEnded, FatalError };
@@ -37,7 +40,7 @@ bool IsDocumentedFatalMessage(const std::string& message);
 // model and whether PURSFILE was saved since the last key (and if so, checks the file).
 class CheckedDisplay : public Display {
   public:
-    CheckedDisplay(ScriptedKeys& keys, std::filesystem::path dir);
+    CheckedDisplay(ScriptedKeys& keys, std::filesystem::path dir, Program program);
     void Show(const Screen& screen) override { keys_.Show(screen); }
     std::string NextKey() override;
     std::string PollKey() override;
@@ -65,9 +68,11 @@ class CheckedDisplay : public Display {
     };
     FileStamp StampOf() const;
     void BeforeKey();
+    void CheckRegister(const std::string& saved_text) const;
 
     ScriptedKeys& keys_;
     std::filesystem::path dir_;
+    Program program_;
     FileStamp last_;
     std::string fatal_message_;
     std::string pending_backup_;  // the saved text whose backup is still to be checked
@@ -85,7 +90,10 @@ void SetTraceScreens(bool on);
 void SetPrintSummary(bool on);
 
 // Runs the whole program once for the session in dir (made afresh from the session's
-// fixture). Every piece of program-wide state is reset first.
-SessionResult RunSession(const Session& session, const std::filesystem::path& dir);
+// fixture, without a register). Every piece of program-wide state is reset first. For
+// pursly every save is also checked against the register: it reads back whole, and its last
+// balances are the saved file's.
+SessionResult RunSession(const Session& session, const std::filesystem::path& dir,
+                         Program program = Program::Pursprep);
 
 }  // namespace purs::harness

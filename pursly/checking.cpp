@@ -1,5 +1,7 @@
 // Checking: the bank statement's balance against pursly's, and once they agree (or the user
-// takes the statement's figure) the statement recorded.
+// takes the statement's figure) the statement recorded. A difference may be taken as it is:
+// a bank charge or interest found only on the statement is real money, and it goes to the
+// money no envelope holds, where the register shows it and a move can give it an envelope.
 #include <string>
 
 #include "console/console.h"

@@ -41,6 +41,7 @@ std::string EndName(int end, int account) {
 
 void MoveMoney() {
     DrawEnvelopeSheet(0);
+    PrintAt(StatusRow, 1, 4, "Items by their numbers on the sheet.  U=Unassigned money  S=Savings  Z=Menu");
     const char* ends = "item number, U=unassigned money, S=savings (Z=Menu)";
     for (;;) {
         const int from = AskUntilAccepted(std::string("Move from: ") + ends, EndOf);

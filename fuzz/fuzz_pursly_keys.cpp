@@ -1,0 +1,34 @@
+// libFuzzer target: pursly from start-up, driven by the fuzzer's bytes as keys in the same
+// way as the pursprep sessions (key_stream.h), with the invariants of session.h and the
+// register's at every save. A broken invariant aborts, so libFuzzer keeps the input.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+
+#include "fuzz/fixture.h"
+#include "fuzz/key_stream.h"
+#include "fuzz/session.h"
+#include "pursly/pursly.h"
+
+namespace {
+
+std::filesystem::path data_dir;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    data_dir = purs::harness::MakeFuzzDataDir("purs-fuzz-pursly");
+    purs::harness::SetTraceScreens(std::getenv("PURS_FUZZ_TRACE") != nullptr);
+    purs::harness::SetPrintSummary(std::getenv("PURS_FUZZ_SUMMARY") != nullptr ||
+                                   std::getenv("PURS_FUZZ_TRACE") != nullptr);
+    // The date question's Enter stands for a fixed day, so a kept input replays alike.
+    purs::PurslyClock = [] { return static_cast<std::time_t>(1797768000); };  // 2026-12-20
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    if (size > 8192) return -1;
+    purs::harness::RunSession(purs::harness::SessionFromBytes(data, size), data_dir,
+                              purs::harness::Program::Pursly);
+    return 0;
+}
