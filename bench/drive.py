@@ -136,17 +136,30 @@ class Terminal:
         return int(fields[11]) + int(fields[12])  # utime + stime
 
     def end(self, data):
-        """Sends the last key; seconds until the process has exited."""
+        """Sends the last key; seconds until the process has exited. The exit is seen the
+        moment it happens (a pidfd becomes readable), not at the next look."""
         self.settle()
-        sent = time.perf_counter()
-        os.write(self.master, data)
-        deadline = sent + TIMEOUT
-        while self.proc.poll() is None:
-            if time.perf_counter() > deadline:
-                raise Failed("did not exit")
-            self._read(0.0005)
-        ended = time.perf_counter()
-        return ended - sent
+        pidfd = os.pidfd_open(self.proc.pid)
+        try:
+            sent = time.perf_counter()
+            os.write(self.master, data)
+            deadline = sent + TIMEOUT
+            while True:
+                left = deadline - time.perf_counter()
+                if left <= 0:
+                    raise Failed("did not exit")
+                ready, _, _ = select.select([self.master, pidfd], [], [], left)
+                now = time.perf_counter()
+                if pidfd in ready:
+                    self.proc.wait()
+                    return now - sent
+                if self.master in ready:
+                    try:
+                        self.output += os.read(self.master, 65536)
+                    except OSError:
+                        pass
+        finally:
+            os.close(pidfd)
 
     def close(self):
         if self.proc.poll() is None:

@@ -9,6 +9,8 @@ struct GlyphKey {
     char key;
 };
 
+// Four codes a line, grouped by the glyph they stand for.
+// clang-format off
 constexpr GlyphKey AlternateKeys[] = {
     // Box lines, single, double and mixed alike: vertical, horizontal, the four corners,
     // the four tees and the cross.
@@ -31,6 +33,7 @@ constexpr GlyphKey AlternateKeys[] = {
     {0x04, '`'}, {0x07, '~'}, {0xF9, '~'}, {0xFA, '~'}, {0xF8, 'f'}, {0xF1, 'g'},
     {0xF3, 'y'}, {0xF2, 'z'}, {0xE3, '{'}, {0x9C, '}'},
 };
+// clang-format on
 
 // Codes 128..191 in order: accented letters by their base letter, the rest by a look-alike.
 constexpr char HighStandIns[] =
@@ -52,21 +55,44 @@ char AsciiStandIn(unsigned char code) {
     if (code == 0 || code == 0xFF) return ' ';
     if (code >= 0x80 && code < 0xC0) return HighStandIns[code - 0x80];
     switch (code) {
-        case 0x18: case 0x1E: return '^';
-        case 0x19: case 0x1F: return 'v';
-        case 0x1A: case 0x10: return '>';
-        case 0x1B: case 0x11: return '<';
-        case 0x07: case 0xF9: case 0xFA: case 0xFE: return '*';
-        case 0xC4: case 0xCD: return '-';
-        case 0xE1: return 's';
-        case 0xE6: return 'u';
-        case 0xF1: return '+';
-        case 0xF2: return '>';
-        case 0xF3: return '<';
-        case 0xF6: return '/';
-        case 0xF8: return 'o';
-        case 0xFD: return '2';
-        default: return code >= 0xC0 && code <= 0xDA ? '+' : code >= 0xDB && code <= 0xDF ? '#' : '?';
+        case 0x18:
+        case 0x1E:
+            return '^';
+        case 0x19:
+        case 0x1F:
+            return 'v';
+        case 0x1A:
+        case 0x10:
+            return '>';
+        case 0x1B:
+        case 0x11:
+            return '<';
+        case 0x07:
+        case 0xF9:
+        case 0xFA:
+        case 0xFE:
+            return '*';
+        case 0xC4:
+        case 0xCD:
+            return '-';
+        case 0xE1:
+            return 's';
+        case 0xE6:
+            return 'u';
+        case 0xF1:
+            return '+';
+        case 0xF2:
+            return '>';
+        case 0xF3:
+            return '<';
+        case 0xF6:
+            return '/';
+        case 0xF8:
+            return 'o';
+        case 0xFD:
+            return '2';
+        default:
+            return code >= 0xC0 && code <= 0xDA ? '+' : code >= 0xDB && code <= 0xDF ? '#' : '?';
     }
 }
 
