@@ -95,7 +95,7 @@ BENCHMARK(BM_CreationRun38)->Unit(benchmark::kMicrosecond);
 void BM_LoadDataFile(benchmark::State& state) {
     TempDataDir dir;
     purs::testing_support::WriteFileText("PURSFILE",
-                                         purs::harness::DataFileText(purs::harness::FullModel()));
+                                         purs::FormatDataFile(purs::harness::FullModel()));
     for (auto _ : state) {
         purs::LoadDataFile();
         benchmark::ClobberMemory();
@@ -107,7 +107,7 @@ BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMicrosecond);
 void BM_FloorReadAndSplit(benchmark::State& state) {
     TempDataDir dir;
     purs::testing_support::WriteFileText("PURSFILE",
-                                         purs::harness::DataFileText(purs::harness::FullModel()));
+                                         purs::FormatDataFile(purs::harness::FullModel()));
     std::vector<std::string_view> items;
     items.reserve(2000);
     for (auto _ : state) {
@@ -138,7 +138,7 @@ BENCHMARK(BM_SaveDataFileWithBackup)->Unit(benchmark::kMicrosecond)->UseRealTime
 // The floor of saving: the same bytes, file and backup, each written, fsynced and renamed.
 void BM_FloorWriteFsyncRenameTwice(benchmark::State& state) {
     TempDataDir dir;
-    std::string text = purs::harness::DataFileText(purs::harness::FullModel());
+    std::string text = purs::FormatDataFile(purs::harness::FullModel());
     for (auto _ : state) {
         WriteFsyncRename("PURSFILE", text);
         WriteFsyncRename("PURSFILE.BAK", text);
@@ -149,7 +149,7 @@ BENCHMARK(BM_FloorWriteFsyncRenameTwice)->Unit(benchmark::kMicrosecond)->UseReal
 // The same with the directory synced after each rename.
 void BM_FloorWriteFsyncRenameSyncDirTwice(benchmark::State& state) {
     TempDataDir dir;
-    std::string text = purs::harness::DataFileText(purs::harness::FullModel());
+    std::string text = purs::FormatDataFile(purs::harness::FullModel());
     for (auto _ : state) {
         WriteFsyncRenameSyncDir("PURSFILE", text);
         WriteFsyncRenameSyncDir("PURSFILE.BAK", text);
@@ -188,7 +188,8 @@ void BM_PurslyYearOfWeeks(benchmark::State& state) {
         date.tm_mday = 1 + 7 * week;
         date.tm_hour = 12;
         std::mktime(&date);
-        days.push_back(purs::pursly::MakeBudgetDay(date.tm_year + 1900, date.tm_mon + 1, date.tm_mday));
+        days.push_back(
+            purs::pursly::MakeBudgetDay(date.tm_year + 1900, date.tm_mon + 1, date.tm_mday));
     }
     size_t journal = 0;
     for (auto _ : state) {
@@ -206,14 +207,18 @@ void BM_PurslyYearOfWeeks(benchmark::State& state) {
                         purs::pursly::ToCents(purs::IncomeAmounts[static_cast<size_t>(s)][3]);
             deposit.confirm_second = true;
             const auto deposited = purs::pursly::Deposit(deposit, day);
-            journal += purs::pursly::FormatEntry(purs::pursly::DepositEntry(deposited, day, number++)).size();
+            journal +=
+                purs::pursly::FormatEntry(purs::pursly::DepositEntry(deposited, day, number++))
+                    .size();
             for (const int slot : purs::pursly::BillsDueThisWeek(day)) {
                 purs::pursly::PaymentRequest payment;
                 payment.slot = slot;
                 payment.amount = purs::pursly::PaymentOf(slot);
                 payment.confirm_beyond = true;
                 const auto paid = purs::pursly::Pay(payment, day);
-                journal += purs::pursly::FormatEntry(purs::pursly::PaymentEntry(paid, "", day, number++)).size();
+                journal +=
+                    purs::pursly::FormatEntry(purs::pursly::PaymentEntry(paid, "", day, number++))
+                        .size();
             }
         }
         benchmark::DoNotOptimize(journal);

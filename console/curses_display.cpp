@@ -20,12 +20,12 @@
 #include <exception>
 #include <string>
 
-#include "console/console.h"
-#include "console/glyph_fallback.h"
-#include "console/mono_look.h"
 #include "base/program_exit.h"
+#include "console/console.h"
 #include "console/cp437.h"
+#include "console/glyph_fallback.h"
 #include "console/key_map.h"
+#include "console/mono_look.h"
 #include "console/pc_colours.h"
 
 namespace purs {
@@ -57,10 +57,9 @@ bool hooks_installed = false;
 // Every signal whose default ends the process, but SIGKILL and SIGSTOP, which cannot be
 // caught, and SIGPIPE and SIGXFSZ, which are ignored (a write then fails with an error the
 // program reports: a closed pipe, or a file-size limit shown as "Disk full").
-constexpr int EndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGSEGV, SIGBUS,
-                                 SIGFPE,  SIGILL,  SIGABRT, SIGUSR1,   SIGUSR2, SIGALRM,
-                                 SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS, SIGTRAP, SIGPWR,
-                                 SIGSTKFLT, SIGIO};
+constexpr int EndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGSEGV,   SIGBUS,    SIGFPE,
+                                 SIGILL,  SIGABRT, SIGUSR1, SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF,
+                                 SIGXCPU, SIGSYS,  SIGTRAP, SIGPWR,  SIGSTKFLT, SIGIO};
 constexpr int IgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 std::array<struct sigaction, NSIG> earlier_actions{};
 std::terminate_handler earlier_terminate = nullptr;
@@ -410,8 +409,8 @@ class CursesDisplay : public Display {
         const size_t code = cell.code;
         if (made_[code] != made_for_colours_) {
             wchar_t text[2] = {glyphs_[code], L'\0'};
-            setcchar(&made_cells_[code], text, last_attributes_ | glyph_attributes_[code], last_pair_,
-                     nullptr);
+            setcchar(&made_cells_[code], text, last_attributes_ | glyph_attributes_[code],
+                     last_pair_, nullptr);
             made_[code] = made_for_colours_;
         }
         shown = made_cells_[code];
@@ -511,8 +510,8 @@ class CursesDisplay : public Display {
     int last_bg_ = -1;
     attr_t last_attributes_ = A_NORMAL;
     short last_pair_ = 0;
-    unsigned made_for_colours_ = 1;       // which colours made_cells_ holds characters for
-    std::array<unsigned, 256> made_{};    // the colours each of made_cells_ was made for
+    unsigned made_for_colours_ = 1;     // which colours made_cells_ holds characters for
+    std::array<unsigned, 256> made_{};  // the colours each of made_cells_ was made for
     std::array<cchar_t, 256> made_cells_{};
     int read_errors_ = 0;
     std::array<short, 16 * 8> pairs_{};

@@ -110,10 +110,11 @@ DecimalDigits ShortestDecimal(double magnitude) {
     // No decimal with fewer digits than the shortest form to_chars finds reads back as the
     // value, so the search starts there: one or two tries instead of up to seventeen.
     char text[64];
-    auto shortest = is_single ? std::to_chars(text, text + sizeof text, static_cast<float>(magnitude),
-                                              std::chars_format::scientific)
-                              : std::to_chars(text, text + sizeof text, magnitude,
-                                              std::chars_format::scientific);
+    auto shortest =
+        is_single
+            ? std::to_chars(text, text + sizeof text, static_cast<float>(magnitude),
+                            std::chars_format::scientific)
+            : std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
     int first = 0;
     if (shortest.ec == std::errc()) {
         for (const char* c = text; c < shortest.ptr && *c != 'e'; ++c)

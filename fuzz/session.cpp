@@ -8,8 +8,8 @@
 #include <exception>
 #include <fstream>
 
-#include "console/console.h"
 #include "base/program_exit.h"
+#include "console/console.h"
 #include "console/screen.h"
 #include "fuzz/fixture.h"
 #include "platform/machine.h"
@@ -29,12 +29,27 @@ namespace {
 // The classic messages of a stopped run, and the few of files that cannot be the program's;
 // it has no others.
 const char* const kFatalMessages[] = {
-    "File not found",   "Input past end of file", "Disk not ready", "Permission denied",
-    "Disk full",        "Device timeout",         "Out of paper",   "Device fault",
-    "Device I/O error", "Path not found",         "Bad file name",  "Illegal function call",
-    "Too many files",   "Path/File access error", "Bad file mode",  "Device unavailable",
-    "PURSFILE was changed by another program: not saved", "PURSFILE is not a regular file",
-    "PURSFILE is too large", "CLRVALUE is not a regular file", "CLRVALUE is too large",
+    "File not found",
+    "Input past end of file",
+    "Disk not ready",
+    "Permission denied",
+    "Disk full",
+    "Device timeout",
+    "Out of paper",
+    "Device fault",
+    "Device I/O error",
+    "Path not found",
+    "Bad file name",
+    "Illegal function call",
+    "Too many files",
+    "Path/File access error",
+    "Bad file mode",
+    "Device unavailable",
+    "PURSFILE was changed by another program: not saved",
+    "PURSFILE is not a regular file",
+    "PURSFILE is too large",
+    "CLRVALUE is not a regular file",
+    "CLRVALUE is too large",
 };
 
 const char kFatalTail[] = "Hit any key to return to system";
@@ -59,14 +74,15 @@ void WriteFixture(const std::filesystem::path& dir, int fixture, int disk_setup)
         std::filesystem::remove_all(entry.path(), ec);
     }
     std::string& text = fixture_texts[fixture][disk_setup];
-    if (text.empty()) text = DataFileText(FixtureModel(fixture, disk_setup));
+    if (text.empty()) text = FormatDataFile(FixtureModel(fixture, disk_setup));
     std::ofstream(dir / "PURSFILE", std::ios::binary | std::ios::trunc) << text;
     if (fixture == 3) {
         std::filesystem::create_directory(dir / "DRIVEA", ec);
         std::filesystem::create_directory(dir / "DRIVEB", ec);
     }
     if (!std::filesystem::exists(dir / "CLRVALUE"))
-        std::ofstream(dir / "CLRVALUE", std::ios::binary) << ColourSchemeText();
+        std::ofstream(dir / "CLRVALUE", std::ios::binary)
+            << purs::ColourSchemeText(DefaultColourScheme);
 }
 
 std::string Printable(const std::string& key) {
@@ -135,7 +151,8 @@ CheckedDisplay::CheckedDisplay(ScriptedKeys& keys, std::filesystem::path dir, Pr
 // whole and its last balances are those of the file just written.
 void CheckedDisplay::CheckRegister(const std::string& saved_text) const {
     if (program_ != Program::Pursly) return;
-    const pursly::RegisterRead read = pursly::ReadRegister((dir_ / pursly::RegisterFileName).string());
+    const pursly::RegisterRead read =
+        pursly::ReadRegister((dir_ / pursly::RegisterFileName).string());
     if (read.state != pursly::RegisterState::Sound)
         ReportFault("after a save: the register does not read back whole");
     const BudgetModel in_memory = Model;

@@ -48,7 +48,8 @@ void ReconcileChecking() {
         PrintAt(14, 1, 5,
                 "The balances differ by " + pursly::FormatCents(compared.difference) +
                     ": a deposit or payment may not be recorded yet.");
-        PrintAt(15, 1, 2, "Taking the statement's balance puts the difference in the unassigned money.");
+        PrintAt(15, 1, 2,
+                "Taking the statement's balance puts the difference in the unassigned money.");
         record = AskYesNo("Take the statement's balance as the checking balance? (Y/N)");
     }
     if (!record) {

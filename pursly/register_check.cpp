@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/program_exit.h"
 #include "console/console.h"
 #include "console/keys.h"
-#include "base/program_exit.h"
 #include "console/screen_parts.h"
 #include "pursly/core/register.h"
 #include "pursly/pursly.h"
@@ -39,10 +39,12 @@ void WaitOnContinueRow() {
 // stays in the file as comment lines, so both the entry's words and the earlier entries live.
 void ReportDamagedTail(const pursly::RegisterRead& read) {
     ShowCheckTitle();
-    PrintAt(4, 1, 2, "The register's last entry, from line " + std::to_string(read.problem_line) +
-                         ", is cut short: it was");
+    PrintAt(4, 1, 2,
+            "The register's last entry, from line " + std::to_string(read.problem_line) +
+                ", is cut short: it was");
     PrintAt(5, 1, 2, "being written when the program was stopped. The earlier entries are whole.");
-    PrintAt(6, 1, 2, "The cut entry stays in the register as comment lines, so nothing of it is lost.");
+    PrintAt(6, 1, 2,
+            "The cut entry stays in the register as comment lines, so nothing of it is lost.");
     PrintAt(7, 1, 2, "What the data file holds is compared with the entries next.");
     WaitOnContinueRow();
     pursly::SetDamagedTailAside(pursly::RegisterFileName, read);
@@ -50,10 +52,12 @@ void ReportDamagedTail(const pursly::RegisterRead& read) {
 
 [[noreturn]] void StopOnUnreadableRegister(const pursly::RegisterRead& read) {
     ShowCheckTitle();
-    PrintAt(4, 1, 2, "The register cannot be read from line " + std::to_string(read.problem_line) +
-                         " on, before its last entry:");
+    PrintAt(4, 1, 2,
+            "The register cannot be read from line " + std::to_string(read.problem_line) +
+                " on, before its last entry:");
     PrintAt(5, 1, 2, "it has been changed by hand. Nothing has been changed by this program.");
-    PrintAt(6, 1, 2, "Put the register right (hledger check shows where), then start PURSLY again.");
+    PrintAt(6, 1, 2,
+            "Put the register right (hledger check shows where), then start PURSLY again.");
     WaitOnContinueRow();
     RestoreMachineState();
     throw ProgramEnd{FatalExitStatus};

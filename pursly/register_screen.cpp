@@ -28,8 +28,8 @@ std::string RightAligned(const std::string& text, size_t width) {
 }
 
 std::string LineOf(const pursly::Entry& entry) {
-    std::string line = RightAligned(std::to_string(entry.number), 4) + " " + Padded(entry.date, 11) +
-                       Padded(pursly::EntryKindName(entry.kind), 11) +
+    std::string line = RightAligned(std::to_string(entry.number), 4) + " " +
+                       Padded(entry.date, 11) + Padded(pursly::EntryKindName(entry.kind), 11) +
                        Padded(entry.description, 28);
     if (const pursly::Posting* checking = CheckingPosting(entry)) {
         line += RightAligned(pursly::FormatCents(checking->amount), 11);
@@ -45,8 +45,8 @@ void ShowRegister() {
     std::vector<std::string> lines;
     for (auto entry = read.entries.rbegin(); entry != read.entries.rend(); ++entry)
         lines.push_back(LineOf(*entry));
-    ShowRegisterLines("   # DATE       KIND       WHAT                           CHECKING     BALANCE",
-                      lines);
+    ShowRegisterLines(
+        "   # DATE       KIND       WHAT                           CHECKING     BALANCE", lines);
 }
 
 }  // namespace purs

@@ -67,6 +67,9 @@ void CheckSetupDone(const FamilyProgram& program);
 // Asks for today's date until an answer passes; sets TodayText, CurrentMonth, DayOfMonth.
 // An empty answer stands for the program's default date when it has one.
 void AskTodayDate(const FamilyProgram& program);
+// Today's date from the system clock in the form the date question asks for, MM-DD-YY: a
+// default_date for a program whose empty answer means today.
+std::string TodayFromClock();
 // Undoes the keyboard and vector changes of start-up and clears the screen in 11 on 0.
 void RestoreMachineState();
 

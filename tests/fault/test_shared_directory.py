@@ -1,5 +1,6 @@
 """One program at a time on a data directory: a second one is refused and touches nothing,
-a killed holder never blocks the next start, and the hand-over to pursly keeps the lock."""
+a killed holder never blocks the next start, and the hand-overs between pursprep and pursly
+keep the lock."""
 
 import os
 import signal
@@ -66,7 +67,7 @@ class SharedDirectory(tmuxterm.DataDirTest):
         self.assertEqual(self.wait_exit(), 1)
         self.assertEqual(self.read("PURSFILE"), changed)
 
-    def test_the_hand_over_to_pursly_keeps_the_directory_locked(self):
+    def test_the_hand_overs_both_ways_keep_the_directory_locked(self):
         self.pursconf_defaults()
         self.start()
         self.enter_date()
@@ -75,9 +76,14 @@ class SharedDirectory(tmuxterm.DataDirTest):
         self.term.wait_for("Please enter the date (MM-DD-YY)")
         self.assertEqual(self.program_pid("pursly"), pid)  # exec keeps the process id
         self.assert_refused_by(pid)
-        # This directory holds no budget yet: pursly says so and ends on N.
+        # This directory holds no budget yet: pursly says so and hands back to pursprep,
+        # the lock still with the same process.
         self.term.key("Enter")
-        self.answer("Load PURSPREP now? (Y/N)", "N", enter=False)
+        self.answer("Load PURSPREP now? (Y/N)", "Y", enter=False)
+        self.enter_date()
+        self.assertEqual(self.program_pid("pursprep"), pid)
+        self.assert_refused_by(pid)
+        self.choose(9)  # End Session
         self.assertEqual(self.wait_exit(), 0)
         self.assertEqual(self.second("pursconf", "--defaults").returncode, 0)
 
