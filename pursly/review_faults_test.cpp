@@ -78,5 +78,35 @@ TEST_F(ReviewFaultsTest, ASaveLostAfterTheRegistersEntryIsSaidForWhatItIs) {
     EXPECT_EQ(pursly::LastBalances(read.entries), pursly::ModelBalances());
 }
 
+// A payment's note takes what the register and ItemNotes keep, 24 characters; longer, or with a
+// double quote, it is refused and asked again.
+TEST_F(ReviewFaultsTest, ANoteTakesTwentyFourCharactersAndNoDoubleQuote) {
+    struct Case {
+        std::string typed;
+        bool refused;
+    };
+    const Case cases[] = {
+        {std::string(24, 'n'), false},
+        {std::string(25, 'n'), true},
+        {"chk \"12\"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        StartOn(7);
+        const size_t snap = keys.SnapshotCount();
+        keys.Type("2").Type("\r").Type("\r").Type("Y").Type(c.typed + "\r").Snap();
+        if (c.refused) keys.Type(" ").Type("ok\r");
+        keys.Type(" ");
+        PayBill();
+        EXPECT_EQ(keys.Snapshot(snap).RowTrimmed(24) == "Your entry, " + c.typed +
+                                                       " is in error. Press any key",
+                  c.refused);
+        EXPECT_EQ(pursly::LastPaymentOf(2).note, c.refused ? "ok" : c.typed);
+        EXPECT_EQ(keys.KeysLeft(), 0u);
+        ResetBudgetModel();
+        ResetPurslySession();
+    }
+}
+
 }  // namespace
 }  // namespace purs
