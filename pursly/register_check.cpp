@@ -54,7 +54,7 @@ void ReportDamagedTail(const pursly::RegisterRead& read) {
     ShowCheckTitle();
     PrintAt(4, 1, 2,
             "The register cannot be read from line " + std::to_string(read.problem_line) +
-                " on, before its last entry:");
+                " on, and it was not cut short:");
     PrintAt(5, 1, 2, "it has been changed by hand. Nothing has been changed by this program.");
     PrintAt(6, 1, 2,
             "Put the register right (hledger check shows where), then start PURSLY again.");

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "base/program_exit.h"
+
 #include "pursly/core/envelopes.h"
 #include "pursly/core/register.h"
 #include "pursly/pursly.h"
@@ -98,14 +100,49 @@ TEST_F(ReviewFaultsTest, ANoteTakesTwentyFourCharactersAndNoDoubleQuote) {
         if (c.refused) keys.Type(" ").Type("ok\r");
         keys.Type(" ");
         PayBill();
-        EXPECT_EQ(keys.Snapshot(snap).RowTrimmed(24) == "Your entry, " + c.typed +
-                                                       " is in error. Press any key",
+        EXPECT_EQ(keys.Snapshot(snap).RowTrimmed(24) ==
+                      "Your entry, " + c.typed + " is in error. Press any key",
                   c.refused);
         EXPECT_EQ(pursly::LastPaymentOf(2).note, c.refused ? "ok" : c.typed);
         EXPECT_EQ(keys.KeysLeft(), 0u);
         ResetBudgetModel();
         ResetPurslySession();
     }
+}
+
+// An entry the household wrote at the end of the register with its own journal tools is whole:
+// it is not an append cut short, so it is not turned into comments; the start stops and says the
+// register was changed by hand. A pursly entry cut at a line's end is still a cut append.
+TEST_F(ReviewFaultsTest, AWholeEntryWrittenByHandAtTheEndIsNotTakenForACutAppend) {
+    StartOn(7);
+    keys.Type(" ");
+    CheckRegister();
+    keys.Type("\r\r ");
+    DepositIncome();
+    const std::string sound = testing_support::ReadFileText(pursly::RegisterFileName);
+    const std::string by_hand =
+        sound + "2026-12-08 Lunch\n    expenses:lunch      5.00\n    assets:checking\n";
+    const std::string header = "2026-12-08 Payment FOOD  ; pursly: 3 payment 3\n";
+    const struct {
+        std::string text;
+        pursly::RegisterState state;
+    } cases[] = {
+        {by_hand, pursly::RegisterState::Unreadable},
+        {sound + header, pursly::RegisterState::DamagedTail},
+        {sound + header + "    assets:checking       -5.00 = 1695.00\n",
+         pursly::RegisterState::DamagedTail},
+        {sound + header + "    assets:chec", pursly::RegisterState::DamagedTail},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(sound.size()));
+        EXPECT_EQ(pursly::ParseRegister(c.text).state, c.state);
+    }
+
+    testing_support::WriteFileText(pursly::RegisterFileName, by_hand);
+    keys.Snap().Type(" ");
+    EXPECT_THROW(CheckRegister(), ProgramEnd);
+    EXPECT_THAT(LastSnap().RowText(5), ::testing::HasSubstr("it has been changed by hand"));
+    EXPECT_EQ(testing_support::ReadFileText(pursly::RegisterFileName), by_hand);
 }
 
 }  // namespace

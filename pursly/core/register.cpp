@@ -432,7 +432,8 @@ RegisterRead ParseRegister(const std::string& text) {
         const size_t first = k;
         Entry entry;
         int expected = 0;
-        bool sound = ParseHeader(line, entry, expected);
+        const bool pursly_header = ParseHeader(line, entry, expected);
+        bool sound = pursly_header;
         ++k;
         while (k < lines.size() && !Trim(lines[k]).empty() && lines[k].front() == ' ') {
             Posting posting;
@@ -447,7 +448,13 @@ RegisterRead ParseRegister(const std::string& text) {
                 if (!Trim(lines[rest]).empty() && lines[rest].front() != ';' &&
                     lines[rest] != kCutShort)
                     last = false;
-            damaged(first, last);
+            // A killed append leaves a beginning of one of this program's entries: a line cut
+            // short, or this program's header with fewer postings than it counts. A whole entry
+            // of another kind at the end was written by hand, like any other change by hand.
+            const bool cut_short = lines.back() == kCutShort;
+            const bool too_few =
+                pursly_header && static_cast<int>(entry.postings.size()) < expected;
+            damaged(first, last && (cut_short || too_few));
             return read;
         }
         read.entries.push_back(std::move(entry));
