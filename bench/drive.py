@@ -176,6 +176,35 @@ def keys(t, r, name, sequence):
         r.setdefault(name + "_bytes", []).append(count)
 
 
+def idle_ticks(t, r, idle):
+    """CPU ticks used while the program waits for idle seconds (when idle is not 0)."""
+    if idle:
+        before = t.cpu_ticks()
+        time.sleep(idle)
+        r["idle_ticks"] = [t.cpu_ticks() - before]
+
+
+def date_and_wait(t, r, typed, after, shown):
+    """Types the rest of the date after the measured characters, then times its Enter until
+    shown is on the terminal."""
+    keys(t, r, "char", typed)
+    for c in after:
+        t.key(bytes([c]))
+    t.settle()
+    mark = len(t.output)
+    sent = time.perf_counter()
+    os.write(t.master, b"\r")
+    r["date"] = [t.wait_text(shown, mark) - sent]
+
+
+def memory_and_end(t, r, to_end):
+    """Moves the bar to End Session, notes the peak memory and times the last Enter."""
+    os.write(t.master, to_end)
+    t.settle()
+    r["memory"] = [t.vm_hwm_kib()]
+    r["end"] = [t.end(b"\r")]
+
+
 def floor_run(floor, cwd, idle):
     t = Terminal([floor], cwd)
     try:
@@ -184,10 +213,7 @@ def floor_run(floor, cwd, idle):
         keys(t, r, "move", b"2828282")
         r["date"] = r["move"]
         keys(t, r, "redraw", b"R")
-        if idle:
-            before = t.cpu_ticks()
-            time.sleep(idle)
-            r["idle_ticks"] = [t.cpu_ticks() - before]
+        idle_ticks(t, r, idle)
         r["memory"] = [t.vm_hwm_kib()]
         r["end"] = [t.end(b"\r")]
         return r
@@ -199,19 +225,9 @@ def program_run(pursprep, cwd, idle):
     t = Terminal([pursprep], cwd)
     try:
         r = {"start": [t.wait_text(DATE_QUESTION) - t.started]}
-        keys(t, r, "char", b"04-1")
-        for c in b"7-92":
-            t.key(bytes([c]))
-        t.settle()
-        mark = len(t.output)
-        sent = time.perf_counter()
-        os.write(t.master, b"\r")
-        r["date"] = [t.wait_text(b"MENU", mark) - sent]
+        date_and_wait(t, r, b"04-1", b"7-92", b"MENU")
         keys(t, r, "move", b"2828282")   # ends on Display Budget
-        if idle:
-            before = t.cpu_ticks()
-            time.sleep(idle)
-            r["idle_ticks"] = [t.cpu_ticks() - before]
+        idle_ticks(t, r, idle)
         # Display Budget: the week question (its explanation first), then the full sheet.
         t.key(b"\r")
         t.key(b" ")
@@ -219,10 +235,7 @@ def program_run(pursprep, cwd, idle):
         mark = len(t.output)
         t.key(b"N")               # no changes: the save, then the menu
         t.back_at_menu(mark)
-        os.write(t.master, b"222222222")
-        t.settle()
-        r["memory"] = [t.vm_hwm_kib()]
-        r["end"] = [t.end(b"\r")]
+        memory_and_end(t, r, b"222222222")
         return r
     finally:
         t.close()
@@ -232,31 +245,18 @@ def pursly_run(pursly, cwd, idle):
     t = Terminal([pursly], cwd)
     try:
         r = {"start": [t.wait_text(DATE_QUESTION) - t.started]}
-        keys(t, r, "char", b"12-0")
-        for c in b"7-26":
-            t.key(bytes([c]))
-        t.settle()
-        mark = len(t.output)
-        sent = time.perf_counter()
-        os.write(t.master, b"\r")
-        r["date"] = [t.wait_text(b"REGISTER CHECK", mark) - sent]
+        date_and_wait(t, r, b"12-0", b"7-26", b"REGISTER CHECK")
         mark = len(t.output)
         t.key(b" ")               # the register's opening, then its save
         t.back_at_menu(mark)
         keys(t, r, "move", b"2828282")   # ends on Pay a bill or spend
-        if idle:
-            before = t.cpu_ticks()
-            time.sleep(idle)
-            r["idle_ticks"] = [t.cpu_ticks() - before]
+        idle_ticks(t, r, idle)
         t.key(b"22")              # Envelopes
         keys(t, r, "redraw", b"\r")
         mark = len(t.output)
         t.key(b"Z")
         t.wait_text(b"MENU", mark)
-        os.write(t.master, b"2222222")
-        t.settle()
-        r["memory"] = [t.vm_hwm_kib()]
-        r["end"] = [t.end(b"\r")]
+        memory_and_end(t, r, b"2222222")
         return r
     finally:
         t.close()

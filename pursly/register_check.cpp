@@ -1,4 +1,5 @@
 // The register's check at start-up: what the user is told, before anything is recorded.
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -35,30 +36,32 @@ void WaitOnContinueRow() {
     ClearRow(ContinueRow);
 }
 
+// A report of the register's state: the title, the lines from row 4, and a key.
+void ShowReport(std::initializer_list<std::string> lines) {
+    ShowCheckTitle();
+    int row = 4;
+    for (const std::string& line : lines) PrintAt(row++, 1, 2, line);
+    WaitOnContinueRow();
+}
+
 // The last entry was cut short (an append killed half-way): the user is told, and the text
 // stays in the file as comment lines, so both the entry's words and the earlier entries live.
 void ReportDamagedTail(const pursly::RegisterRead& read) {
-    ShowCheckTitle();
-    PrintAt(4, 1, 2,
-            "The register's last entry, from line " + std::to_string(read.problem_line) +
-                ", is cut short: it was");
-    PrintAt(5, 1, 2, "being written when the program was stopped. The earlier entries are whole.");
-    PrintAt(6, 1, 2,
-            "The cut entry stays in the register as comment lines, so nothing of it is lost.");
-    PrintAt(7, 1, 2, "What the data file holds is compared with the entries next.");
-    WaitOnContinueRow();
+    ShowReport({"The register's last entry, from line " + std::to_string(read.problem_line) +
+                    ", is cut short: it was",
+                "being written when the program was stopped. The earlier entries are whole.",
+                "The cut entry stays in the register as comment lines, so nothing of it is lost.",
+                "What the data file holds is compared with the entries next."});
     pursly::SetDamagedTailAside(pursly::RegisterFileName, read);
 }
 
+// Entries before the last that cannot be read were changed by hand: pursly cannot tell what
+// they meant, so it changes nothing and leaves the repair to the user.
 [[noreturn]] void StopOnUnreadableRegister(const pursly::RegisterRead& read) {
-    ShowCheckTitle();
-    PrintAt(4, 1, 2,
-            "The register cannot be read from line " + std::to_string(read.problem_line) +
-                " on, and it was not cut short:");
-    PrintAt(5, 1, 2, "it has been changed by hand. Nothing has been changed by this program.");
-    PrintAt(6, 1, 2,
-            "Put the register right (hledger check shows where), then start PURSLY again.");
-    WaitOnContinueRow();
+    ShowReport({"The register cannot be read from line " + std::to_string(read.problem_line) +
+                    " on, and it was not cut short:",
+                "it has been changed by hand. Nothing has been changed by this program.",
+                "Put the register right (hledger check shows where), then start PURSLY again."});
     RestoreMachineState();
     throw ProgramEnd{FatalExitStatus};
 }
@@ -105,7 +108,7 @@ void ShowComparison(const pursly::Comparison& comparison, const pursly::Register
                 "PURSFILE was not saved after the register's last entry, " + last_entry + " (" +
                     pursly::EntryKindName(read.entries.back().kind) + "):");
     else
-        PrintAt(3, 1, 2, "PURSPREP has changed these figures since the register's last entry:");
+        PrintAt(3, 1, 2, "These figures of PURSFILE differ from the register's last entry:");
     int row = FirstListRow;
     for (const std::string& difference : comparison.differences) {
         if (row > LastListRow) {
@@ -116,16 +119,20 @@ void ShowComparison(const pursly::Comparison& comparison, const pursly::Register
         }
         PrintAt(row++, 1, 2, difference.substr(0, 80));
     }
-    if (save_lost)
+    if (save_lost) {
         // The entry stays; the adjustment brings the register back to what the file holds,
         // and the action made again records it whole (its notes and week included).
         PrintAt(22, 1, 2,
                 "They are recorded as an adjustment entry. Make entry " + last_entry +
                     " again from the menu.");
-    else
+    } else {
+        if (!comparison.is_new)
+            PrintAt(21, 1, 2,
+                    "(PURSPREP changed them since, or a save was stopped before it ended.)");
         PrintAt(22, 1, 2,
                 comparison.is_new ? "They are recorded as the register's opening entry."
                                   : "They are recorded in the register as an adjustment entry.");
+    }
     WaitOnContinueRow();
 }
 
