@@ -103,10 +103,6 @@ void ShowComparison(const pursly::Comparison& comparison, const pursly::Register
         save_lost ? "No. " + std::to_string(read.entries.back().number) : "";
     if (comparison.is_new)
         PrintAt(3, 1, 2, "There is no register yet: it begins now.");
-    else if (save_lost)
-        PrintAt(3, 1, 2,
-                "PURSFILE was not saved after the register's last entry, " + last_entry + " (" +
-                    pursly::EntryKindName(read.entries.back().kind) + "):");
     else
         PrintAt(3, 1, 2, "These figures of PURSFILE differ from the register's last entry:");
     int row = FirstListRow;
@@ -122,6 +118,10 @@ void ShowComparison(const pursly::Comparison& comparison, const pursly::Register
     if (save_lost) {
         // The entry stays; the adjustment brings the register back to what the file holds,
         // and the action made again records it whole (its notes and week included).
+        PrintAt(21, 1, 2,
+                "The save after entry " + last_entry + " (" +
+                    pursly::EntryKindName(read.entries.back().kind) +
+                    ") was stopped before it ended.");
         PrintAt(22, 1, 2,
                 "They are recorded as an adjustment entry. Make entry " + last_entry +
                     " again from the menu.");

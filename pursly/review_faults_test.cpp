@@ -69,8 +69,8 @@ TEST_F(ReviewFaultsTest, ASaveLostAfterTheRegistersEntryIsSaidForWhatItIs) {
     keys.Snap().Type(" ");
     CheckRegister();
     const Screen& shown = LastSnap();
-    EXPECT_EQ(shown.RowTrimmed(3),
-              "PURSFILE was not saved after the register's last entry, No. 2 (deposit):");
+    EXPECT_EQ(shown.RowTrimmed(21),
+              "The save after entry No. 2 (deposit) was stopped before it ended.");
     EXPECT_EQ(shown.RowTrimmed(22),
               "They are recorded as an adjustment entry. Make entry No. 2 again from the menu.");
     const pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);

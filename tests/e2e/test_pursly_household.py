@@ -59,8 +59,7 @@ class PurslyHousehold(tmuxterm.DataDirTest):
 
         self.start_pursly("12-07-26")
         shown = self.term.wait_for("To continue, press any key.")
-        self.assertIn("PURSFILE was not saved after the register's last entry, No. 2 (deposit):",
-                      shown)
+        self.assertIn("The save after entry No. 2 (deposit) was stopped before it ended.", shown)
         self.assertIn("Checking: 2200.00 in the register, 1000.00 in PURSFILE.", shown)
         self.assertIn("They are recorded as an adjustment entry. Make entry No. 2 again from the"
                       " menu.", shown)
