@@ -286,6 +286,7 @@ class CursesDisplay : public Display {
         }
         for (int code = 0; code < 256; ++code) MakeGlyph(static_cast<unsigned char>(code));
         pairs_.fill(-1);
+        wgetbkgrnd(stdscr, &plain_blank_);
         AppendCapability("sgr0");
         AppendCapability("cnorm");
         AppendCapability("rmkx");
@@ -366,7 +367,17 @@ class CursesDisplay : public Display {
         std::array<cchar_t, Screen::Cols> run{};
         int changed = 0;
         last_fg_ = -1;  // the monochrome look depends on the scheme, which may have changed
-        for (int row = 0; row < Screen::Rows; ++row) {
+        const bool blank = IsOneBlank(wanted_) && !(shown_valid_ && shown_ == wanted_);
+        if (blank) {
+            // A screen cleared in one colour, as the last one before the end is: one erase.
+            cchar_t ground;
+            CursesCellOf(wanted_[0], ground);
+            wbkgrndset(stdscr, &ground);
+            werase(stdscr);
+            wbkgrndset(stdscr, &plain_blank_);
+            changed = Screen::Rows * Screen::Cols;
+        }
+        for (int row = 0; row < Screen::Rows && !blank; ++row) {
             int col = 0;
             while (col < Screen::Cols) {
                 const int start = col;
@@ -393,6 +404,12 @@ class CursesDisplay : public Display {
         // comparing it line by line with what was there and looking for rows to scroll.
         if (changed > Screen::Rows * Screen::Cols / 2) clearok(curscr, TRUE);
         refresh();
+    }
+
+    static bool IsOneBlank(const Screen::Page& cells) {
+        const Cell first = cells[0];
+        return first.code == ' ' &&
+               std::all_of(cells.begin(), cells.end(), [&](const Cell& c) { return c == first; });
     }
 
     // Runs mostly share their colours, and a screen repeats few characters: each character
@@ -513,6 +530,7 @@ class CursesDisplay : public Display {
     unsigned made_for_colours_ = 1;     // which colours made_cells_ holds characters for
     std::array<unsigned, 256> made_{};  // the colours each of made_cells_ was made for
     std::array<cchar_t, 256> made_cells_{};
+    cchar_t plain_blank_{};  // the window's own background, kept while it erases in another
     int read_errors_ = 0;
     std::array<short, 16 * 8> pairs_{};
     std::array<wchar_t, 256> glyphs_{};

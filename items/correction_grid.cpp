@@ -135,9 +135,10 @@ bool IsMoveKey() {
 // items in use (the right half only past item 19), and a creation run each row as it reaches it.
 bool SlotShown(int slot) {
     if (slot < 1 || slot > MaxItems) return false;
-    const bool left = slot <= 19;
-    const int col = left ? 1 : 53;
-    const std::string number = FormatMasked(left ? "##" : "###", slot);
+    // Columns 1-2 on the left; 54-55 on the right (the sheet prints "###" from 53, a run "##"
+    // from 54: the same two digits).
+    const int col = slot <= 19 ? 1 : 54;
+    const std::string number = FormatMasked("##", slot);
     return TheScreen()
                .RowText(ItemRowOf(slot))
                .compare(static_cast<size_t>(col - 1), number.size(), number) == 0;
