@@ -1,9 +1,6 @@
 // The register's check at start-up: what the user is told, before anything is recorded.
 #include <initializer_list>
-#include <map>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "base/program_exit.h"
 #include "console/console.h"
@@ -66,39 +63,9 @@ void ReportDamagedTail(const pursly::RegisterRead& read) {
     throw ProgramEnd{FatalExitStatus};
 }
 
-// Whether PURSFILE holds the figures as they were before the register's last action entry:
-// the program was stopped after the entry was written and before the file was saved. An
-// account missing on one side counts as 0; loans are compared as the file stores them.
-bool SaveLostAfterLastEntry(const pursly::RegisterRead& read) {
-    if (read.entries.size() < 2) return false;
-    const pursly::EntryKind kind = read.entries.back().kind;
-    if (kind == pursly::EntryKind::Opening || kind == pursly::EntryKind::Adjustment) return false;
-    const std::vector<pursly::Entry> before(read.entries.begin(), read.entries.end() - 1);
-    const pursly::Balances registered = pursly::LastBalances(before);
-    const pursly::Balances file = pursly::ModelBalances();
-    const auto same = [](const std::map<std::string, pursly::Cents>& a,
-                         const std::map<std::string, pursly::Cents>& b, bool as_stored) {
-        std::set<std::string> accounts;
-        for (const auto& [account, cents] : a) accounts.insert(account);
-        for (const auto& [account, cents] : b) accounts.insert(account);
-        for (const std::string& account : accounts) {
-            const auto x = a.find(account);
-            const auto y = b.find(account);
-            const pursly::Cents left = x == a.end() ? 0 : x->second;
-            const pursly::Cents right = y == b.end() ? 0 : y->second;
-            if (as_stored ? pursly::ToStored(left) != pursly::ToStored(right) : left != right)
-                return false;
-        }
-        return true;
-    };
-    return same(registered.accounts, file.accounts, false) &&
-           same(registered.arrears, file.arrears, false) &&
-           same(registered.loans, file.loans, true);
-}
-
 void ShowComparison(const pursly::Comparison& comparison, const pursly::RegisterRead& read) {
     ShowCheckTitle();
-    const bool save_lost = !comparison.is_new && SaveLostAfterLastEntry(read);
+    const bool save_lost = !comparison.is_new && comparison.save_lost;
     const std::string last_entry =
         save_lost ? "No. " + std::to_string(read.entries.back().number) : "";
     if (comparison.is_new)

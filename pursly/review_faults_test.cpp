@@ -55,29 +55,35 @@ TEST_F(ReviewFaultsTest, APaymentShortOfInterestAndEscrowIsSaidInWholeSentences)
 }
 
 // Killed after the register's entry was written but before PURSFILE was saved: the next start
-// says so, instead of laying the difference at pursprep's door, keeps the entry and tells the
-// user the action is to be made again.
+// says so, keeps the entry, puts the register back in line with the file, figures as the file
+// holds them (the arrears the deposit moved included), and tells the user to make it again.
 TEST_F(ReviewFaultsTest, ASaveLostAfterTheRegistersEntryIsSaidForWhatItIs) {
     StartOn(7);
     keys.Type(" ");
     CheckRegister();
-    const std::string before_deposit = DataFileNow();
     keys.Type("\r\r ");
-    DepositIncome();
+    DepositIncome();  // week 1, saved: MISC holds 880.00, arrears 830.00
+    const BudgetModel saved = Model;
+    const std::string before_deposit = DataFileNow();
+    Session.today = pursly::MakeBudgetDay(2026, 12, 14);
+    keys.Type("\r\r ");
+    DepositIncome();  // week 2: its save is lost
     testing_support::WriteFileText(DataFileName, before_deposit);
     LoadDataFile();
     keys.Snap().Type(" ");
     CheckRegister();
     const Screen& shown = LastSnap();
     EXPECT_EQ(shown.RowTrimmed(21),
-              "The save after entry No. 2 (deposit) was stopped before it ended.");
+              "The save after entry No. 3 (deposit) was stopped before it ended.");
     EXPECT_EQ(shown.RowTrimmed(22),
-              "They are recorded as an adjustment entry. Make entry No. 2 again from the menu.");
+              "They are recorded as an adjustment entry. Make entry No. 3 again from the menu.");
     const pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
-    ASSERT_EQ(read.entries.size(), 3u);
-    EXPECT_EQ(read.entries[1].kind, pursly::EntryKind::Deposit);
-    EXPECT_EQ(read.entries[2].kind, pursly::EntryKind::Adjustment);
+    ASSERT_EQ(read.entries.size(), 4u);
+    EXPECT_EQ(read.entries[2].kind, pursly::EntryKind::Deposit);
+    EXPECT_EQ(read.entries[3].kind, pursly::EntryKind::Adjustment);
     EXPECT_EQ(pursly::LastBalances(read.entries), pursly::ModelBalances());
+    EXPECT_EQ(pursly::ArrearsOf(5), 83000);
+    EXPECT_TRUE(Model == saved);
 }
 
 // A payment's note takes what the register and ItemNotes keep, 24 characters; longer, or with a

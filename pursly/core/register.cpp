@@ -516,6 +516,36 @@ Balances ModelBalances() {
     return balances;
 }
 
+namespace {
+
+// Whether the file's figures are the register's as they stood before its last action entry.
+// An account missing on one side counts as 0; loans are compared as the file stores them.
+bool SaveLostAfterLastEntry(const RegisterRead& read, const Balances& file) {
+    if (read.entries.size() < 2) return false;
+    const EntryKind kind = read.entries.back().kind;
+    if (kind == EntryKind::Opening || kind == EntryKind::Adjustment) return false;
+    const Balances before =
+        LastBalances(std::vector<Entry>(read.entries.begin(), read.entries.end() - 1));
+    const auto same = [](const std::map<std::string, Cents>& a,
+                         const std::map<std::string, Cents>& b, bool as_stored) {
+        std::set<std::string> accounts;
+        for (const auto& [account, cents] : a) accounts.insert(account);
+        for (const auto& [account, cents] : b) accounts.insert(account);
+        for (const std::string& account : accounts) {
+            const auto x = a.find(account);
+            const auto y = b.find(account);
+            const Cents left = x == a.end() ? 0 : x->second;
+            const Cents right = y == b.end() ? 0 : y->second;
+            if (as_stored ? ToStored(left) != ToStored(right) : left != right) return false;
+        }
+        return true;
+    };
+    return same(before.accounts, file.accounts, false) &&
+           same(before.arrears, file.arrears, false) && same(before.loans, file.loans, true);
+}
+
+}  // namespace
+
 Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
     Comparison comparison;
     Entry entry = NewEntry(EntryKind::Adjustment, day, read.NextNumber(), "Adjustment to PURSFILE");
@@ -544,6 +574,7 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
     }
 
     const Balances registered = LastBalances(read.entries);
+    comparison.save_lost = SaveLostAfterLastEntry(read, file);
     Cents real_change = 0;
     std::set<std::string> accounts;
     for (const auto& [account, balance] : registered.accounts) accounts.insert(account);
@@ -573,9 +604,12 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         const std::string account = EnvelopeAccount(i);
         const auto it = registered.arrears.find(account);
         if (it != registered.arrears.end() && it->second == ArrearsOf(i)) continue;
-        const Cents arrears = EnvelopeOf(i) + ArrearsOf(i);
+        const Cents arrears = comparison.save_lost ? ArrearsOf(i) : EnvelopeOf(i) + ArrearsOf(i);
         comparison.new_arrears[i] = arrears;
-        if (it != registered.arrears.end())
+        if (it != registered.arrears.end() && comparison.save_lost)
+            comparison.differences.push_back(
+                Sentence("Arrears of " + ItemCode[i], it->second, arrears));
+        else if (it != registered.arrears.end())
             comparison.differences.push_back(
                 "Arrears of " + ItemCode[i] + ": was " + FormatCents(it->second) + "; PURSFILE " +
                 FormatCents(ArrearsOf(i)) + " if empty, so now " + FormatCents(arrears) + ".");
