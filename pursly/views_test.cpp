@@ -112,14 +112,18 @@ TEST_F(ViewsTest, RegisterShowsTheNewestEntryFirst) {
     CheckRegister();
     keys.Type("\r\r ");
     DepositIncome();
+    keys.Type("5\r2\r10\r ");  // MISC to FOOD: no checking posting, FOOD's shown
+    MoveMoney();
     keys.Snap().Type("Z");
     ShowRegister();
     const Screen& s = keys.Snapshot(0);
     EXPECT_EQ(s.RowTrimmed(1), "REGISTER, NEWEST FIRST");
-    EXPECT_THAT(s.RowText(4), HasSubstr("   2 2026-12-07 deposit"));
-    EXPECT_THAT(s.RowText(4), HasSubstr("1200.00     1700.00"));
-    EXPECT_THAT(s.RowText(5), HasSubstr("   1 2026-12-07 opening"));
-    EXPECT_EQ(s.RowTrimmed(6), "");
+    EXPECT_THAT(s.RowText(4), HasSubstr("   3 2026-12-07 move       Move MISC to FOOD"));
+    EXPECT_EQ(s.RowText(4).substr(55, 23), "      10.00      110.00");
+    EXPECT_THAT(s.RowText(5), HasSubstr("   2 2026-12-07 deposit"));
+    EXPECT_EQ(s.RowText(5).substr(55, 23), "    1200.00     1700.00");
+    EXPECT_THAT(s.RowText(6), HasSubstr("   1 2026-12-07 opening"));
+    EXPECT_EQ(s.RowTrimmed(7), "");
 }
 
 TEST_F(ViewsTest, EmptyRegisterSaysSo) {
