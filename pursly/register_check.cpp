@@ -18,7 +18,8 @@ namespace purs {
 namespace {
 
 constexpr int FirstListRow = 5;
-constexpr int LastListRow = 20;
+// Row 20 holds the count of what the list leaves out, rows 21 and 22 the closing lines.
+constexpr int LastListRow = 19;
 
 void ShowCheckTitle() {
     SetColourPair(2);

@@ -151,5 +151,34 @@ TEST_F(ReviewFaultsTest, AWholeEntryWrittenByHandAtTheEndIsNotTakenForACutAppend
     EXPECT_EQ(testing_support::ReadFileText(pursly::RegisterFileName), by_hand);
 }
 
+// More differences than the list's rows: the count of the rest is not covered by the line
+// under the list.
+TEST_F(ReviewFaultsTest, TheCountOfDifferencesBeyondTheListStaysInSight) {
+    BudgetModel model = pursly_testing::WeekBudget();
+    for (int i = 5; i <= 24; ++i) {
+        model.ItemCode[i] = "I" + std::to_string(i);
+        model.ItemFreq[i] = "W";
+        model.ItemAmounts[i][1] = 1;
+        model.ItemAmounts[i][2] = 1;
+    }
+    model.ItemCode[25] = "MISC";
+    model.ItemFreq[25] = "W";
+    model.ItemAmounts[25][1] = 50;
+    model.ItemAmounts[25][2] = 50;
+    model.ItemCount = 25;
+    StartOn(7, model);
+    keys.Type(" ");
+    CheckRegister();
+    for (int i = 1; i <= 25; ++i) model.ItemAmounts[i][6] = -1;  // pursprep's arrears, anew
+    WriteDirectory(model);
+    LoadDataFile();
+    keys.Snap().Type(" ");
+    CheckRegister();
+    const Screen& shown = LastSnap();
+    EXPECT_EQ(shown.RowTrimmed(20), "... and 10 more.");
+    EXPECT_EQ(shown.RowTrimmed(21),
+              "(PURSPREP changed them since, or a save was stopped before it ended.)");
+}
+
 }  // namespace
 }  // namespace purs
