@@ -86,6 +86,32 @@ TEST_F(ReviewFaultsTest, ASaveLostAfterTheRegistersEntryIsSaidForWhatItIs) {
     EXPECT_TRUE(Model == saved);
 }
 
+// A loan balance beyond what a single holds to the cent: after a lost save the balance worked
+// from is the register's exact figure from before the lost entry, not the file's rounded one.
+TEST_F(ReviewFaultsTest, ASaveLostAfterALoanPaymentKeepsTheExactBalanceBeforeIt) {
+    BudgetModel model = pursly_testing::WeekBudget();
+    model.ItemAmounts[1][5] = 140000.01f;
+    model.ItemAmounts[1][3] = 1600;
+    model.CheckingBalance = 2000;
+    StartOn(7, model);
+    keys.Type(" ");
+    CheckRegister();
+    keys.Type("\r\r\r ");
+    PayBill();  // saved
+    const pursly::Cents exact = pursly::LoanBalanceOf(1);
+    const std::string before_payment = DataFileNow();
+    keys.Type("\r\r\r ");
+    PayBill();  // its save is lost
+    testing_support::WriteFileText(DataFileName, before_payment);
+    LoadDataFile();
+    ResetPurslySession();
+    keys.Type(" ");
+    CheckRegister();
+    EXPECT_EQ(pursly::LoanBalanceOf(1), exact);
+    const pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
+    EXPECT_EQ(pursly::LastBalances(read.entries).loans.at("budget:HOUSE"), exact);
+}
+
 // A payment's note takes what the register and ItemNotes keep, 24 characters; longer, or with a
 // double quote, it is refused and asked again.
 TEST_F(ReviewFaultsTest, ANoteTakesTwentyFourCharactersAndNoDoubleQuote) {

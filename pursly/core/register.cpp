@@ -520,12 +520,11 @@ namespace {
 
 // Whether the file's figures are the register's as they stood before its last action entry.
 // An account missing on one side counts as 0; loans are compared as the file stores them.
-bool SaveLostAfterLastEntry(const RegisterRead& read, const Balances& file) {
+bool SaveLostAfterLastEntry(const RegisterRead& read, const Balances& before,
+                            const Balances& file) {
     if (read.entries.size() < 2) return false;
     const EntryKind kind = read.entries.back().kind;
     if (kind == EntryKind::Opening || kind == EntryKind::Adjustment) return false;
-    const Balances before =
-        LastBalances(std::vector<Entry>(read.entries.begin(), read.entries.end() - 1));
     const auto same = [](const std::map<std::string, Cents>& a,
                          const std::map<std::string, Cents>& b, bool as_stored) {
         std::set<std::string> accounts;
@@ -574,7 +573,9 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
     }
 
     const Balances registered = LastBalances(read.entries);
-    comparison.save_lost = SaveLostAfterLastEntry(read, file);
+    const Balances before =
+        LastBalances(std::vector<Entry>(read.entries.begin(), read.entries.end() - 1));
+    comparison.save_lost = SaveLostAfterLastEntry(read, before, file);
     Cents real_change = 0;
     std::set<std::string> accounts;
     for (const auto& [account, balance] : registered.accounts) accounts.insert(account);
@@ -587,7 +588,13 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         if (!IsTimePayment(i)) continue;
         const std::string account = EnvelopeAccount(i);
         const auto it = registered.loans.find(account);
-        const Cents in_file = ToCents(ItemAmounts[i][5]);
+        Cents in_file = ToCents(ItemAmounts[i][5]);
+        // After a lost save the file's single is the balance before the last entry, whose
+        // exact figure the register holds.
+        if (const auto b = before.loans.find(account); comparison.save_lost &&
+                                                       b != before.loans.end() &&
+                                                       ToStored(b->second) == ItemAmounts[i][5])
+            in_file = b->second;
         if (it != registered.loans.end() && ToStored(it->second) == ItemAmounts[i][5]) {
             comparison.exact_loans[i] = it->second;
         } else {
