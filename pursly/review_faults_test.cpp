@@ -112,6 +112,21 @@ TEST_F(ReviewFaultsTest, ASaveLostAfterALoanPaymentKeepsTheExactBalanceBeforeIt)
     EXPECT_EQ(pursly::LastBalances(read.entries).loans.at("budget:HOUSE"), exact);
 }
 
+// The console keeps what is typed outside ASCII in the PC's character set ("é" is code 130);
+// the register is UTF-8 all through, so hledger reads it, and reads back as it was typed.
+TEST_F(ReviewFaultsTest, ANoteOutsideAsciiReachesTheRegisterInUtf8) {
+    StartOn(7);
+    keys.Type("2").Type("\r").Type("\r").Type("Y").Type("caf\x82\r").Type(" ");
+    PayBill();
+    const std::string text = testing_support::ReadFileText(pursly::RegisterFileName);
+    EXPECT_NE(text.find("Payment FOOD caf\xC3\xA9  ; pursly:"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x82'), std::string::npos);
+    const pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
+    ASSERT_EQ(read.state, pursly::RegisterState::Sound);
+    EXPECT_EQ(read.entries.back().description, "Payment FOOD caf\x82");
+    EXPECT_EQ(pursly::LastPaymentOf(2).note, "caf\x82");
+}
+
 // A payment's note takes what the register and ItemNotes keep, 24 characters; longer, or with a
 // double quote, it is refused and asked again.
 TEST_F(ReviewFaultsTest, ANoteTakesTwentyFourCharactersAndNoDoubleQuote) {

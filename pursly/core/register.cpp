@@ -11,6 +11,7 @@
 
 #include "base/program_exit.h"
 #include "base/safe_write.h"
+#include "console/cp437.h"
 
 namespace purs::pursly {
 
@@ -53,10 +54,39 @@ std::string ItemName(int slot) {
     return UniqueName("", slot, MaxItems, SlotInUse, ItemCode.data(), "unassigned");
 }
 
+// The description as the journal carries it: no ";" (a comment would begin) and no control
+// code, and in UTF-8, which the journal tools require; the screens and PURSFILE keep text in
+// the PC's character set, whose codes 128..255 become their glyphs here.
 std::string Description(std::string text) {
     for (char& c : text)
         if (c == ';' || static_cast<unsigned char>(c) < 32) c = ',';
-    return text;
+    return Cp437ToUtf8(text);
+}
+
+// The journal's UTF-8 back in the PC's character set; a character it has no code for, or a
+// byte that is not UTF-8, reads as "?".
+std::string FromJournalText(std::string_view text) {
+    std::string out;
+    for (size_t k = 0; k < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[k]);
+        if (byte < 0x80) {
+            out += static_cast<char>(byte);
+            ++k;
+            continue;
+        }
+        const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        char32_t ch = length == 1 ? 0 : byte & (0x3F >> (length - 1));
+        bool sound = length > 1 && k + length <= text.size();
+        for (size_t j = 1; sound && j < length; ++j) {
+            const auto next = static_cast<unsigned char>(text[k + j]);
+            sound = (next & 0xC0) == 0x80;
+            ch = (ch << 6) | (next & 0x3F);
+        }
+        const int code = sound ? UnicodeToCp437(ch) : -1;
+        out += code < 0 ? '?' : static_cast<char>(code);
+        k += sound ? length : 1;
+    }
+    return out;
 }
 
 Entry NewEntry(EntryKind kind, const BudgetDay& day, int number, std::string description) {
@@ -137,7 +167,7 @@ bool ParseHeader(std::string_view line, Entry& entry, int& postings) {
     const size_t tag = line.rfind(kTagStart);
     if (tag == std::string_view::npos || tag < 11) return false;
     entry.date = std::string(line.substr(0, 10));
-    entry.description = std::string(line.substr(11, tag - 11));
+    entry.description = FromJournalText(line.substr(11, tag - 11));
     std::string_view rest = line.substr(tag + kTagStart.size());
     const size_t first = rest.find(' ');
     const size_t second = first == std::string_view::npos ? first : rest.find(' ', first + 1);
