@@ -127,6 +127,34 @@ TEST_F(ReviewFaultsTest, ANoteOutsideAsciiReachesTheRegisterInUtf8) {
     EXPECT_EQ(pursly::LastPaymentOf(2).note, "caf\x82");
 }
 
+// pursprep gives a deleted item's envelope to MISC: money moved, so MISC's target stays and its
+// arrears show the money it holds beyond it, as after any other move.
+TEST_F(ReviewFaultsTest, AnEnvelopeGivenToMiscByPursprepKeepsMiscsTarget) {
+    BudgetModel model = pursly_testing::WeekBudget();
+    model.ItemAmounts[2][3] = 100;
+    model.ItemAmounts[5][3] = 20;
+    model.ItemAmounts[5][6] = -5;
+    StartOn(7, model);
+    keys.Type(" ");
+    CheckRegister();
+    model.ItemCode[2] = PlaceholderCode;  // FOOD deleted in pursprep
+    model.ItemFreq[2] = "-";
+    for (int j = 1; j <= 6; ++j) model.ItemAmounts[2][j] = 0;
+    model.ItemAmounts[5][3] = 120;
+    WriteDirectory(model);
+    LoadDataFile();
+    keys.Type(" ");
+    CheckRegister();
+    EXPECT_EQ(pursly::EnvelopeOf(5), 12000);
+    EXPECT_EQ(pursly::ArrearsOf(5), 9500);  // the target, 25.00, as it was
+    // The register agrees with the file now: the next start has nothing to record.
+    const size_t entries = pursly::ReadRegister(pursly::RegisterFileName).entries.size();
+    LoadDataFile();
+    CheckRegister();
+    EXPECT_EQ(pursly::ReadRegister(pursly::RegisterFileName).entries.size(), entries);
+    EXPECT_EQ(pursly::ArrearsOf(5), 9500);
+}
+
 // A payment's note takes what the register and ItemNotes keep, 24 characters; longer, or with a
 // double quote, it is refused and asked again.
 TEST_F(ReviewFaultsTest, ANoteTakesTwentyFourCharactersAndNoDoubleQuote) {

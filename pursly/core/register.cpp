@@ -669,8 +669,15 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
             comparison.differences.push_back(Sentence(AccountWords(account), was, now));
         if (slot != 0) {
             std::optional<Cents> arrears;
-            if (const auto a = comparison.new_arrears.find(slot); a != comparison.new_arrears.end())
+            if (const auto a = comparison.new_arrears.find(slot);
+                a != comparison.new_arrears.end()) {
                 arrears = a->second;
+            } else if (!comparison.save_lost && r != registered.accounts.end()) {
+                // pursprep moved money into or out of the envelope (a deleted item's money goes
+                // to MISC): as with any move, the target stays and the arrears go with the money.
+                arrears = ArrearsOf(slot) + (now - was);
+                comparison.new_arrears[slot] = *arrears;
+            }
             Posting p = EnvelopePosting(slot, now - was, arrears);
             if (const auto l = comparison.exact_loans.find(slot); l != comparison.exact_loans.end())
                 p.loan = l->second;
