@@ -465,9 +465,11 @@ class CursesDisplay : public Display {
         int state = visible ? 1 : 0;
         if (state == cursor_state_) return;
         cursor_state_ = state;
-        // Through curses' output buffer, so that it leaves with the update it belongs to;
-        // curs_set would write it at once, on its own.
+        // putp goes through stdio's stdout, not curses' buffer, and nothing else flushes
+        // stdout while curses runs: sent now, just before the update it belongs to, or the
+        // terminal would only see it at the end. Only a change of visibility costs a write.
         PutCapability(visible ? "cnorm" : "civis");
+        std::fflush(stdout);
         leaveok(stdscr, visible ? FALSE : TRUE);
     }
 

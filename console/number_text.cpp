@@ -85,7 +85,8 @@ std::int16_t RoundToInteger(double value) {
     if (value <= -32768.0) return -32768;
     double whole = std::floor(value);
     double fraction = value - whole;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+    // whole is in the 16-bit range here, so it converts exactly.
+    if (fraction > 0.5 || (fraction == 0.5 && static_cast<long>(whole) % 2 != 0)) whole += 1.0;
     return static_cast<std::int16_t>(std::clamp(whole, -32768.0, 32767.0));
 }
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "base/program_exit.h"
+#include "base/whole_numbers.h"
 
 namespace purs {
 
@@ -176,7 +177,7 @@ std::int16_t IntegerValue(std::string_view item) {
             return static_cast<std::int16_t>(value);
         }
     }
-    double value = std::nearbyint(DecimalValue<double>(item));
+    double value = NearestWhole(DecimalValue<double>(item));
     if (value >= 32767.0) return 32767;
     if (value <= -32768.0) return -32768;
     return static_cast<std::int16_t>(value);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/whole_numbers.h"
 #include "income/savings.h"
 
 namespace purs::pursly {
@@ -81,7 +82,7 @@ Cents ToCents(float value) {
     if (!std::isfinite(cents)) return 0;
     if (cents > 9e15) return static_cast<Cents>(9e15);
     if (cents < -9e15) return static_cast<Cents>(-9e15);
-    return std::llround(cents);
+    return RoundHalfAwayFromZero(cents);
 }
 
 float ToStored(Cents amount) {
@@ -604,7 +605,8 @@ LoanSplit SplitLoanPayment(int slot, Cents amount) {
     const int per_year = PaymentsPerYear(FrequencyOf(slot));
     // The rate is kept as a single (0.16 is 0.1599999964...): taken to a millionth, the rate
     // the user typed comes back exactly and the interest is worked out in whole numbers.
-    const Cents rate_millionths = std::llround(static_cast<double>(ItemTerms[slot][1]) * 1e6);
+    const Cents rate_millionths =
+        RoundHalfAwayFromZero(static_cast<double>(ItemTerms[slot][1]) * 1e6);
     if (split.balance_before > 0 && rate_millionths > 0 && per_year > 0) {
         const Cents divisor = static_cast<Cents>(per_year) * 1000000;
         split.interest_due = (split.balance_before * rate_millionths + divisor / 2) / divisor;

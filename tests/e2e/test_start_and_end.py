@@ -15,9 +15,11 @@ class StartAndEnd(tmuxterm.DataDirTest):
         self.term.key("Enter")
         self.term.wait_for("Your entry was 1-1-92. Please enter in format MM-DD-YY")
         self.term.type("x")
+        self.assertEqual(self.cursor_flag(), "1")  # shown where the date is typed
         self.enter_date("12-20-26")
         shown = self.term.screen()
         self.assertIn("* Create Budget", shown)
+        self.assertEqual(self.cursor_flag(), "0")  # hidden at the menu, while it runs
         self.assertIn("↑", shown)
         self.assertIn("↓", shown)
         self.choose(9)  # End Session
@@ -25,6 +27,9 @@ class StartAndEnd(tmuxterm.DataDirTest):
         self.assert_terminal_restored()
         self.assertEqual(self.read("PURSFILE"), before)
         self.assertEqual(len(before.split(b"\r\n")), 1236)
+
+    def cursor_flag(self):
+        return self.term.tmux("display-message", "-p", "-t", "main", "#{cursor_flag}").strip()
 
     def test_missing_colour_scheme_stops_with_file_not_found(self):
         self.pursconf_defaults()
