@@ -1,7 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "base/program_exit.h"
+#include "base/safe_write.h"
+#include "pursly/core/register.h"
 #include "pursly/pursly.h"
 #include "pursly/test_fixtures.h"
 #include "shell/program_parts.h"
@@ -130,6 +136,39 @@ TEST_F(PurslyStartTest, DateBeforeTheRegistersLastEntryIsConfirmedFirst) {
         EXPECT_EQ(Session.today.Iso().substr(2), std::string(c.today).substr(6, 2) + "-" +
                                                      std::string(c.today).substr(0, 5));
         EXPECT_EQ(keys.KeysLeft(), 0u);
+    }
+}
+
+// What cannot be a register is refused by name before a byte of it is read, as PURSFILE is,
+// and a directory in its place gets the family's message for a directory where a file belongs.
+TEST_F(PurslyStartTest, ARegisterThatIsNoFileIsAFatalStop) {
+    const std::string name = pursly::RegisterFileName;
+    auto fifo = [](const char* path) { mkfifo(path, 0644); };
+    auto zeros = [](const char* path) { std::filesystem::create_symlink("/dev/zero", path); };
+    auto huge = [](const char* path) {
+        testing_support::WriteFileText(path, "");
+        std::filesystem::resize_file(path, LargestFileRead + 1);
+    };
+    auto directory = [](const char* path) { std::filesystem::create_directory(path); };
+    const struct {
+        void (*make)(const char*);
+        std::string message;
+    } cases[] = {
+        {+fifo, name + " is not a regular file"},
+        {+zeros, name + " is not a regular file"},
+        {+huge, name + " is too large"},
+        {+directory, "Path/File access error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        WriteDirectory(pursly_testing::WeekBudget());
+        c.make(name.c_str());
+        keys.Type("\r").Snap().Type(" ");
+        EXPECT_EQ(RunPursly(), FatalExitStatus);
+        EXPECT_EQ(keys.Snapshot(keys.SnapshotCount() - 1).RowTrimmed(24), c.message);
+        EXPECT_TRUE(DataFileNow() == file_before);
+        EXPECT_EQ(keys.KeysLeft(), 0u);
+        std::filesystem::remove(name);
     }
 }
 

@@ -495,6 +495,11 @@ RegisterRead ParseRegister(const std::string& text) {
 RegisterRead ReadRegister(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return RegisterRead{};
+    // A directory where the register belongs: the message the family gives for a directory in
+    // a file's way when it writes, not the plain read's "File not found", which would send the
+    // user looking for a file that is not missing at all. FIFOs, devices and oversized files
+    // are refused by name in the read, as PURSFILE is.
+    if (S_ISDIR(info.st_mode)) throw FatalError(FileErrorMessage(EISDIR));
     return ParseRegister(ReadWholeFile(path.c_str()));
 }
 
