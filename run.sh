@@ -6,7 +6,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 data=${1:-$HOME/pursprep-data}
 
 "$here/scripts/install-deps.sh"
-cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+      -DBUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$here/build" -j"$(nproc)" --target pursprep pursconf pursly >/dev/null
 
 mkdir -p "$data"

@@ -7,6 +7,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$here"
 jobs=$(nproc)
+# The python tests and tools import each other; no bytecode caches are left in the tree.
+export PYTHONDONTWRITEBYTECODE=1
 
 scripts/install-deps.sh --tests
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "console/console.h"
@@ -86,6 +88,41 @@ TEST_F(ColourScheme, OutOfRangeColourStopsOnlyWhenItsPairIsChosen) {
         } catch (const FatalError& e) {
             EXPECT_STREQ(e.what(), "Illegal function call");
         }
+    }
+}
+
+// The same bounds as for the data file: refused by name, never read for ever.
+TEST_F(ColourScheme, AFifoOrADeviceIsRefusedByName) {
+    mkfifo("CLRVALUE", 0644);
+    EXPECT_EQ(FailureOf(), "CLRVALUE is not a regular file");
+    std::filesystem::remove("CLRVALUE");
+    std::filesystem::create_symlink("/dev/zero", "CLRVALUE");
+    EXPECT_EQ(FailureOf(), "CLRVALUE is not a regular file");
+}
+
+TEST_F(ColourScheme, TheWholeSchemeIsCheckedAtOnce) {
+    const struct {
+        const char* file;
+        bool accepted;
+    } cases[] = {
+        {kTwoLines, true},
+        {"31,15,11,10,13,7,7,7,12,0\r\n7,1,1,1,1,0,1,1,1,0\r\n", true},
+        {"14,15,11,10,13,7,7,7,12,32\r\n1,1,1,1,1,0,1,1,1,4\r\n", false},
+        {"-1,15,11,10,13,7,7,7,12,14\r\n1,1,1,1,1,0,1,1,1,4\r\n", false},
+        {"14,15,11,10,13,7,7,7,12,14\r\n1,1,1,1,1,0,1,1,1,8\r\n", false},
+        {"14,15,11,10,13,7,7,7,12,14\r\n1,1,1,1,1,-1,1,1,1,4\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteFileText("CLRVALUE", c.file);
+        ReadColourScheme();
+        std::string failure;
+        try {
+            CheckColourScheme();
+        } catch (const FatalError& e) {
+            failure = e.what();
+        }
+        EXPECT_EQ(failure, c.accepted ? "" : "Illegal function call");
     }
 }
 

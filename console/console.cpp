@@ -93,6 +93,12 @@ void SetColourPair(int n) {
     SetColours(ColourPair[static_cast<size_t>(n)].fg, ColourPair[static_cast<size_t>(n)].bg);
 }
 
+void CheckColourScheme() {
+    for (size_t n = 1; n <= 10; ++n)
+        if (!IsForeground(ColourPair[n].fg) || !IsBackground(ColourPair[n].bg))
+            throw FatalError("Illegal function call");
+}
+
 void SetColours(int fg, int bg) {
     if (!IsForeground(fg) || !IsBackground(bg)) throw FatalError("Illegal function call");
     S().fg = static_cast<std::uint8_t>(fg);

@@ -56,6 +56,9 @@ std::string NextKey();
 void SaveScreen();
 void RestoreScreen();
 void ReadColourScheme();
+// Stops with "Illegal function call", as choosing the pair later would, when any of the ten
+// pairs holds a colour out of range: checked at start-up, before any work can be lost to it.
+void CheckColourScheme();
 
 // Pure conversions and formatting.
 // Blanks ignored; sign, digits, one point, exponent E or D; 0 when no number starts the text.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/glyph_fallback.h"
 #include "console/mono_look.h"
 #include "base/program_exit.h"
 #include "console/cp437.h"
@@ -32,8 +34,8 @@ namespace {
 
 // The terminal is in raw mode while the program runs, so it must be given back however the
 // process ends. Release() does it on the normal ways; an exit() or std::terminate does it
-// through the hooks below; a signal that ends the process (SIGTERM, SIGHUP, SIGINT and
-// SIGQUIT sent from outside, or a crash) does it in the handler. A handler may only use
+// through the hooks below; a signal that ends the process (SIGTERM, SIGHUP, SIGINT, SIGUSR1
+// and the others sent from outside, or a crash) does it in the handler. A handler may only use
 // async-signal-safe calls, so it cannot ask curses: it writes the terminal's own reset
 // strings, prepared when curses started, puts back the terminal modes saved before curses
 // touched them, and then lets the signal end the process as it would have (its earlier
@@ -52,8 +54,14 @@ TerminalRecord terminal;
 Display* live_display = nullptr;  // the display holding the terminal, for the exit hooks
 bool hooks_installed = false;
 
-constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                 SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default ends the process, but SIGKILL and SIGSTOP, which cannot be
+// caught, and SIGPIPE and SIGXFSZ, which are ignored (a write then fails with an error the
+// program reports: a closed pipe, or a file-size limit shown as "Disk full").
+constexpr int EndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGSEGV, SIGBUS,
+                                 SIGFPE,  SIGILL,  SIGABRT, SIGUSR1,   SIGUSR2, SIGALRM,
+                                 SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS, SIGTRAP, SIGPWR,
+                                 SIGSTKFLT};
+constexpr int IgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 std::array<struct sigaction, NSIG> earlier_actions{};
 std::terminate_handler earlier_terminate = nullptr;
 
@@ -97,6 +105,7 @@ void InstallHooks() {
         sigfillset(&action.sa_mask);
         sigaction(sig, &action, nullptr);
     }
+    for (int sig : IgnoredSignals) signal(sig, SIG_IGN);
     std::atexit(ReleaseLiveDisplay);
     earlier_terminate = std::set_terminate(OnTerminate);
 }
@@ -151,6 +160,9 @@ const CursesKey CursesKeys[] = {
     {KEY_ENTER, TerminalKey::Enter},
     {KEY_BACKSPACE, TerminalKey::Backspace},
 };
+
+// The exit status when the user leaves at the size message: the program did not get to work.
+constexpr int LeftAtSizeMessageStatus = 1;
 
 // Milliseconds curses waits after an Escape for the rest of a key's sequence: long enough
 // for a slow remote link, short enough that Escape alone still answers at once.
@@ -225,15 +237,26 @@ class CursesDisplay : public Display {
     }
 
     void Open() {
+        // Keys from a file and a screen drawn into one help nobody: said on standard error,
+        // before anything is drawn, and the program ends with a non-zero status.
+        if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+            unusable_ = true;
+            std::fprintf(stderr, "%s: standard %s is not a terminal.\n",
+                         program_invocation_short_name, isatty(STDIN_FILENO) ? "output" : "input");
+            throw FatalError("Device timeout");
+        }
         terminal.modes_saved = tcgetattr(STDIN_FILENO, &terminal.modes) == 0;
         // Before curses starts, so that curses keeps its own exit-on-signal handlers out.
         InstallHooks();
+        // The window's real size counts: LINES and COLUMNS in the environment (left by a
+        // shell of another window) would otherwise hold curses to their size for good.
+        unsetenv("LINES");
+        unsetenv("COLUMNS");
         // Only the character type is taken from the environment: the numeric and other
         // categories stay "C", so numbers are read and written with a point everywhere.
-        // The glyphs need a UTF-8 character type; a terminal under a non-UTF-8 setting is
-        // still driven in UTF-8, as every current terminal understands it.
+        // Under a character set other than UTF-8 the terminal gets only what that set has.
         std::setlocale(LC_CTYPE, "");
-        if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+        utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
         screen_ = newterm(nullptr, stdout, stdin);
         if (screen_ == nullptr) RefuseTerminal();
         set_term(screen_);
@@ -257,10 +280,7 @@ class CursesDisplay : public Display {
             colours_ = COLORS;
             colour_pairs_ = COLOR_PAIRS;
         }
-        for (int code = 0; code < 256; ++code) {
-            wchar_t glyph = static_cast<wchar_t>(Cp437ToUnicode(static_cast<unsigned char>(code)));
-            glyphs_[static_cast<size_t>(code)] = wcwidth(glyph) == 1 ? glyph : L'?';
-        }
+        for (int code = 0; code < 256; ++code) MakeGlyph(static_cast<unsigned char>(code));
         pairs_.fill(-1);
         AppendCapability("sgr0");
         AppendCapability("cnorm");
@@ -273,6 +293,29 @@ class CursesDisplay : public Display {
         // a key waiting is read after the update, which is then whole on the terminal.
         endwin();
         started_ = true;
+    }
+
+    // The glyph of each code: its Unicode character where the terminal's character set has
+    // it; otherwise the terminal's alternate character set (curses' ACS table, which holds an
+    // ASCII look-alike when the terminal has no such glyph) or an ASCII stand-in.
+    void MakeGlyph(unsigned char code) {
+        wchar_t glyph = static_cast<wchar_t>(Cp437ToUnicode(code));
+        attr_t& extra = glyph_attributes_[code];
+        extra = A_NORMAL;
+        char bytes[MB_LEN_MAX];
+        (void)wctomb(nullptr, 0);
+        bool in_character_set = glyph < 0x7F || (utf8_ ? true : wctomb(bytes, glyph) == 1);
+        if (in_character_set && wcwidth(glyph) == 1) {
+            glyphs_[code] = glyph;
+        } else if (utf8_) {
+            glyphs_[code] = L'?';
+        } else if (char key = AlternateGlyphKey(code); key != 0) {
+            chtype alternate = NCURSES_ACS(key);
+            glyphs_[code] = static_cast<wchar_t>(alternate & A_CHARTEXT);
+            extra = static_cast<attr_t>(alternate & A_ALTCHARSET);
+        } else {
+            glyphs_[code] = static_cast<wchar_t>(AsciiStandIn(code));
+        }
     }
 
     static void PutCapability(const char* name) {
@@ -302,6 +345,7 @@ class CursesDisplay : public Display {
                       LINES);
         erase();
         mvaddstr(0, 0, message);
+        addstr("\n\nOr press Esc to end the program without saving.");
         SetCursorVisible(false);
         refresh();
         shown_valid_ = false;
@@ -337,7 +381,7 @@ class CursesDisplay : public Display {
         ColoursOf(cell, attributes, pair);
         wchar_t text[2] = {glyphs_[cell.code], L'\0'};
         cchar_t shown;
-        setcchar(&shown, text, attributes, pair, nullptr);
+        setcchar(&shown, text, attributes | glyph_attributes_[cell.code], pair, nullptr);
         // The bottom-right cell is written too; curses reports the failed advance past it.
         mvadd_wch(row, col, &shown);
     }
@@ -397,7 +441,11 @@ class CursesDisplay : public Display {
             shown_valid_ = false;
             return {};
         }
-        if (TooSmall()) return {};
+        if (TooSmall()) {
+            // The one way out of the size message, for a window that cannot be made larger.
+            if (kind == OK && ch == 27) throw ProgramEnd{LeftAtSizeMessageStatus};
+            return {};
+        }
         if (kind == KEY_CODE_YES) {
             for (const CursesKey& known : CursesKeys)
                 if (known.code == static_cast<int>(ch)) return KeyTextOf(known.key, num_lock_);
@@ -431,6 +479,8 @@ class CursesDisplay : public Display {
     int read_errors_ = 0;
     std::array<short, 16 * 8> pairs_{};
     std::array<wchar_t, 256> glyphs_{};
+    std::array<attr_t, 256> glyph_attributes_{};  // A_ALTCHARSET for an alternate glyph
+    bool utf8_ = true;
     Screen::Page wanted_{};  // the grid last given to Show
     Screen::Page shown_{};   // what the terminal shows, when shown_valid_
     bool shown_valid_ = false;

@@ -27,7 +27,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench"))
 import drive  # noqa: E402  (the pty terminal of the benchmarks)
 
-OWN_FILES = {"PURSFILE", "PURSFILE.BAK", "CLRVALUE"}
+# A killed program leaves its lock file; the next start simply locks it again.
+OWN_FILES = {"PURSFILE", "PURSFILE.BAK", "CLRVALUE", "PURSFILE.LCK"}
 
 
 def read(path):

@@ -22,12 +22,15 @@ namespace purs::harness {
 
 namespace {
 
-// The classic messages of a stopped run; the program has no others.
+// The classic messages of a stopped run, and the few of files that cannot be the program's;
+// it has no others.
 const char* const kFatalMessages[] = {
     "File not found",   "Input past end of file", "Disk not ready", "Permission denied",
     "Disk full",        "Device timeout",         "Out of paper",   "Device fault",
     "Device I/O error", "Path not found",         "Bad file name",  "Illegal function call",
     "Too many files",   "Path/File access error", "Bad file mode",  "Device unavailable",
+    "PURSFILE was changed by another program: not saved", "PURSFILE is not a regular file",
+    "PURSFILE is too large", "CLRVALUE is not a regular file", "CLRVALUE is too large",
 };
 
 const char kFatalTail[] = "Hit any key to return to system";

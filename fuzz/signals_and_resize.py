@@ -23,7 +23,8 @@ import tempfile
 import time
 
 here = os.path.dirname(os.path.abspath(__file__))
-OWN_FILES = {"PURSFILE", "PURSFILE.BAK", "CLRVALUE", ".stty-before", ".stty-after"}
+# A program ended by a signal leaves its lock file; the next start simply locks it again.
+OWN_FILES = {"PURSFILE", "PURSFILE.BAK", "CLRVALUE", "PURSFILE.LCK", ".stty-before", ".stty-after"}
 
 
 class Check:

@@ -1,13 +1,30 @@
 #!/usr/bin/env bash
-# Installs, from Debian's archive, whatever the build and the tests need and is missing.
+# Installs from Debian's archive whatever is missing of what the project needs:
+#   scripts/install-deps.sh           building and running the programs (./run.sh)
+#   scripts/install-deps.sh --tests   that, and everything the tests need (./test.sh)
+# apt's own output goes to a log that is shown only when something fails.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libcups2-dev tmux python3 clang libclang-rt-14-dev)
-if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(cups-daemon cups-client cups-bsd)
-    packages+=(hledger ledger)  # pursly's register is read by the real accounting tools
-fi
+# Building and running: a compiler, CMake, curses, and the CUPS headers for printing (the
+# CUPS client library itself is loaded when a page is printed).
+packages=(build-essential cmake pkg-config libncurses-dev libcups2-dev)
+
+# The tests only.
+test_packages=(
+    libgtest-dev libgmock-dev        # unit and screen tests
+    tmux python3                     # end-to-end tests in a real terminal
+    clang libclang-rt-14-dev         # the fuzzers (libFuzzer with the sanitizers)
+    libbenchmark-dev                 # the benchmarks
+    cups-daemon cups-client cups-bsd # the printing tests, against a local print server
+    lintian man-db file              # the Debian package and the manual pages
+    hledger ledger                   # pursly's register, read by the real accounting tools
+)
+
+case "${1:-}" in
+    "") ;;
+    --tests) packages+=("${test_packages[@]}") ;;
+    *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -17,6 +34,13 @@ done
 
 sudo=""
 [[ $(id -u) -ne 0 ]] && sudo="sudo"
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+echo "Installing from Debian: ${missing[*]}"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! { $sudo apt-get update -q &&
+       DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends \
+           "${missing[@]}"; } >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "$0: apt-get failed (its output is above)" >&2
+    exit 1
+fi

@@ -33,9 +33,10 @@ struct FamilyProgram {
     std::string (*default_date)() = nullptr;
 };
 
-// Exit statuses. The set-up message is a normal end, like End Session: the program did what
-// it must when set-up has not run and put the machine back. Only a stop on an error is not.
-inline constexpr int SetupMissingExitStatus = 0;
+// Exit statuses. The set-up message puts the machine back like End Session, but the program
+// refused to work, and a script that runs it must be able to tell: 2, apart from the stop on
+// an error.
+inline constexpr int SetupMissingExitStatus = 2;
 inline constexpr int FatalExitStatus = 1;
 
 // StartUp, then the loop, until the program ends; returns the exit status. A fatal error is

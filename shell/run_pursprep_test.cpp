@@ -98,6 +98,19 @@ TEST_F(RunPursprepTest, ShortDataFileStopsWithInputPastEndOfFile) {
     ExpectCleanEnd();
 }
 
+// Pair 10 is first chosen deep inside the screens; its colour out of range stops the program
+// before the title, not in the middle of the user's work.
+TEST_F(RunPursprepTest, AColourOutOfRangeStopsAtTheStartBeforeAnyQuestion) {
+    WriteDataDirectory(1);
+    testing_support::WriteFileText("CLRVALUE", "14,15,11,10,13,7,7,7,12,14\r\n1,1,1,1,1,0,1,1,1,9\r\n");
+    keys.Snap().Type(" ");
+    EXPECT_EQ(RunPursprep(), FatalExitStatus);
+    ASSERT_EQ(keys.SnapshotCount(), 1u);
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24), "Illegal function call");
+    EXPECT_EQ(ReadFileText(DataFileName), original_file);
+    ExpectCleanEnd();
+}
+
 TEST_F(RunPursprepTest, SetupNotDoneEndsAfterTheMessageWithoutWritingTheFile) {
     WriteDataDirectory(0);
     keys.Snap().Type(" ");

@@ -161,6 +161,7 @@ void StartUp(const FamilyProgram& program) {
     // system sizes the stack and the display is already an 80 x 25 grid.
     SetUpMachineState();
     ReadColourScheme();
+    CheckColourScheme();
     SetColourPair(2);
     ShowTitle(program);
     // The terminal is otherwise drawn only when a key is awaited; the title is meant to

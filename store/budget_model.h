@@ -88,6 +88,11 @@ struct RunState {
     int AddMode = 0;
 
     std::int16_t OverBudgetDollars = 0;
+
+    // PURSFILE as this program last read or wrote it: device, inode, size and modification
+    // time in nanoseconds; all zero before the first load. A save refuses to replace a file
+    // that no longer matches, as it would throw away what another program wrote there.
+    std::array<std::int64_t, 4> DataFileStamp{};
 };
 
 inline BudgetModel Model;
@@ -173,5 +178,6 @@ inline auto& ResumeItem = Run.ResumeItem;
 inline auto& CorrectingField = Run.CorrectingField;
 inline auto& AddMode = Run.AddMode;
 inline auto& OverBudgetDollars = Run.OverBudgetDollars;
+inline auto& DataFileStamp = Run.DataFileStamp;
 
 }  // namespace purs

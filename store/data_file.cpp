@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -90,6 +92,32 @@ class FileReader {
     ItemReader items_;
 };
 
+// What tells one version of PURSFILE from another: a save renames a new file into place
+// (another inode), and anything writing into the file changes its size or time.
+std::array<std::int64_t, 4> StampOfDataFile() {
+    struct stat st {};
+    if (stat(DataFileName, &st) != 0) return {};
+    return {static_cast<std::int64_t>(st.st_dev), static_cast<std::int64_t>(st.st_ino),
+            static_cast<std::int64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// Replacing a file that another program wrote after this one loaded would silently throw its
+// work away; with the directory locked this never happens, but a copy of an older version or a
+// program from elsewhere may not take the lock. A file that is gone holds nothing to lose.
+void RefuseToReplaceAChangedFile() {
+    if (DataFileStamp == std::array<std::int64_t, 4>{}) return;  // nothing loaded: a new file
+    std::array<std::int64_t, 4> now = StampOfDataFile();
+    if (now != std::array<std::int64_t, 4>{} && now != DataFileStamp)
+        throw FatalError(ChangedDataFileMessage);
+}
+
+void WriteDataFileItself(const std::string& text, DirectorySync sync) {
+    RefuseToReplaceAChangedFile();
+    WriteFileSafely(DataFileName, text, sync);
+    DataFileStamp = StampOfDataFile();
+}
+
 SavePrompts* installed_prompts = nullptr;
 
 void AskForDisk(std::string_view prompt) {
@@ -123,7 +151,7 @@ void WriteFloppyBackup(const char* prompt, const std::string& drive, const std::
 // still syncs the directory before its error is shown; a power cut before that one sync can at
 // worst bring back the old file, which is complete too.
 void SaveFileAndBackupCopy(const std::string& text) {
-    WriteFileSafely(DataFileName, text, DirectorySync::kLeftToCaller);
+    WriteDataFileItself(text, DirectorySync::kLeftToCaller);
     try {
         WriteFileSafely(BackupFileName, text, DirectorySync::kLeftToCaller);
     } catch (const FatalError&) {
@@ -153,11 +181,14 @@ void ParseDataFile(std::string_view text, BudgetModel& model) {
 }
 
 void LoadDataFile() {
+    // Taken before the read: a file replaced in between then counts as changed at the save.
+    std::array<std::int64_t, 4> stamp = StampOfDataFile();
     std::string text = ReadWholeFile(DataFileName);
     // Read into a copy so that a file that ends early leaves the working copy whole.
     BudgetModel loaded = Model;
     ParseDataFile(text, loaded);
     Model = std::move(loaded);
+    DataFileStamp = stamp;
 }
 
 void SaveDataFile() {
@@ -166,7 +197,7 @@ void SaveDataFile() {
         SaveFileAndBackupCopy(text);
     } else {
         // A copy on a drive goes to another directory, so each file syncs its own.
-        WriteFileSafely(DataFileName, text);
+        WriteDataFileItself(text, DirectorySync::kAfterRename);
         switch (DiskSetup) {
             case 1:
                 WriteFloppyBackup("Place back-up disk in Drive A, then press SHIFT D.", DriveA,
@@ -192,7 +223,7 @@ void SaveDataFile() {
 void RemoveLeftoverSaveFiles() {
     const std::string saved[] = {DataFileName, BackupFileName, DriveA + "/" + DataFileName,
                                  DriveB + "/" + DataFileName};
-    for (const std::string& path : saved) unlink(TemporaryFileFor(path).c_str());
+    for (const std::string& path : saved) RemoveLeftoverTemporaryFiles(path);
 }
 
 }  // namespace purs

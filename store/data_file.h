@@ -33,13 +33,22 @@ class SavePrompts {
 };
 void InstallSavePrompts(SavePrompts* prompts);
 
-// Reads PURSFILE from the current directory into Model. Stops with FatalError
-// ("File not found", "Input past end of file", ...). Touches no screen.
+// Reads PURSFILE from the current directory into Model and notes which version of the file
+// it read (DataFileStamp). Stops with FatalError ("File not found", "Input past end of
+// file", ...). Touches no screen.
 void LoadDataFile();
+
+// The stop of a save that finds PURSFILE changed by another program since this one loaded or
+// last saved it: the other program's file is kept, this one's changes are not written.
+inline constexpr const char* ChangedDataFileMessage =
+    "PURSFILE was changed by another program: not saved";
+
 // Writes Model to PURSFILE safely (the old file stays whole until the new one is on the
 // disk), then the backup copy by DiskSetup, with its disk prompts in pair 3 on row 24
 // (column 20 when MenuChoice is 4, else column 1); KeyIn holds the last key. A missing
-// drive stops with "Disk not ready" once PURSFILE itself is written. Leaves pair 2 selected.
+// drive stops with "Disk not ready" once PURSFILE itself is written. Stops with
+// ChangedDataFileMessage, writing nothing, when PURSFILE is no longer the version last loaded
+// or saved. Leaves pair 2 selected.
 void SaveDataFile();
 
 // Removes what a save stopped by a crash or a kill may have left: the temporary files of

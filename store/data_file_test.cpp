@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <random>
@@ -10,6 +11,7 @@
 
 #include "base/program_exit.h"
 #include "store/populated_model.h"
+#include "base/safe_write.h"
 #include "testing/test_support.h"
 
 namespace purs {
@@ -289,6 +291,36 @@ TEST_F(DataFileOnDisk, AShortFileStopsAndLeavesTheWorkingCopyAlone) {
     WriteFileText("PURSFILE", text.substr(0, text.size() - 7));
     EXPECT_EQ(FatalMessageOf(LoadDataFile), "Input past end of file");
     EXPECT_EQ(Model, PopulatedModel());
+}
+
+// What cannot be a data file is refused by name before a byte of it is read: a FIFO (which
+// would block the read for ever), a device such as /dev/zero (which never ends) and a file
+// larger than the programs ever write.
+TEST_F(DataFileOnDisk, ASpecialOrHugeFileIsRefusedByName) {
+    auto fifo = [](const char* name) { mkfifo(name, 0644); };
+    auto zeros = [](const char* name) { std::filesystem::create_symlink("/dev/zero", name); };
+    auto huge = [](const char* name) {
+        WriteFileText(name, "");
+        std::filesystem::resize_file(name, LargestFileRead + 1);
+    };
+    auto directory = [](const char* name) { std::filesystem::create_directory(name); };
+    const struct {
+        void (*make)(const char*);
+        const char* message;
+    } cases[] = {
+        {+fifo, "PURSFILE is not a regular file"},
+        {+zeros, "PURSFILE is not a regular file"},
+        {+huge, "PURSFILE is too large"},
+        {+directory, "File not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        c.make("PURSFILE");
+        EXPECT_EQ(FatalMessageOf(LoadDataFile), c.message);
+        std::filesystem::remove("PURSFILE");
+    }
+    WriteFileText("PURSFILE", FixtureFile("\r\n") + std::string(LargestFileRead / 2, ' '));
+    EXPECT_EQ(FatalMessageOf(LoadDataFile), "(no error)");  // large, but within the bound
 }
 
 }  // namespace

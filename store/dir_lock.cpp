@@ -17,9 +17,15 @@ namespace {
 int lock_fd = -1;  // the open lock file while this process holds the lock
 
 // The holder writes its process id into the lock file, for the refusal of a second program.
-void RecordHolder(int fd) {
+// Through a descriptor of its own, closed at once: the lock's descriptor is read-only, so the
+// lock never counts as a file open for writing (which would keep the disk from being
+// remounted read-only, for one).
+void RecordHolder() {
+    int fd = open(LockFileName, O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return;
     std::string pid = std::to_string(getpid()) + "\n";
     if (ftruncate(fd, 0) == 0) (void)!pwrite(fd, pid.data(), pid.size(), 0);
+    close(fd);
 }
 
 // The process id the holder recorded, or 0 when there is none to read (yet).
@@ -53,22 +59,21 @@ bool AdoptHandedOverLock() {
     if (flock(static_cast<int>(fd), LOCK_EX | LOCK_NB) != 0) return false;
     lock_fd = static_cast<int>(fd);
     (void)fcntl(lock_fd, F_SETFD, FD_CLOEXEC);
-    RecordHolder(lock_fd);
+    RecordHolder();
     return true;
 }
 
 // O_NOFOLLOW and O_NONBLOCK: a link or a FIFO put in the lock file's place can neither send
-// the truncating write elsewhere nor hang the start.
+// the holder's write elsewhere nor hang the start. flock needs no write access.
 int OpenLockFile(int& error) {
-    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-    int fd = open(LockFileName, O_RDWR | O_CREAT | kFlags, 0644);
-    if (fd >= 0 || (errno != EACCES && errno != EROFS && errno != EPERM)) {
-        error = fd < 0 ? errno : 0;
-        return fd;
+    constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = open(LockFileName, kFlags | O_CREAT, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        int refused = errno;
+        fd = open(LockFileName, kFlags);  // one already there serves without the right to create
+        if (fd < 0 && errno == ENOENT) errno = refused;
     }
-    int refused = errno;
-    fd = open(LockFileName, O_RDONLY | kFlags);  // flock needs no write access
-    error = fd >= 0 ? 0 : errno == ENOENT ? refused : errno;
+    error = fd < 0 ? errno : 0;
     return fd;
 }
 
@@ -117,7 +122,7 @@ int TryLock(std::string& refusal) {
         return -1;
     }
     lock_fd = fd;
-    RecordHolder(lock_fd);
+    RecordHolder();
     return 1;
 }
 

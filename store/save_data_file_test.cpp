@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -208,11 +209,94 @@ TEST_F(SaveDataFileTest, ADriveMayBeALinkToADirectory) {
 }
 
 TEST_F(SaveDataFileTest, ALeftOverTemporaryFileIsReplacedAndGone) {
-    WriteFileText("PURSFILE.TMP", "from a save that was killed");
+    // Under the name this process saves through: a killed program of the same process id.
+    WriteFileText(TemporaryFileFor("PURSFILE"), "from a save that was killed");
     DiskSetup = 3;
     SaveDataFile();
     EXPECT_EQ(ReadFileText("PURSFILE"), FormatDataFile(Model));
     EXPECT_THAT(FilesIn("."), ::testing::ElementsAre("PURSFILE"));
+}
+
+TEST_F(SaveDataFileTest, TemporaryNamesDifferBetweenProcesses) {
+    EXPECT_EQ(TemporaryFileFor("DRIVEA/PURSFILE"),
+              "DRIVEA/PURSFILE." + std::to_string(getpid()) + ".TMP");
+}
+
+// Another program's save between this one's load and save: the other's file stays and this
+// save stops. Its own saves and a reload never count as changes.
+TEST_F(SaveDataFileTest, AFileChangedSinceItWasLoadedIsNotReplaced) {
+    DiskSetup = 4;
+    SaveDataFile();
+    LoadDataFile();
+    SaveDataFile();
+    SaveDataFile();
+    const std::string others = FormatDataFile(PopulatedModel()) + "\r\n";
+    for (bool by_rename : {true, false}) {
+        LoadDataFile();
+        const std::string backup = ReadFileText("PURSFILE.BAK");
+        WriteFileText(by_rename ? "OTHER" : "PURSFILE", others);
+        if (by_rename) fs::rename("OTHER", "PURSFILE");
+        EXPECT_EQ(SaveError(), ChangedDataFileMessage);
+        EXPECT_EQ(ReadFileText("PURSFILE"), others);
+        EXPECT_EQ(ReadFileText("PURSFILE.BAK"), backup);
+        EXPECT_THAT(FilesIn("."), ::testing::ElementsAre("PURSFILE", "PURSFILE.BAK"));
+    }
+    LoadDataFile();
+    EXPECT_EQ(SaveError(), "(no error)");
+    fs::remove("PURSFILE");  // nothing left to lose: the save writes a new one
+    EXPECT_EQ(SaveError(), "(no error)");
+}
+
+// A directory where the backup copy or a temporary file belongs is in the way of the save, not
+// a fault of the device; the last good files stay.
+TEST_F(SaveDataFileTest, ADirectoryInTheWayIsPathFileAccessError) {
+    for (bool backup : {true, false}) {
+        SCOPED_TRACE(backup);
+        WriteFileText("PURSFILE", "the last good file");
+        DataFileStamp = {};
+        fs::create_directory(backup ? "PURSFILE.BAK" : TemporaryFileFor("PURSFILE"));
+        fs::create_directory((backup ? "PURSFILE.BAK/" : TemporaryFileFor("PURSFILE") + "/") +
+                             std::string("inside"));
+        DiskSetup = 4;
+        EXPECT_EQ(SaveError(), "Path/File access error");
+        if (!backup) {
+            EXPECT_EQ(ReadFileText("PURSFILE"), "the last good file");
+        }
+        fs::remove_all(backup ? "PURSFILE.BAK" : TemporaryFileFor("PURSFILE"));
+    }
+}
+
+// A PURSFILE that is a link (to a file on another disk, say): the save replaces the link's
+// target, through a chain of links and relative ones too, and the links stay links. A link to
+// a file not made yet names the file the save creates.
+TEST_F(SaveDataFileTest, ASaveThroughASymbolicLinkWritesItsTargetAndKeepsTheLink) {
+    fs::create_directories("stick/budget");
+    WriteFileText("stick/budget/DATA", "old");
+    fs::create_symlink("budget/DATA", "stick/LINK");
+    fs::create_symlink("stick/LINK", "PURSFILE");
+    DiskSetup = 4;
+    SaveDataFile();
+    EXPECT_TRUE(fs::is_symlink("PURSFILE"));
+    EXPECT_TRUE(fs::is_symlink("stick/LINK"));
+    EXPECT_EQ(ReadFileText("stick/budget/DATA"), FormatDataFile(Model));
+    EXPECT_THAT(FilesIn("stick/budget"), ::testing::ElementsAre("DATA"));
+    EXPECT_EQ(ReadFileText("PURSFILE.BAK"), FormatDataFile(Model));
+    fs::remove("stick/budget/DATA");
+    DataFileStamp = {};
+    SaveDataFile();
+    EXPECT_EQ(ReadFileText("stick/budget/DATA"), FormatDataFile(Model));
+    fs::remove("PURSFILE");
+    fs::create_symlink("PURSFILE", "PURSFILE");  // a circle
+    EXPECT_EQ(SaveError(), "Path not found");
+    fs::remove("PURSFILE");
+    mkfifo("FIFO", 0644);
+    for (const char* special : {"FIFO", "/dev/null"}) {
+        fs::create_symlink(special, "PURSFILE");
+        DataFileStamp = {};
+        EXPECT_EQ(SaveError(), "PURSFILE is not a regular file");
+        EXPECT_FALSE(fs::is_regular_file(special));
+        fs::remove("PURSFILE");
+    }
 }
 
 TEST_F(SaveDataFileTest, TheFileKeepsItsPermissions) {
@@ -306,7 +390,7 @@ const ErrorCase kErrorCases[] = {
     {ENOSPC, "Disk full"},         {EDQUOT, "Disk full"},        {EFBIG, "Disk full"},
     {EACCES, "Permission denied"}, {EPERM, "Permission denied"}, {EROFS, "Permission denied"},
     {ENOENT, "File not found"},    {ENXIO, "Disk not ready"},    {EIO, "Device I/O error"},
-    {EISDIR, "Device I/O error"},
+    {EISDIR, "Path/File access error"}, {ELOOP, "Path not found"},
 };
 
 TEST(FileErrorMessage, NamesTheFaultInTheClassicWords) {
@@ -322,17 +406,29 @@ TEST(FileErrorMessage, NamesTheFaultInTheClassicWords) {
 namespace purs {
 namespace {
 
+// Those of processes that are gone (and of earlier versions, without a process id) go; those of
+// a program still running, and every other file, stay.
 TEST(LeftoverSaveFiles, TemporaryFilesOfTheDataFileAndItsCopiesGoTheFilesStay) {
     testing_support::TempDataDir dir;
     std::filesystem::create_directory("DRIVEA");
-    for (const char* name : {"PURSFILE", "PURSFILE.TMP", "PURSFILE.BAK", "PURSFILE.BAK.TMP",
-                             "DRIVEA/PURSFILE", "DRIVEA/PURSFILE.TMP", "OTHER.TMP"})
-        testing_support::WriteFileText(name, "x");
+    pid_t gone_pid = fork();
+    if (gone_pid == 0) _exit(0);
+    waitpid(gone_pid, nullptr, 0);
+    const std::string dead = "." + std::to_string(gone_pid) + ".TMP";
+    const std::string running = "." + std::to_string(getppid()) + ".TMP";
+    const std::string own = "." + std::to_string(getpid()) + ".TMP";
+    const std::vector<std::string> gone = {"PURSFILE.TMP", "PURSFILE.BAK.TMP",
+                                           "DRIVEA/PURSFILE.TMP", "PURSFILE" + dead,
+                                           "PURSFILE.BAK" + own, "DRIVEA/PURSFILE" + dead};
+    const std::vector<std::string> kept = {"PURSFILE",        "PURSFILE.BAK",
+                                           "DRIVEA/PURSFILE", "OTHER.TMP",
+                                           "PURSFILE" + running, "PURSFILE.x.TMP",
+                                           "OTHER" + dead};
+    for (const auto& names : {gone, kept})
+        for (const std::string& name : names) testing_support::WriteFileText(name, "x");
     RemoveLeftoverSaveFiles();
-    for (const char* gone : {"PURSFILE.TMP", "PURSFILE.BAK.TMP", "DRIVEA/PURSFILE.TMP"})
-        EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
-    for (const char* kept : {"PURSFILE", "PURSFILE.BAK", "DRIVEA/PURSFILE", "OTHER.TMP"})
-        EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
+    for (const std::string& name : gone) EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(name)) << name;
 }
 
 }  // namespace

@@ -32,10 +32,12 @@ class MenuActions(tmuxterm.DataDirTest):
         self.assertEqual(self.wait_exit(), 0)
 
         # Until the set-up program runs again, the next start ends with the set-up message.
+        self.term.run("clear")  # the first run's exit line off the screen
+        self.term.wait_gone("EXIT=")
         self.start()
         self.term.wait_for("Sorry...you must run PURSCONF before running PURSPREP.")
         self.term.type("x")
-        self.assertEqual(self.wait_exit(), 0)
+        self.assertEqual(self.wait_exit(), 2)  # a refusal to work
         self.assert_terminal_restored()
 
     def test_load_pursly_hands_over_without_saving(self):

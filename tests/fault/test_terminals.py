@@ -1,0 +1,108 @@
+"""The terminal and the environment: the real window size counts, the size message has a way
+out, input or output that is not a terminal gets a word and a non-zero status, and a terminal
+whose character set is not UTF-8 never gets a UTF-8 byte."""
+
+import fcntl
+import os
+import select
+import struct
+import subprocess
+import sys
+import termios
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import tmuxterm  # noqa: E402
+
+
+def run_in_pty(argv, cwd, env, keys_after):
+    """Runs the program on an 80x25 pseudo-terminal; each (text, keys) pair waits for the text
+    in the output, then types the keys. Returns every byte the program wrote."""
+    master, slave = os.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    proc = subprocess.Popen(argv, cwd=cwd, env=env, stdin=slave, stdout=slave, stderr=slave,
+                            start_new_session=True, close_fds=True)
+    os.close(slave)
+    output = bytearray()
+    try:
+        for text, keys in keys_after:
+            deadline = time.monotonic() + 10
+            while text.encode() not in output:
+                ready, _, _ = select.select([master], [], [], max(0.0, deadline - time.monotonic()))
+                if not ready:
+                    raise AssertionError("%r not shown; output: %r" % (text, bytes(output[-400:])))
+                try:
+                    output += os.read(master, 65536)
+                except OSError:
+                    break
+            os.write(master, keys)
+        proc.wait(timeout=10)
+        while select.select([master], [], [], 0.1)[0]:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            output += chunk
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+        os.close(master)
+    return bytes(output), proc.returncode
+
+
+class Terminals(tmuxterm.DataDirTest):
+    def test_stale_lines_and_columns_do_not_count(self):
+        self.pursconf_defaults()
+        self.run_in_shell("LINES=20 COLUMNS=60 " + tmuxterm.binary("pursprep"))
+        shown = self.term.wait_for("Please enter the date (MM-DD-YY)")
+        self.assertNotIn("Please make this window", shown)
+        self.term.type("12-20-26")
+        self.term.key("Enter")
+        self.term.wait_for("MENU")
+        self.choose(9)
+        self.assertEqual(self.wait_exit(), 0)
+
+    def test_escape_leaves_the_size_message(self):
+        self.pursconf_defaults()
+        before = self.read("PURSFILE")
+        self.start()
+        self.term.wait_for("Please enter the date (MM-DD-YY)")
+        self.term.tmux("resize-window", "-t", "main", "-x", "60", "-y", "20")
+        self.term.wait_for("Or press Esc to end the program without saving.")
+        self.term.key("Escape")
+        self.assertEqual(self.wait_exit(), 1)
+        self.assert_terminal_restored()
+        self.assertEqual(self.read("PURSFILE"), before)
+
+    def test_input_or_output_that_is_not_a_terminal_is_refused_with_a_word(self):
+        self.pursconf_defaults()
+        done = subprocess.run([tmuxterm.binary("pursprep")], cwd=self.dir,
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=10)
+        self.assertNotEqual(done.returncode, 0)
+        self.assertEqual(done.stdout, b"")
+        self.assertEqual(done.stderr, b"pursprep: standard input is not a terminal.\n")
+        self.run_in_shell(tmuxterm.binary("pursprep") + " > screen.out")
+        shown = self.term.wait_for("pursprep: standard output is not a terminal.")
+        self.assertNotEqual(self.wait_exit(), 0)
+        self.assertEqual(self.read("screen.out"), b"")
+        self.assertNotIn("Please enter the date", shown)
+
+    def test_a_terminal_that_is_not_utf8_gets_no_byte_above_127(self):
+        self.pursconf_defaults()
+        env = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
+        env.update(LANG="C", LC_ALL="C", TERM="xterm")
+        output, status = run_in_pty(
+            [tmuxterm.binary("pursprep")], self.dir, env,
+            [("MM-DD-YY", b"12-20-26\r"), ("MENU", b"222222222\r")])
+        self.assertEqual(status, 0)
+        self.assertIn(b"End Session", output)
+        high = sorted(set(b for b in output if b > 127))
+        self.assertEqual(high, [], "bytes above 127 sent to an ASCII terminal")
+        # The menu's arrows: xterm's alternate set has none, so curses' look-alikes.
+        self.assertIn(b"Use ^ and v arrows", output)
+
+
+if __name__ == "__main__":
+    tmuxterm.main()
