@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <string>
 
 #include "console/display.h"
 #include "console/scripted_display.h"
 #include "fuzz/key_stream.h"
+#include "fuzz/pursly_checks.h"
 
 namespace purs::harness {
 
@@ -24,6 +26,8 @@ struct SessionResult {
     int saves_checked = 0;
     long keys_read = 0;
     unsigned actions_seen = 0;  // bit n: a key was read inside menu action n
+    unsigned pursly_actions_seen = 0;  // the same for pursly's menu
+    int programs_run = 0;              // 1, and one more for each hand-over followed
 };
 
 // Called with a description of a broken invariant; must not return (the fuzzer aborts so
@@ -50,10 +54,16 @@ class CheckedDisplay : public Display {
     void CheckBackup();
     // Checks that only the program's own files are left in the directory.
     void CheckDirectory() const;
+    // Checks the register on its own: it reads back whole and has only grown.
+    void CheckRegisterFile();
     void CheckScreen() const;
+    // A program starts: pursly's files are checked at its saves; the date is typed first.
+    void StartProgram(bool pursly, const std::string& date);
+    bool InPursly() const { return in_pursly_; }
     const std::string& FatalScreenMessage() const { return fatal_message_; }
     int SavesChecked() const { return saves_checked_; }
     unsigned ActionsSeen() const { return actions_seen_; }
+    unsigned PurslyActionsSeen() const { return pursly_actions_seen_; }
     long KeysRead() const { return keys_read_; }
 
   private:
@@ -75,6 +85,10 @@ class CheckedDisplay : public Display {
     long keys_read_ = 0;
     long empty_polls_ = 0;
     unsigned actions_seen_ = 0;
+    unsigned pursly_actions_seen_ = 0;
+    bool in_pursly_ = false;
+    std::deque<std::string> typed_first_;  // the date of a program started by a hand-over
+    RegisterWatch register_;
 };
 
 // When on, the screen is written to stderr at every key wait, with the key that follows
