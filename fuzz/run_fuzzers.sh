@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the two fuzzers with clang (ASan + UBSan + libFuzzer) in build-fuzz and runs each
+# Builds the three fuzzers with clang (ASan + UBSan + libFuzzer) in build-fuzz and runs each
 # for a bounded time, starting from the checked-in seeds. Usage: fuzz/run_fuzzers.sh [SECONDS]
-# SECONDS (default 60) is the total: two thirds for the key fuzzer, one third for the
-# data-file fuzzer. Inputs that break an invariant are kept in build-fuzz/artifacts/ and
+# SECONDS (default 60) is the total, a third each: the key fuzzer of pursprep, the key fuzzer
+# of pursly (fuzz_pursly_keys), the data-file fuzzer. Inputs that break an invariant are kept in build-fuzz/artifacts/ and
 # make the script fail. Ends with a "N passed, N failed" line.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,14 +17,15 @@ if ! command -v clang++ >/dev/null; then
 fi
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -DBUILD_FUZZERS=ON -DBUILD_TESTING=OFF \
     -DBUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
-cmake --build "$build" -j"$jobs" --target fuzz_keys fuzz_datafile >/dev/null || {
+cmake --build "$build" -j"$jobs" --target fuzz_keys fuzz_pursly_keys fuzz_datafile >/dev/null || {
     echo "fuzz: 0 passed, 1 failed (build)"
     exit 1
 }
 
-keys_time=$((total * 2 / 3))
-data_time=$((total - keys_time))
-mkdir -p "$build/artifacts" "$build/corpus-keys" "$build/corpus-datafile"
+keys_time=$((total / 3))
+pursly_time=$((total / 3))
+data_time=$((total - keys_time - pursly_time))
+mkdir -p "$build/artifacts" "$build/corpus-keys" "$build/corpus-pursly-keys" "$build/corpus-datafile"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
@@ -50,6 +51,8 @@ run() {  # name seconds extra-args...
 
 run fuzz_keys "$keys_time" -max_len=4096 -dict="$here/fuzz/keys.dict" \
     "$build/corpus-keys" "$here/fuzz/corpus/keys"
+run fuzz_pursly_keys "$pursly_time" -max_len=4096 -dict="$here/fuzz/keys.dict" \
+    "$build/corpus-pursly-keys" "$here/fuzz/corpus/pursly-keys"
 run fuzz_datafile "$data_time" -max_len=65536 "$build/corpus-datafile" "$here/fuzz/corpus/datafile"
 
 echo "fuzz: $passed passed, $failed failed"

@@ -273,6 +273,7 @@ SessionResult RunSession(const Session& session, const std::filesystem::path& di
 
     SessionResult result;
     bool pursly = session.start_in_pursly;
+    unsigned handed_over = 0, handed_over_pursly = 0;
     for (;;) {
         display.StartProgram(pursly, result.programs_run == 0 ? "" : session.date);
         ++result.programs_run;
@@ -304,6 +305,11 @@ SessionResult RunSession(const Session& session, const std::filesystem::path& di
             break;
         display.CheckSavedFile();
         display.CheckBackup();
+        // The hand-over ends its program without waiting for a key inside it.
+        if (pursly)
+            handed_over_pursly |= 1u << kLoadPursprep;
+        else
+            handed_over |= 1u << MenuChoice;
         pursly = next == "pursly";
         ResetBudgetModel();
         ResetRunState();
@@ -321,8 +327,8 @@ SessionResult RunSession(const Session& session, const std::filesystem::path& di
     display.CheckRegisterFile();
     result.saves_checked = display.SavesChecked();
     result.keys_read = display.KeysRead();
-    result.actions_seen = display.ActionsSeen();
-    result.pursly_actions_seen = display.PurslyActionsSeen();
+    result.actions_seen = display.ActionsSeen() | handed_over;
+    result.pursly_actions_seen = display.PurslyActionsSeen() | handed_over_pursly;
     // The hand-over and End Session end the program without waiting for a key inside them.
     if (result.ending != Ending::KeysRanOut) {
         if (!display.InPursly() && (MenuChoice == 5 || MenuChoice == 8))
