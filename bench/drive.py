@@ -1,24 +1,28 @@
 #!/usr/bin/env python3
-"""Measures pursprep in a real 80x25 pseudo-terminal against the bare curses floor
-(bench_floor), alternating the two over repeated runs in the same session.
+"""Measures pursprep (or with --program pursly, pursly) in a real 80x25 pseudo-terminal
+against the bare curses floor (bench_floor), alternating the two over repeated runs in the
+same session.
 
 Figures, for the program (P) and the floor (F):
   start      spawn until the first screen is on the terminal: P the date question
              "Please enter the date (MM-DD-YY)", F its full 80x25 screen
-  date       P: the date's Enter until "MENU" shows (F: its key response, the same work
-             of answering one key)
+  date       P: the date's Enter until "MENU" shows (pursly: until its first screen after
+             the date, the new register's check; F: its key response, the same work of
+             answering one key)
   move       one menu move ("2" or "8", seven per run): time until the terminal update is
              complete, and bytes
   char       one typed character (four per run): time and bytes (P at the date question)
-  redraw     a full screen drawn in answer to a key: P the 38-item budget sheet, F 'R'
-             (curses' full repaint); bytes
+  redraw     a full screen drawn in answer to a key: P the 38-item budget sheet (pursly:
+             the 38-item envelope sheet), F 'R' (curses' full repaint); bytes
   end        the End Session Enter (F: Enter) until the process has exited
   memory     peak resident set (VmHWM) just before the end
   idle       CPU ticks used while waiting at the menu for --idle seconds (once)
 
 Output: medians with min-max, and the ratio P/F of each figure. Only the standard library
-is used (pty, select). Usage:
+is used (pty, select). With --check-bars the run fails when the time to interactive is above
+1.3 times the floor's, or the peak memory or the menu move response above 1.5 times. Usage:
   bench/drive.py [--build-dir build-bench] [--runs 15] [--idle 10] [--fixture full]
+                 [--program pursprep|pursly] [--check-bars]
 """
 import argparse
 import os
@@ -212,6 +216,45 @@ def program_run(pursprep, cwd, idle):
         t.close()
 
 
+def pursly_run(pursly, cwd, idle):
+    t = Terminal([pursly], cwd)
+    try:
+        r = {"start": [t.wait_text(DATE_QUESTION) - t.started]}
+        keys(t, r, "char", b"04-1")
+        for c in b"7-92":
+            t.key(bytes([c]))
+        t.settle()
+        mark = len(t.output)
+        sent = time.perf_counter()
+        os.write(t.master, b"\r")
+        # A fresh directory has no register: its check says so, then the opening is saved.
+        r["date"] = [t.wait_text(b"To continue, press any key.", mark) - sent]
+        mark = len(t.output)
+        t.key(b" ")
+        t.back_at_menu(mark)
+        keys(t, r, "move", b"2828282")   # ends on Pay a bill
+        if idle:
+            before = t.cpu_ticks()
+            time.sleep(idle)
+            r["idle_ticks"] = [t.cpu_ticks() - before]
+        t.key(b"22")              # Envelopes
+        keys(t, r, "redraw", b"\r")
+        mark = len(t.output)
+        t.key(b"Z")               # a view: back to the menu without a save, bar at the top
+        t.wait_text(b"MENU", mark)
+        os.write(t.master, b"222222222")
+        t.settle()
+        r["memory"] = [t.vm_hwm_kib()]
+        r["end"] = [t.end(b"\r")]
+        return r
+    finally:
+        t.close()
+
+
+# The bars the programs meet against the floor: (figure, ratio).
+BARS = [("start", 1.3), ("memory", 1.5), ("move", 1.5)]
+
+
 def prepare(build, fixture):
     """A data directory as the set-up program makes it, with the fixture's PURSFILE."""
     d = tempfile.mkdtemp(prefix="purs-drive-")
@@ -245,10 +288,14 @@ def main():
     ap.add_argument("--runs", type=int, default=15)
     ap.add_argument("--idle", type=float, default=10.0, help="seconds idle at the menu (once)")
     ap.add_argument("--fixture", default="full", choices=["defaults", "blank", "small", "full"])
+    ap.add_argument("--program", default="pursprep", choices=["pursprep", "pursly"])
+    ap.add_argument("--check-bars", action="store_true",
+                    help="fail when a figure is beyond its bar against the floor")
     args = ap.parse_args()
     build = os.path.abspath(args.build_dir)
     floor = os.path.join(build, "bench_floor")
-    pursprep = os.path.join(build, "pursprep")
+    pursprep = os.path.join(build, args.program)
+    run_program = pursly_run if args.program == "pursly" else program_run
     for p in (floor, pursprep):
         if not os.path.exists(p):
             sys.exit("missing %s (build the bench targets first)" % p)
@@ -264,7 +311,7 @@ def main():
             failures.append("floor: %s" % e)
         d = prepare(build, args.fixture)
         try:
-            results["program"].append(program_run(pursprep, d, idle))
+            results["program"].append(run_program(pursprep, d, idle))
         except Failed as e:
             failures.append("program run %d: %s" % (run + 1, e))
         finally:
@@ -277,17 +324,25 @@ def main():
             ("memory", "peak resident (VmHWM)", "KiB"), ("move_bytes", "bytes per menu move", "B"),
             ("char_bytes", "bytes per typed character", "B"),
             ("redraw_bytes", "bytes per full redraw", "B"), ("idle_ticks", "CPU ticks idle", "ticks")]
-    print("pursprep against the bare curses floor: %d runs each, alternating (%d program runs "
-          "completed)" % (args.runs, len(results["program"])))
+    print("%s against the bare curses floor: %d runs each, alternating (%d program runs "
+          "completed)" % (args.program, args.runs, len(results["program"])))
     print("%-28s %-32s %-32s %s" % ("figure", "program", "floor", "ratio"))
     for key, label, unit in rows:
         p = [v for r in results["program"] if key in r for v in r[key]]
         f = [v for r in results["floor"] if key in r for v in r[key]]
         ratio = "%.2f" % (statistics.median(p) / statistics.median(f)) if p and f and statistics.median(f) else "-"
         print("%-28s %-32s %-32s %s" % (label, fmt(p, unit), fmt(f, unit), ratio))
+    ok = len(results["program"]) == args.runs and len(results["floor"]) == args.runs
+    if args.check_bars and ok:
+        for key, bar in BARS:
+            p = statistics.median(v for r in results["program"] for v in r[key])
+            f = statistics.median(v for r in results["floor"] for v in r[key])
+            if f and p / f > bar:
+                failures.append("%s is %.2f times the floor's, beyond its bar of %.1f"
+                                % (key, p / f, bar))
+        ok = not failures
     for f in failures:
         print("FAILED:", f)
-    ok = len(results["program"]) == args.runs and len(results["floor"]) == args.runs
     print("drive: %d passed, %d failed" % (1 if ok else 0, 0 if ok else 1))
     return 0 if ok else 1
 
