@@ -14,6 +14,13 @@ public:
     explicit FatalError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// A fatal error the user has already been shown, with "Hit any key to return to system", and
+// has answered with that key: the program ends at once, as after the key of the stop screen.
+class AnsweredFatalError : public FatalError {
+public:
+    using FatalError::FatalError;
+};
+
 // Thrown to end the program normally (End Session, the set-up message, handing over).
 struct ProgramEnd {
     int status = 0;

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "console/screen.h"
 #include "store/budget_model.h"
 
 namespace purs {
@@ -21,6 +22,24 @@ class PromptRowSavePrompts : public SavePrompts {
     void Tell(std::string_view message) override { ShowSaveMessage(message); }
     void ClearMessage() override { ClearSaveMessage(); }
     void Finish() override { SetColourPair(2); }
+    bool OfferRetry(std::string_view message) override {
+        const Screen before = TheScreen();
+        SetColours(7, 0);
+        ClearScreen();
+        MoveCursor(RetryOfferRow, 1);
+        PrintText("Press R to save again once space is freed or the disk is ready.");
+        MoveCursor(PromptRow, 1);
+        PrintText(message);
+        MoveCursor(ContinueRow, 1);
+        PrintText("Hit any key to return to system");
+        WaitKey();
+        if (KeyIn != "R" && KeyIn != "r") return false;
+        TheScreen() = before;
+        return true;
+    }
+
+  private:
+    static constexpr int RetryOfferRow = 22;  // above the stop's own two rows, one row apart
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "console/screen.h"
+#include "items/budget_sheet.h"
 #include "items/entry_command.h"
 #include "items/frequency_entry.h"
 #include "items/item_editors.h"
@@ -156,11 +158,30 @@ bool IsMoveKey() {
     return KeyIn == "6" || KeyIn == "4" || KeyIn == "2" || KeyIn == "8";
 }
 
+// A slot is on the sheet once its number stands at the start of its row: the sheet draws the
+// items in use (the right half only past item 19), and a creation run each row as it reaches it.
+bool SlotShown(int slot) {
+    if (slot < 1 || slot > MaxItems) return false;
+    const bool left = slot <= 19;
+    const int col = left ? 1 : 53;
+    const std::string number = FormatMasked(left ? "##" : "###", slot);
+    return TheScreen().RowText(ItemRowOf(slot)).compare(static_cast<size_t>(col - 1),
+                                                        number.size(), number) == 0;
+}
+
+// The move tables, kept to the slots the sheet shows: a move onto a row or a half that is not
+// drawn would let R edit an item the user cannot see, which the review would then count.
 void MoveMarker() {
+    const int row = CursorRow;
+    const int col = CursorCol;
     if (KeyIn == "6") MoveMarkerRight();
     if (KeyIn == "4") MoveMarkerLeft();
     if (KeyIn == "2") MoveMarkerDown();
     if (KeyIn == "8") MoveMarkerUp();
+    if (!SlotShown(SlotAt(CursorRow, CursorCol))) {
+        CursorRow = row;
+        CursorCol = col;
+    }
 }
 
 // An editor may leave the marker below the sheet (Enter alone on the code of slot 38 moves on

@@ -50,6 +50,7 @@ class CorrectionGridTest : public ::testing::Test {
         WeekTable[5][4] = 1;
         PutItem(25, "MISC", 30, "W");
         CurrentItem = 9;
+        DrawBudgetSheet();  // the grid works over the sheet on the screen
     }
     // Leaves the grid with Z and declines the save, so the marker stays where it was moved.
     void LeaveWithZ() { keys.Type("Zn"); }
@@ -98,11 +99,12 @@ constexpr MarkerMove kMarkerMoves[] = {
     {6, 14, "2", 3, 7, 32},
     {6, 22, "2", 3, 7, 32},
     {6, 3, "2", 3, 7, 3},
-    {10, 56, "2", 3, 11, 56},
+    {8, 56, "2", 3, 9, 56},
+    {9, 56, "2", 3, 9, 56},  // item 25 is the last the sheet shows: the marker stays
     {22, 22, "2", 19, 22, 32},  // the column changes even on the last row
     {22, 3, "2", 3, 22, 3},
-    {22, 71, "2", 3, 22, 71},  // rows past ItemCount are reachable, row 22 is the last
-    {20, 71, "2", 3, 21, 71},
+    {22, 71, "2", 3, 22, 71},  // row 22 is the last
+    {20, 32, "2", 3, 21, 32},
     // up
     {4, 9, "8", 3, 4, 9},
     {10, 41, "8", 3, 9, 41},
@@ -128,6 +130,7 @@ TEST_F(CorrectionGridTest, KeypadDigitsMoveTheMarkerByTheMoveTables) {
     }
 }
 
+// The moves go by the sheet on the screen (items 1..25 here), not by ItemCount.
 TEST_F(CorrectionGridTest, NoMoveLooksAtItemCount) {
     ItemCount = 2;
     CursorRow = 4;
@@ -135,8 +138,29 @@ TEST_F(CorrectionGridTest, NoMoveLooksAtItemCount) {
     keys.Type("2222222222222222222222222");  // far more than the 18 rows below
     LeaveWithZ();
     CorrectionGrid();
-    EXPECT_EQ(CursorRow, 22);
+    EXPECT_EQ(CursorRow, 9);
     EXPECT_EQ(CursorCol, 56);
+}
+
+// A short budget draws no right half and no rows below its last item: no move reaches them,
+// so no R can change an item the user cannot see (and the review would count).
+TEST_F(CorrectionGridTest, TheMarkerKeepsToTheItemsTheSheetShows) {
+    ItemCount = 5;
+    for (int i = 6; i <= 38; ++i) {
+        ItemCode[static_cast<size_t>(i)] = PlaceholderCode;
+        ItemFreq[static_cast<size_t>(i)] = "0";
+    }
+    PutItem(5, "MISC", 30, "W");
+    ClearScreen();
+    DrawBudgetSheet();
+    CursorRow = 6;  // item 3's code
+    CursorCol = 3;
+    keys.Type("666666666").Snap().Type("22222222");
+    LeaveWithZ();
+    CorrectionGrid();
+    EXPECT_EQ(keys.Snapshot(0).At(6, 41).code, '>');  // not on to item 22's code at 56
+    EXPECT_EQ(CursorRow, 8);  // item 5, the last
+    EXPECT_EQ(CursorCol, 41);
 }
 
 TEST_F(CorrectionGridTest, GreyCursorKeysAreIgnored) {

@@ -81,6 +81,38 @@ bool AskNote(std::string_view question, std::string& note) {
     }
 }
 
+int AskUntilAccepted(std::string_view question, int (*accept)(const std::string& answer)) {
+    for (;;) {
+        AskOnPromptRow(question);
+        if (IsAnswer(Entry, 'Z')) {
+            AbortToMenu = 1;
+            return -1;
+        }
+        const int accepted = accept(Entry);
+        if (accepted >= 0) {
+            ClearRow(PromptRow);
+            return accepted;
+        }
+        RefuseEntry();
+    }
+}
+
+int SlotNumberOf(const std::string& answer) {
+    const bool digits = !answer.empty() && answer.size() <= 2 &&
+                        answer.find_first_not_of("0123456789") == std::string::npos;
+    const int slot = digits ? std::stoi(answer) : 0;
+    return pursly::SlotInUse(slot) ? slot : -1;
+}
+
+int AskSavingsAccount(std::string_view question) {
+    return AskUntilAccepted(question, [](const std::string& answer) {
+        if (answer.empty()) return 0;
+        const int account =
+            answer.size() == 1 && answer[0] >= '1' && answer[0] <= '5' ? answer[0] - '0' : 0;
+        return account != 0 && pursly::ReserveInUse(account) ? account : -1;
+    });
+}
+
 bool AskYesNo(std::string_view question) {
     SetColourPair(3);
     ClearRow(PromptRow);

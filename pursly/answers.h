@@ -18,6 +18,13 @@ bool AskAmount(std::string_view question, std::int64_t preset_cents, std::int64_
 // Asks a short note (check number, shop): up to 20 characters, no double quote. Enter alone
 // gives the empty note. False after a lone Z.
 bool AskNote(std::string_view question, std::string& note);
+// Asks on the prompt row until accept takes the answer (a result of 0 or more); any other
+// answer is refused with the usual message and asked again. -1 after Z (AbortToMenu 1).
+int AskUntilAccepted(std::string_view question, int (*accept)(const std::string& answer));
+// The item number of a slot in use, as typed (digits only), else -1.
+int SlotNumberOf(const std::string& answer);
+// Free savings (Enter alone: 0) or a reserve account in use (1..5); -1 after Z.
+int AskSavingsAccount(std::string_view question);
 // Waits for Y, N or Z; true for Y. Z sets AbortToMenu 1.
 bool AskYesNo(std::string_view question);
 // Shows the message on row 24 in pair 3 with " Press any key." and waits for it.

@@ -17,22 +17,16 @@ namespace purs {
 
 namespace {
 
-void PrintFigure(int row, const std::string& label, pursly::Cents cents) {
-    PrintAt(row, 1, 2, label);
-    TabTo(40);
-    PrintMasked(BalanceMask, Dollars(cents));
-}
-
 void DrawChecking() {
     SetColourPair(2);
     ClearScreen();
     PrintAt(1, 1, 2, "CHECKING  " + TodayText);
     PrintAt(2, 1, 2, std::string(50, '~'));
-    PrintFigure(4, "Checking balance by PURSLY", pursly::CheckingCents());
-    PrintFigure(5, "Last statement balance recorded", pursly::ToCents(CheckingCopy));
-    PrintFigure(6, "Recorded since that statement", pursly::ToCents(CheckingAux));
-    PrintFigure(8, "In the envelopes", pursly::EnvelopesTotal());
-    PrintFigure(9, "Unassigned", pursly::UnassignedMoney());
+    PrintFigure(4, "Checking balance by PURSLY", 40, pursly::CheckingCents());
+    PrintFigure(5, "Last statement balance recorded", 40, pursly::ToCents(CheckingCopy));
+    PrintFigure(6, "Recorded since that statement", 40, pursly::ToCents(CheckingAux));
+    PrintFigure(8, "In the envelopes", 40, pursly::EnvelopesTotal());
+    PrintFigure(9, "Unassigned", 40, pursly::UnassignedMoney());
 }
 
 }  // namespace
@@ -42,8 +36,8 @@ void ReconcileChecking() {
     pursly::Cents statement = 0;
     if (!AskAmount("Balance on the bank statement (Z=Menu)", -1, statement)) return;
     const pursly::CheckingResult compared = pursly::CompareWithStatement(statement);
-    PrintFigure(11, "Statement balance", compared.statement);
-    PrintFigure(12, "Difference (statement - PURSLY)", compared.difference);
+    PrintFigure(11, "Statement balance", 40, compared.statement);
+    PrintFigure(12, "Difference (statement - PURSLY)", 40, compared.difference);
     bool record = false;
     if (compared.difference == 0) {
         PrintAt(14, 1, 5, "The balances agree.");
@@ -66,7 +60,7 @@ void ReconcileChecking() {
         return;
     }
     Session.pending = pursly::CheckingEntry(result, Session.today, Session.next_entry);
-    PrintFigure(17, "Unassigned now", result.unassigned_after);
+    PrintFigure(17, "Unassigned now", 40, result.unassigned_after);
     ShowMessage("The statement is recorded.");
     FinishRecordedAction();
 }

@@ -58,54 +58,24 @@ bool AskIncome(pursly::DepositRequest& request) {
     return true;
 }
 
-// The reserve account (0 = free savings) part of the deposit goes to; -1 after Z.
-int AskSavingsAccount() {
-    bool any_reserve = false;
-    for (int a = 1; a <= MaxSavings; ++a) any_reserve = any_reserve || pursly::ReserveInUse(a);
-    if (!any_reserve) return 0;
-    for (;;) {
-        SetColourPair(3);
-        ClearRow(PromptRow);
-        PrintAt(PromptRow, 1, 3, "Into which reserve account (1-5), ENTER=free savings (Z=Menu)");
-        Entry = AskPromptRowAnswer();
-        if (IsAnswer(Entry, 'Z')) {
-            AbortToMenu = 1;
-            return -1;
-        }
-        if (Entry.empty()) return 0;
-        const int account = Entry.size() == 1 && Entry[0] >= '1' && Entry[0] <= '5' ? Entry[0] - '0' : 0;
-        if (account != 0 && pursly::ReserveInUse(account)) return account;
-        ClearRow(PromptRow);
-        PrintAt(PromptRow, 1, 3, EntryMessage(Entry, " is in error. Press any key"));
-        WaitKey();
-    }
-}
-
 bool AskSavingsPart(pursly::DepositRequest& request) {
     if (!AskAmount("Amount of it to put in savings (ENTER=0) (Z=Menu)", 0, request.to_savings))
         return false;
     if (request.to_savings == 0) return true;
-    request.savings_account = AskSavingsAccount();
+    bool any_reserve = false;
+    for (int a = 1; a <= MaxSavings; ++a) any_reserve = any_reserve || pursly::ReserveInUse(a);
+    request.savings_account =
+        any_reserve ? AskSavingsAccount("Into which reserve account (1-5), ENTER=free savings (Z=Menu)")
+                    : 0;
     return request.savings_account >= 0;
 }
 
 void ShowSummary(const pursly::DepositResult& result) {
-    SetColourPair(2);
-    PrintAt(SummaryRow, 1, 2, "Income this week");
-    TabTo(26);
-    PrintMasked(BalanceMask, Dollars(result.income));
-    PrintAt(SummaryRow + 1, 1, 2, "To savings");
-    TabTo(26);
-    PrintMasked(BalanceMask, Dollars(result.to_savings));
-    PrintAt(SummaryRow + 2, 1, 2, "Into the envelopes");
-    TabTo(26);
-    PrintMasked(BalanceMask, Dollars(result.budgeted));
-    PrintAt(SummaryRow + 3, 1, 2, "Over (+) or short (-)");
-    TabTo(26);
-    PrintMasked(BalanceMask, Dollars(result.over_short));
-    PrintAt(SummaryRow + 5, 1, 2, "Checking is now");
-    TabTo(26);
-    PrintMasked(BalanceMask, Dollars(result.checking_after));
+    PrintFigure(SummaryRow, "Income this week", 26, result.income);
+    PrintFigure(SummaryRow + 1, "To savings", 26, result.to_savings);
+    PrintFigure(SummaryRow + 2, "Into the envelopes", 26, result.budgeted);
+    PrintFigure(SummaryRow + 3, "Over (+) or short (-)", 26, result.over_short);
+    PrintFigure(SummaryRow + 5, "Checking is now", 26, result.checking_after);
     if (result.second_in_week)
         PrintAt(SummaryRow + 7, 1, 2,
                 "A second deposit this week: it goes to checking and MISC only.");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "pursly/core/envelopes.h"
+#include "pursly/core/register.h"
 #include "pursly/pursly.h"
 #include "pursly/test_fixtures.h"
 
@@ -82,11 +83,7 @@ TEST_F(DepositTest, ZLeavesWithNothingSavedOrRecorded) {
         const BudgetModel before = Model;
         keys.Type(script);
         DepositIncome();
-        EXPECT_EQ(AbortToMenu, 1);
-        EXPECT_TRUE(Model == before);
-        EXPECT_TRUE(DataFileNow() == file_before);
-        EXPECT_FALSE(RegisterExists());
-        EXPECT_FALSE(Session.pending.has_value());
+        ExpectNothingRecorded(before);
         AbortToMenu = 0;
     }
 }
@@ -110,6 +107,18 @@ TEST_F(DepositTest, ASecondDepositInTheWeekAsksFirst) {
     EXPECT_THAT(LastSnap().RowText(19), HasSubstr("A second deposit this week"));
     EXPECT_EQ(IncomeAmounts[1][2], 1240.0f);
     EXPECT_EQ(pursly::CheckingCents(), 50000 + 120000 + 4000);
+}
+
+// With a printer there, a recorded action ends with pursprep's print offer, after the save.
+TEST_F(DepositTest, WithAPrinterTheActionEndsWithThePrintOffer) {
+    StartOn(7);
+    PrinterCount = 1;
+    keys.Type("\r\r ").Snap().Type("Y").Type("D").Type(" ");
+    DepositIncome();
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24), "Do you want to print this page? (Y/N)");
+    ASSERT_EQ(machine.printed_pages.size(), 1u);
+    EXPECT_THAT(machine.printed_pages[0], ::testing::HasSubstr("Income this week"));
+    EXPECT_EQ(pursly::ReadRegister(pursly::RegisterFileName).entries.size(), 1u);
 }
 
 }  // namespace

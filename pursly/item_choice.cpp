@@ -25,30 +25,6 @@ void PutMarker(int index, int first) {
     SetColourPair(2);
 }
 
-// The number typed for an item, or 0 when it names no slot in use (refused and reported).
-int AskItemNumber() {
-    for (;;) {
-        SetColourPair(3);
-        ClearRow(PromptRow);
-        PrintAt(PromptRow, 1, 3, "Item number? (Z=Menu)");
-        Entry = AskPromptRowAnswer();
-        if (IsAnswer(Entry, 'Z')) {
-            AbortToMenu = 1;
-            return 0;
-        }
-        const bool digits = !Entry.empty() && Entry.size() <= 2 &&
-                            Entry.find_first_not_of("0123456789") == std::string::npos;
-        const int item = digits ? std::stoi(Entry) : 0;
-        if (SheetIndexOf(item) >= 0) {
-            ClearRow(PromptRow);
-            return item;
-        }
-        ClearRow(PromptRow);
-        PrintAt(PromptRow, 1, 3, EntryMessage(Entry, " is in error. Press any key"));
-        WaitKey();
-    }
-}
-
 }  // namespace
 
 int ChooseSheetItem(const char* what) {
@@ -66,8 +42,8 @@ int ChooseSheetItem(const char* what) {
         }
         if (KeyIn == "\r" && count > 0) return SheetItemAt(index);
         if (IsAnswer(KeyIn, 'N')) {
-            const int item = AskItemNumber();
-            if (item == 0) return 0;
+            const int item = AskUntilAccepted("Item number? (Z=Menu)", SlotNumberOf);
+            if (item < 0) return 0;
             // The chosen item is shown marked before the questions about it.
             PrintAt(SheetFirstRow + index - first, MarkerCol, 2, " ");
             index = SheetIndexOf(item);

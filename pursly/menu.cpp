@@ -1,5 +1,5 @@
-// pursly's menu: pursprep's look (title, entries at column 25, the red bar moved by the
-// keypad digits, the help line), with this week's bills in a column beside it.
+// pursly's menu: the family's menu look, with this week's bills in a column beside it and
+// the balances at the left.
 #include <array>
 #include <string>
 #include <vector>
@@ -11,23 +11,16 @@
 #include "pursly/core/envelopes.h"
 #include "pursly/screen_parts.h"
 #include "pursly/session.h"
+#include "shell/menu_bar.h"
 #include "store/budget_model.h"
 
 namespace purs {
 
 namespace {
 
-constexpr int FirstEntryRow = 7;
-constexpr int EntryCol = 25;
-constexpr int BarBackground = 4;  // red
 constexpr int DueCol = 59;
 constexpr int DueFirstRow = 7;
 constexpr int DueLastRow = 21;
-
-struct MenuEntry {
-    const char* text;  // 31 characters, padded on the right
-    PurslyAction action;
-};
 
 constexpr std::array<MenuEntry, 8> kEntries{{
     {"* Deposit                      ", kDeposit},
@@ -39,27 +32,6 @@ constexpr std::array<MenuEntry, 8> kEntries{{
     {"* Load `PURSPREP' Program      ", kLoadPursprep},
     {"* End Session                  ", kEndSession},
 }};
-constexpr int LastEntryRow = FirstEntryRow + static_cast<int>(kEntries.size()) - 1;
-
-const MenuEntry& EntryAt(int row) {
-    return kEntries[static_cast<size_t>(row - FirstEntryRow)];
-}
-
-void DrawEntry(int row, bool highlighted) {
-    if (highlighted)
-        SetColours(ColourPair[3].fg, BarBackground);
-    else
-        SetColourPair(2);
-    MoveCursor(row, EntryCol);
-    PrintText(EntryAt(row).text);
-}
-
-void MoveBar(int& bar_row, int to_row) {
-    DrawEntry(bar_row, false);
-    bar_row = to_row;
-    DrawEntry(bar_row, true);
-    MenuChoice = EntryAt(bar_row).action;
-}
 
 // The bills that fall due this week, code and payment, as many as the column holds.
 void DrawDueThisWeek() {
@@ -92,36 +64,15 @@ void DrawBalances() {
     PrintAt(13, 2, 2, TodayText + " week " + std::to_string(Session.today.week));
 }
 
-void DrawMenu() {
-    SetColourPair(2);
-    ClearScreen();
-    PrintAt(5, 38, 2, "MENU");
-    PrintAt(6, 38, 2, "~~~~");
-    for (int row = FirstEntryRow; row <= LastEntryRow; ++row) DrawEntry(row, row == FirstEntryRow);
-    DrawDueThisWeek();
-    DrawBalances();
-    MoveCursor(StatusRow, 1);
-    SetColourPair(3);
-    PrintText("Use ");
-    PrintText(std::string(1, '\x18'));
-    PrintText(" and ");
-    PrintText(std::string(1, '\x19'));
-    PrintText(" arrows to choose option and press ENTER.");
-}
-
 }  // namespace
 
 void PurslyMenu() {
-    DrawMenu();
+    DrawMenuEntries(kEntries);
+    DrawDueThisWeek();
+    DrawBalances();
+    PrintMenuHelpLine();
     MenuChoice = kEntries[0].action;
-    int bar_row = FirstEntryRow;
-    for (;;) {
-        WaitKey();
-        if (!KeyIn.empty() && KeyIn[0] == '\r') break;
-        if (KeyIn == "2" && bar_row < LastEntryRow) MoveBar(bar_row, bar_row + 1);
-        if (KeyIn == "8" && bar_row > FirstEntryRow) MoveBar(bar_row, bar_row - 1);
-    }
-    SetColourPair(2);
+    RunMenuBar(kEntries, MenuFirstRow);
 }
 
 }  // namespace purs

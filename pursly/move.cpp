@@ -21,54 +21,13 @@ namespace {
 constexpr int DetailRow = 22;
 // The two ends of a move besides an envelope's item number.
 constexpr int Unassigned = 0;
-constexpr int Savings = -1;
-constexpr int Abandoned = -2;
+constexpr int Savings = 99;
 
-void Refuse() {
-    SetColourPair(3);
-    ClearRow(PromptRow);
-    PrintAt(PromptRow, 1, 3, EntryMessage(Entry, " is in error. Press any key"));
-    WaitKey();
-}
-
-// An item number in use, U (the unassigned money) or S (savings); Abandoned after Z.
-int AskEnd(const std::string& question) {
-    for (;;) {
-        SetColourPair(3);
-        ClearRow(PromptRow);
-        PrintAt(PromptRow, 1, 3, question);
-        Entry = AskPromptRowAnswer();
-        if (IsAnswer(Entry, 'Z')) {
-            AbortToMenu = 1;
-            return Abandoned;
-        }
-        if (IsAnswer(Entry, 'U')) return Unassigned;
-        if (IsAnswer(Entry, 'S')) return Savings;
-        const bool digits = !Entry.empty() && Entry.size() <= 2 &&
-                            Entry.find_first_not_of("0123456789") == std::string::npos;
-        const int slot = digits ? std::stoi(Entry) : 0;
-        if (pursly::SlotInUse(slot)) return slot;
-        Refuse();
-    }
-}
-
-// Free savings (0) or a reserve account in use (1..5); -1 after Z.
-int AskSavingsAccount() {
-    for (;;) {
-        SetColourPair(3);
-        ClearRow(PromptRow);
-        PrintAt(PromptRow, 1, 3, "Savings: reserve account 1-5, ENTER=free savings (Z=Menu)");
-        Entry = AskPromptRowAnswer();
-        if (IsAnswer(Entry, 'Z')) {
-            AbortToMenu = 1;
-            return -1;
-        }
-        if (Entry.empty()) return 0;
-        const int account =
-            Entry.size() == 1 && Entry[0] >= '1' && Entry[0] <= '5' ? Entry[0] - '0' : 0;
-        if (account != 0 && pursly::ReserveInUse(account)) return account;
-        Refuse();
-    }
+// An item number in use, U (the unassigned money) or S (savings), else -1.
+int EndOf(const std::string& answer) {
+    if (IsAnswer(answer, 'U')) return Unassigned;
+    if (IsAnswer(answer, 'S')) return Savings;
+    return SlotNumberOf(answer);
 }
 
 std::string EndName(int end, int account) {
@@ -84,21 +43,22 @@ void MoveMoney() {
     DrawEnvelopeSheet(0);
     const char* ends = "item number, U=unassigned money, S=savings (Z=Menu)";
     for (;;) {
-        const int from = AskEnd(std::string("Move from: ") + ends);
-        if (from == Abandoned) return;
-        const int to = AskEnd(std::string("Move to: ") + ends);
-        if (to == Abandoned) return;
-        // Between two envelopes, or between checking and savings: nothing else moves money.
-        const bool envelopes = from > 0 && to > 0;
-        const bool to_savings = from >= Unassigned && to == Savings;
-        const bool from_savings = from == Savings && to >= Unassigned;
+        const int from = AskUntilAccepted(std::string("Move from: ") + ends, EndOf);
+        if (from < 0) return;
+        const int to = AskUntilAccepted(std::string("Move to: ") + ends, EndOf);
+        if (to < 0) return;
+        // Within checking (envelopes and the unassigned money), or between checking and
+        // savings: savings to savings is the one move there is not.
+        const bool envelopes = from != Savings && to != Savings;
+        const bool to_savings = from != Savings && to == Savings;
+        const bool from_savings = from == Savings && to != Savings;
         if (!envelopes && !to_savings && !from_savings) {
             ShowMessage("Money moves between two envelopes, or checking and savings.");
             continue;
         }
         int account = 0;
         if (from == Savings || to == Savings) {
-            account = AskSavingsAccount();
+            account = AskSavingsAccount("Savings: reserve account 1-5, ENTER=free savings (Z=Menu)");
             if (account < 0) return;
         }
         pursly::Cents amount = 0;

@@ -44,6 +44,7 @@ const MoveCase kMoves[] = {
     {"U\rs\r1\r40\r", 2, 15000, 46000, 34000, "Moved 40.00 from the unassigned money to reserve TRIP."},
     {"S\r3\r1\r60\r", 3, 6000, 56000, 24000, "Moved 60.00 from reserve TRIP to PHONE."},
     {"s\ru\r\r100\r", 2, 15000, 60000, 20000, "Moved 100.00 from free savings to the unassigned money."},
+    {"u\r2\r70\r", 2, 22000, 50000, 30000, "Moved 70.00 from the unassigned money to FOOD."},
 };
 
 TEST_F(MoveTest, MoneyMovesWhereItIsToldAndIsSaved) {
@@ -65,10 +66,10 @@ TEST_F(MoveTest, MoneyMovesWhereItIsToldAndIsSaved) {
 }
 
 TEST_F(MoveTest, WrongEndsAndAmountsAreRefusedAndAskedAgain) {
-    // An end not in use, a move with no envelope and no savings in it, a reserve account not
+    // An end not in use, a move from savings to savings, a reserve account not
     // in use, more than the envelope holds: each refused, then a good move.
     keys.Type("6\r").Snap().Type(" ");
-    keys.Type("U\rU\r").Snap().Type(" ");
+    keys.Type("S\rS\r").Snap().Type(" ");
     keys.Type("2\rS\r4\r").Snap().Type(" ").Type("\r");
     keys.Type("160\r").Snap().Type(" ");
     keys.Type("2\r2\r10\r").Snap().Type(" ");
@@ -93,10 +94,7 @@ TEST_F(MoveTest, ZAtAnyQuestionLeavesWithNothingSavedOrRecorded) {
         const BudgetModel before = Model;
         keys.Type(script);
         MoveMoney();
-        EXPECT_EQ(AbortToMenu, 1);
-        EXPECT_TRUE(Model == before);
-        EXPECT_TRUE(DataFileNow() == file_before);
-        EXPECT_FALSE(RegisterExists());
+        ExpectNothingRecorded(before);
         AbortToMenu = 0;
     }
 }

@@ -32,12 +32,6 @@ void ShowChosen(int slot) {
                 ", envelope holds " + pursly::FormatCents(pursly::EnvelopeOf(slot)) + ".");
 }
 
-void PrintFigure(int row, const std::string& label, pursly::Cents cents) {
-    PrintAt(row, 1, 2, label);
-    TabTo(22);
-    PrintMasked(BalanceMask, Dollars(cents));
-}
-
 // What the payment did, on a screen of its own: for a loan the four figures of its split.
 void ShowPaymentResult(const pursly::PaymentResult& result, const std::string& note) {
     SetColourPair(2);
@@ -46,23 +40,23 @@ void ShowPaymentResult(const pursly::PaymentResult& result, const std::string& n
     PrintAt(2, 1, 2, std::string(32, '~'));
     PrintAt(3, 1, 2, "Item");
     PrintAt(3, 22, 2, CodeOf(result.slot));
-    PrintFigure(4, "Amount paid", result.amount);
+    PrintFigure(4, "Amount paid", 22, result.amount);
     PrintAt(5, 1, 2, "Note");
     PrintAt(5, 22, 2, note);
     int row = 7;
     const pursly::LoanSplit& loan = result.loan;
     if (loan.applies) {
-        PrintFigure(row++, "Balance before", loan.balance_before);
-        PrintFigure(row++, "Interest", loan.interest);
-        PrintFigure(row++, "Escrow", loan.escrow);
-        PrintFigure(row++, "Off the balance", loan.principal);
-        PrintFigure(row++, "Balance now", loan.balance_after);
+        PrintFigure(row++, "Balance before", 22, loan.balance_before);
+        PrintFigure(row++, "Interest", 22, loan.interest);
+        PrintFigure(row++, "Escrow", 22, loan.escrow);
+        PrintFigure(row++, "Off the balance", 22, loan.principal);
+        PrintFigure(row++, "Balance now", 22, loan.balance_after);
         ++row;
     }
-    PrintFigure(row++, "Envelope now", result.envelope_after);
-    PrintFigure(row++, "Target now", result.target_after);
-    PrintFigure(row++, "Arrears now", result.arrears_after);
-    PrintFigure(row++, "Checking now", result.checking_after);
+    PrintFigure(row++, "Envelope now", 22, result.envelope_after);
+    PrintFigure(row++, "Target now", 22, result.target_after);
+    PrintFigure(row++, "Arrears now", 22, result.arrears_after);
+    PrintFigure(row++, "Checking now", 22, result.checking_after);
     ++row;
     if (loan.applies && !loan.covers_interest_and_escrow)
         PrintAt(row++, 1, 5,

@@ -123,10 +123,7 @@ TEST_F(PayTest, ZAtAnyQuestionLeavesWithNothingSavedOrRecorded) {
         const BudgetModel before = Model;
         keys.Type(script);
         PayBill();
-        EXPECT_EQ(AbortToMenu, 1);
-        EXPECT_TRUE(Model == before);
-        EXPECT_TRUE(DataFileNow() == file_before);
-        EXPECT_FALSE(RegisterExists());
+        ExpectNothingRecorded(before);
         EXPECT_EQ(keys.KeysLeft(), 0u);
         AbortToMenu = 0;
     }

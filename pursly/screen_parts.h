@@ -4,9 +4,20 @@
 
 #include <string_view>
 
+#include "console/console.h"
+#include "console/screen_parts.h"
+#include "pursly/core/envelopes.h"
+
 namespace purs {
 
 inline constexpr std::string_view BalanceMask = "#######.##";
+
+// A label at column 1 of the row and the amount through BalanceMask from value_col, pair 2.
+inline void PrintFigure(int row, std::string_view label, int value_col, pursly::Cents cents) {
+    PrintAt(row, 1, 2, label);
+    TabTo(value_col);
+    PrintMasked(BalanceMask, static_cast<double>(cents) / 100.0);
+}
 
 // The register entry of the action under way is appended and synced, then the data file
 // saved as pursprep saves it ("Now Saving Data.", the backup copy, the print offer).

@@ -4,6 +4,8 @@
 
 #include <ctime>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 #include <string>
 
 #include "console/console.h"
@@ -106,6 +108,15 @@ class PurslyScreenTest {
     bool RegisterExists() const { return std::filesystem::exists(pursly::RegisterFileName); }
     std::string RegisterNow() const {
         return RegisterExists() ? testing_support::ReadFileText(pursly::RegisterFileName) : "";
+    }
+    // After an abandoned action: back to the menu with the model, the data file and the
+    // register as they were.
+    void ExpectNothingRecorded(const BudgetModel& before) const {
+        EXPECT_EQ(AbortToMenu, 1);
+        EXPECT_TRUE(Model == before);
+        EXPECT_TRUE(DataFileNow() == file_before);
+        EXPECT_FALSE(RegisterExists());
+        EXPECT_FALSE(Session.pending.has_value());
     }
     // The last snapshot taken.
     const Screen& LastSnap() const { return keys.Snapshot(keys.SnapshotCount() - 1); }

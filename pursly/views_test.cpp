@@ -77,7 +77,7 @@ TEST_F(ViewsTest, EnvelopeSheetShowsEveryFigureOfAnItem) {
     EXPECT_EQ(TextAt(s, 6, 51, 7), "12 wk 3");
     EXPECT_EQ(TextAt(s, 22, 2, 5), "TOTAL");
     const pursly::Totals totals = pursly::ComputeTotals(Session.today);
-    EXPECT_EQ(TextAt(s, 22, 20, 10), FormatMasked("#######.##", totals.envelopes / 100.0));
+    EXPECT_EQ(TextAt(s, 22, 20, 10), FormatMasked("#######.##", static_cast<double>(totals.envelopes) / 100.0));
     EXPECT_EQ(s.RowTrimmed(23), "\x18 \x19 move the list.  B=Bar chart of the week's money  Z=Menu");
 }
 

@@ -43,9 +43,9 @@ void ShowFatalMessage(const std::string& message) {
 
 // The keyboard and vector changes of start-up are undone here too: the machine is left as
 // it was found on every way out but the hand-over to the sibling program.
-int StopOnFatalError(const std::string& message) {
+int StopOnFatalError(const std::string& message, bool answered = false) {
     UndoMachineChanges();
-    ShowFatalMessage(message);
+    if (!answered) ShowFatalMessage(message);
     if (HasDisplay()) CurrentDisplay().Release();
     try {
         CurrentMachine().Shutdown();
@@ -99,7 +99,8 @@ int RunFamilyProgram(const FamilyProgram& program, void (*run)()) {
     } catch (const ProgramEnd& end) {
         return EndProgram(end.status);
     } catch (const FatalError& error) {
-        const int status = StopOnFatalError(error.what());
+        const bool answered = dynamic_cast<const AnsweredFatalError*>(&error) != nullptr;
+        const int status = StopOnFatalError(error.what(), answered);
         // The screen said "File not found" as it always did; with the terminal given back,
         // the line left behind says which file, where, and what makes it.
         if (!started && std::string(error.what()) == "File not found")

@@ -111,6 +111,21 @@ TEST_F(RunPursprepTest, AColourOutOfRangeStopsAtTheStartBeforeAnyQuestion) {
     ExpectCleanEnd();
 }
 
+// The stop of a save that is not tried again is the one the user answered: no second stop.
+TEST_F(RunPursprepTest, ASaveNotTriedAgainEndsAtTheOfferWithTheStopStatus) {
+    shell_testing::WriteColourScheme();
+    BudgetModel model = shell_testing::SmallBudget();
+    model.SetupDone = 1;
+    model.DiskSetup = 2;  // drive B, which is not there
+    shell_testing::WriteDataFile(model);
+    keys.Type("05-06-92\r").Type("2222222\r").Type("Y").Type("D").Snap().Type("x");
+    EXPECT_EQ(RunPursprep(), FatalExitStatus);
+    EXPECT_EQ(keys.KeysLeft(), 0u);
+    ASSERT_EQ(keys.SnapshotCount(), 1u);
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24), "Disk not ready");
+    ExpectCleanEnd();
+}
+
 TEST_F(RunPursprepTest, SetupNotDoneEndsAfterTheMessageWithoutWritingTheFile) {
     WriteDataDirectory(0);
     keys.Snap().Type(" ");

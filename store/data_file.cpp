@@ -191,7 +191,16 @@ void LoadDataFile() {
     DataFileStamp = stamp;
 }
 
-void SaveDataFile() {
+namespace {
+
+// The faults that freeing space, removing the write protection or putting the disk in mends.
+bool UserCanMend(const FatalError& error) {
+    const std::string message = error.what();
+    return message == "Disk full" || message == "Permission denied" ||
+           message == "Disk not ready";
+}
+
+void SaveOnce() {
     std::string text = FormatDataFile(Model);
     if (DiskSetup == 4) {
         SaveFileAndBackupCopy(text);
@@ -218,6 +227,24 @@ void SaveDataFile() {
         }
     }
     if (installed_prompts != nullptr) installed_prompts->Finish();
+}
+
+}  // namespace
+
+// The user's typed work is in Model until the program ends, so a save that can be mended is
+// offered again rather than lost; the safe write keeps the last good file whole meanwhile.
+void SaveDataFile() {
+    for (;;) {
+        try {
+            SaveOnce();
+            return;
+        } catch (const AnsweredFatalError&) {
+            throw;
+        } catch (const FatalError& error) {
+            if (installed_prompts == nullptr || !UserCanMend(error)) throw;
+            if (!installed_prompts->OfferRetry(error.what())) throw AnsweredFatalError(error.what());
+        }
+    }
 }
 
 void RemoveLeftoverSaveFiles() {

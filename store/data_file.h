@@ -30,6 +30,11 @@ class SavePrompts {
     virtual void ClearMessage() = 0;
     // The save is complete: pair 2 is selected again.
     virtual void Finish() = 0;
+    // The save stopped on a fault the user can mend (a full disk, a write-protected or an
+    // empty drive): shows the stop as the program always did, with one more line offering to
+    // save again. True when the user asks for that, with the screen back as it was; false
+    // after any other key.
+    virtual bool OfferRetry(std::string_view message) = 0;
 };
 void InstallSavePrompts(SavePrompts* prompts);
 
@@ -48,7 +53,9 @@ inline constexpr const char* ChangedDataFileMessage =
 // (column 20 when MenuChoice is 4, else column 1); KeyIn holds the last key. A missing
 // drive stops with "Disk not ready" once PURSFILE itself is written. Stops with
 // ChangedDataFileMessage, writing nothing, when PURSFILE is no longer the version last loaded
-// or saved. Leaves pair 2 selected.
+// or saved. A "Disk full", "Permission denied" or "Disk not ready" is offered to the user to
+// try again (SavePrompts::OfferRetry) and the whole save is then done again; one that is not
+// tried again stops with AnsweredFatalError. Leaves pair 2 selected.
 void SaveDataFile();
 
 // Removes what a save stopped by a crash or a kill may have left: the temporary files of

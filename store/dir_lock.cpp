@@ -87,9 +87,11 @@ int TryLock(std::string& refusal) {
     int error = 0;
     int fd = OpenLockFile(error);
     if (fd < 0) {
-        // No lock file and no way to make one: the directory is read-only to this user, so no
-        // program of this user can save into it and there is no work to protect.
-        if (error == EACCES || error == EROFS || error == EPERM) return 1;
+        // No lock file and no way to make one: the directory is read-only to this user, or its
+        // disk is full, so no save into it can succeed and there is no work to protect yet.
+        if (error == EACCES || error == EROFS || error == EPERM || error == ENOSPC ||
+            error == EDQUOT)
+            return 1;
         refusal = error == EISDIR || error == ELOOP
                       ? NotARegularFile()
                       : std::string("cannot use the lock file ") + LockFileName +

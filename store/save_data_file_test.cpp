@@ -190,12 +190,57 @@ TEST_F(SaveDataFileTest, AMissingDriveIsDiskNotReadyAfterTheFileIsSaved) {
         SCOPED_TRACE(setup);
         DiskSetup = static_cast<std::int16_t>(setup);
         Model.ItemCount = static_cast<std::int16_t>(setup);
-        state.keys.Type("D");
+        state.keys.Type("D").Type("x");  // x: not to be tried again
         EXPECT_EQ(SaveError(), "Disk not ready");
-        EXPECT_EQ(TheScreen().RowText(PromptRow), Padded("Now Saving Backup Data", 80));
+        EXPECT_EQ(TheScreen().RowText(PromptRow), Padded("Disk not ready", 80));
         EXPECT_EQ(ReadFileText("PURSFILE"), FormatDataFile(Model));
         EXPECT_THAT(FilesIn("."), ::testing::ElementsAre("DRIVEA", "PURSFILE"));
     }
+}
+
+// A user who puts the disk in when asked to: the drive appears at the R.
+class DiskInsertedAtR : public ScriptedKeys {
+  public:
+    std::string NextKey() override {
+        std::string key = ScriptedKeys::NextKey();
+        if (key == "R") fs::create_directory("DRIVEB");
+        return key;
+    }
+};
+
+TEST_F(SaveDataFileTest, AMendableFaultIsOfferedAgainAndTheSaveGoesOnAsIfItHadWorked) {
+    DiskInsertedAtR keys;
+    InstallDisplay(&keys);
+    DiskSetup = 2;
+    SetColours(14, 1);
+    MoveCursor(5, 1);
+    PrintText("the user's screen");
+    const Screen before = TheScreen();
+    // D to the disk prompt, the fault, r: again but still no disk, D, the fault, R with the
+    // disk, D: saved.
+    keys.Type("D").Snap().Type("r").Type("D").Type("R").Snap().Type("D");
+    EXPECT_EQ(SaveError(), "(no error)");
+    EXPECT_EQ(keys.KeysLeft(), 0u);
+    ASSERT_EQ(keys.SnapshotCount(), 2u);
+    const Screen& offer = keys.Snapshot(0);
+    EXPECT_EQ(offer.RowTrimmed(22),
+              "Press R to save again once space is freed or the disk is ready.");
+    EXPECT_EQ(offer.RowTrimmed(24), "Disk not ready");
+    EXPECT_EQ(offer.RowTrimmed(25), "Hit any key to return to system");
+    EXPECT_EQ(keys.Snapshot(1).RowText(5), before.RowText(5));
+    EXPECT_EQ(TheScreen().RowText(5), before.RowText(5));
+    EXPECT_EQ(ReadFileText("DRIVEB/PURSFILE"), FormatDataFile(Model));
+    EXPECT_EQ(ReadFileText("PURSFILE"), FormatDataFile(Model));
+    EXPECT_TRUE(PairTwoSelected());
+    InstallDisplay(&state.keys);
+}
+
+TEST_F(SaveDataFileTest, AnyOtherKeyAtTheOfferEndsTheProgramAsBefore) {
+    DiskSetup = 2;
+    state.keys.Type("D").Type("\r");
+    EXPECT_THROW(SaveDataFile(), AnsweredFatalError);
+    EXPECT_EQ(state.keys.KeysLeft(), 0u);
+    EXPECT_EQ(ReadFileText("PURSFILE"), FormatDataFile(Model));  // the main file was saved
 }
 
 TEST_F(SaveDataFileTest, ADriveMayBeALinkToADirectory) {
@@ -312,6 +357,7 @@ TEST_F(SaveDataFileTest, TheFileKeepsItsPermissions) {
 // process of root may write anywhere, so the child gives up root first; a plain user
 // makes the directory read-only instead.
 void SaveInChild(bool read_only_directory, rlim_t file_size_limit) {
+    InstallSavePrompts(nullptr);  // no one to offer the save again to: the fault itself counts
     if (read_only_directory) {
         if (geteuid() == 0) {
             if (setgid(65534) != 0 || setuid(65534) != 0) _exit(97);

@@ -103,7 +103,7 @@ int PaymentsPerYear(Frequency frequency);
 // Budget weeks per period: W 1, M 4, Q 12, S 24, A 48; I and none 0.
 int WeeksPerPeriod(Frequency frequency);
 
-// An item in use: slot 1..ItemCount, a code that is not "-----" and a frequency letter.
+// An item in use: slot 1..ItemCount with a code that is neither empty nor "-----".
 bool SlotInUse(int slot);
 // The slot of the closing item MISC (ItemCount, when its code is a closing code), else 0.
 int MiscSlot();
@@ -122,7 +122,9 @@ Cents TargetOf(int slot);    // envelope - arrears
 Cents LoanBalanceOf(int slot);
 
 // The exact loan balances pursly works from; the register's start-up comparison fills them, a
-// payment keeps them. Index = slot.
+// payment keeps them. Index = slot. They belong with the model: an action abandoned and the
+// model loaded again puts them back too (a stale figure that no longer rounds to the file's
+// single is not used).
 inline std::array<std::optional<Cents>, 39> ExactLoanBalance{};
 
 // What this week's deposit gives the envelope: the weekly amount, and in the last week of a

@@ -483,6 +483,23 @@ TEST_F(EnvelopesTest, StatementBalanceBecomesTheCheckingBalance) {
     EXPECT_EQ(RecordStatement(-2500).refusal, Refusal::None);  // an overdrawn account is a fact
 }
 
+TEST_F(EnvelopesTest, TotalsOfTheEnvelopeSheet) {
+    Cents pursprep_arrears = 0;
+    for (int i = 1; i <= kMisc; ++i) pursprep_arrears += ToCents(ItemAmounts[i][6]);
+    DepositRequest request;
+    request.income[1] = 64000;
+    const BudgetDay day = Day(2026, 1, 12);
+    ASSERT_EQ(Deposit(request, day).refusal, Refusal::None);
+    const Totals totals = ComputeTotals(day);
+    EXPECT_EQ(totals.weekly, 62023);
+    EXPECT_EQ(totals.envelopes, 64000);
+    EXPECT_EQ(totals.checking, 364000);
+    EXPECT_EQ(totals.unassigned, 300000);
+    EXPECT_EQ(totals.due_this_week, 6599 + 12000 + 2500);  // PHONE, FOOD, MISC
+    EXPECT_EQ(totals.arrears, pursprep_arrears + 1974);    // MISC is 19.74 ahead
+    EXPECT_EQ(totals.targets, totals.envelopes - totals.arrears);
+}
+
 TEST_F(EnvelopesTest, WeeklySharesOfTheBarChartAddUpToAThousand) {
     const std::vector<WeeklyShare> shares = WeeklyShares();
     ASSERT_EQ(shares.size(), 9u);

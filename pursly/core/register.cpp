@@ -347,7 +347,6 @@ Entry CheckingEntry(const CheckingResult& result, const BudgetDay& day, int numb
 }
 
 void AppendEntry(const std::string& path, const Entry& entry) {
-    const std::string text = FormatEntry(entry);
     struct stat before {};
     const bool existed = ::stat(path.c_str(), &before) == 0;
     const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
@@ -356,18 +355,36 @@ void AppendEntry(const std::string& path, const Entry& entry) {
         ::close(fd);
         throw FatalError(FileErrorMessage(error));
     };
-    // An entry after a line cut short would be read as part of it: a damaged end must be set
-    // aside first (SetDamagedTailAside), never written over.
+    Entry written = entry;
     if (existed && before.st_size > 0) {
-        char last[2] = {0, 0};
-        const off_t from = before.st_size >= 2 ? before.st_size - 2 : 0;
-        const ssize_t got = ::pread(fd, last, before.st_size >= 2 ? 2 : 1, from);
-        if (got < 1) fail(errno);
-        if (got != 2 || last[0] != '\n' || last[1] != '\n') {
+        // The end of the register: enough for its last entry's header.
+        const off_t from = before.st_size > 65536 ? before.st_size - 65536 : 0;
+        std::string tail(static_cast<size_t>(before.st_size - from), '\0');
+        if (::pread(fd, tail.data(), tail.size(), from) != static_cast<ssize_t>(tail.size()))
+            fail(errno == 0 ? EIO : errno);
+        // An entry after a line cut short would be read as part of it: a damaged end must be
+        // set aside first (SetDamagedTailAside), never written over.
+        if (tail.size() < 2 || tail.compare(tail.size() - 2, 2, "\n\n") != 0) {
             ::close(fd);
             throw FatalError("Register damaged");
         }
+        // The tools check each balance in the order of the dates: an entry dated before the
+        // register's last one (a date typed wrong at start-up) takes the last one's date and
+        // keeps its own in the description.
+        std::string last_date;
+        for (size_t at = tail.rfind(kTagStart); at != std::string::npos && last_date.empty();
+             at = at == 0 ? std::string::npos : tail.rfind(kTagStart, at - 1)) {
+            const size_t line = tail.rfind('\n', at);
+            const size_t start = line == std::string::npos ? 0 : line + 1;
+            if (start + 10 <= tail.size() && IsDate(std::string_view(tail).substr(start, 10)))
+                last_date = tail.substr(start, 10);
+        }
+        if (!last_date.empty() && written.date < last_date) {
+            written.description += " (for " + written.date + ")";
+            written.date = last_date;
+        }
     }
+    const std::string text = FormatEntry(written);
     for (size_t done = 0; done < text.size();) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0) {

@@ -2,7 +2,7 @@
 // move and adjustment, one transaction each, in a plain-text journal that hledger and ledger
 // read as it is. An entry looks like this:
 //
-//   2026-12-21 Deposit  ; pursly: 12 deposit
+//   2026-12-21 Deposit  ; pursly: 12 deposit 4
 //       income:JOB                  -500.00
 //       assets:checking              500.00 = 1234.56
 //       (budget:RENT)                125.00 = 250.00  ; arrears: 0.00
@@ -14,7 +14,7 @@
 // expenses:CODE (with :interest and :escrow for a loan's parts); equity:opening and
 // equity:adjustment balance the opening and adjustment entries. Every posting to checking, an
 // envelope or a savings account asserts the balance it left ("= 250.00"); an envelope posting
-// carries its arrears, a loan's principal posting the loan's exact balance ("loan: 1234.56").
+// carries its arrears and, for a loan, the loan's exact balance ("loan: 1234.56").
 // The header's "pursly: N KIND P" numbers the entry, names its kind and counts its postings, so a
 // killed append shows as an entry cut short.
 #pragma once
@@ -76,7 +76,9 @@ Entry CheckingEntry(const CheckingResult& result, const BudgetDay& day, int numb
 // Appends the entry's text to the register at path (created when missing) and forces it to the
 // disk before returning; FatalError with the file error's message when it cannot, and
 // FatalError("Register damaged") when the register does not end with a whole entry (a damaged
-// end is set aside first, never written over).
+// end is set aside first, never written over). An entry dated before the register's last entry
+// is written with that entry's date and its own in the description ("Deposit (for 2026-01-05)"),
+// since the tools check the balances in the order of the dates.
 void AppendEntry(const std::string& path, const Entry& entry);
 
 // The register read back.

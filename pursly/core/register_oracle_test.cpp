@@ -146,6 +146,11 @@ class RegisterOracleTest : public ::testing::Test {
             if (week % 13 == 7) move(MoveToSavings(0, 1, 2500));
             if (week % 13 == 9) move(MoveFromSavings(0, 3, 1999));
             if (week % 13 == 11) move(MoveBetweenEnvelopes(ItemCount, 0, 1000));
+            if (week == 20) {  // a date typed wrong: a week back
+                const BudgetDay back =
+                    MakeBudgetDay(day.year, day.month, day.day > 7 ? day.day - 7 : 1);
+                Append(MoveEntry(MoveBetweenEnvelopes(ItemCount, 4, 100), back, Next()));
+            }
             if (week == 30) {
                 const CheckingResult c = RecordStatement(CheckingCents() - 321);
                 ASSERT_EQ(c.refusal, Refusal::None);
@@ -178,6 +183,19 @@ TEST_F(RegisterOracleTest, HledgerAndLedgerReadTheRegisterAsThePursfileHasIt) {
     if (!hledger && !ledger)
         GTEST_SKIP() << "neither hledger nor ledger is installed (scripts/install-deps.sh --tests)";
     WriteAYear();
+    // Then pursprep: a new checking balance, an item deleted (its envelope to MISC), a loan
+    // balance typed again; pursly's next start records them.
+    ExactLoanBalance = {};
+    CheckingBalance = ToStored(CheckingCents() + 4321);
+    ItemAmounts[ItemCount][3] = ToStored(EnvelopeOf(ItemCount) + EnvelopeOf(8));
+    ItemAmounts[8][3] = 0;
+    ItemCode[8] = PlaceholderCode;
+    ItemAmounts[1][5] = 140000.00f;
+    const Comparison adjustment =
+        CompareWithModel(ReadRegister(RegisterFileName), MakeBudgetDay(2027, 1, 4));
+    ASSERT_TRUE(adjustment.entry);
+    ApplyComparison(adjustment);
+    Append(*adjustment.entry);
     ASSERT_EQ(ReadRegister(RegisterFileName).state, RegisterState::Sound);
     EXPECT_EQ(ModelBalances().accounts.at(CheckingAccount), CheckingCents());
     EXPECT_EQ(EnvelopesTotal() + UnassignedMoney(), CheckingCents());

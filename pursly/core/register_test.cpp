@@ -88,6 +88,17 @@ TEST_F(RegisterTest, EntriesReadBackAsWrittenAndAgreeWithTheModel) {
     EXPECT_FALSE(again.entry);
 }
 
+TEST_F(RegisterTest, AnEntryDatedBeforeTheLastOneTakesItsDate) {
+    RunAWeek();
+    const BudgetDay earlier = MakeBudgetDay(2025, 12, 29);
+    const Entry moved = MoveEntry(MoveBetweenEnvelopes(kMisc, kPhone, 100), earlier, Next());
+    Append(moved);
+    const Entry read = ReadRegister(RegisterFileName).entries.back();
+    EXPECT_EQ(read.date, "2026-01-12");
+    EXPECT_EQ(read.description, moved.description + " (for 2025-12-29)");
+    EXPECT_EQ(read.postings, moved.postings);
+}
+
 TEST_F(RegisterTest, APaymentEntryAsTheToolsSeeIt) {
     ItemAmounts[kMortg][3] = 1200.00f;
     const PaymentResult p = Pay({kMortg, 120000, "chk 101; late", true}, kDay);

@@ -64,10 +64,12 @@ class SharedDirectory(tmuxterm.DataDirTest):
         self.enter_date()
         pid = self.program_pid()
         self.choose(LOAD_PURSLY)
-        self.term.wait_for("Press any key to return to the system.")
+        self.term.wait_for("Please enter the date (MM-DD-YY)")
         self.assertEqual(self.program_pid("pursly"), pid)  # exec keeps the process id
         self.assert_refused_by(pid)
-        self.term.type("x")
+        # This directory holds no budget yet: pursly says so and ends on N.
+        self.term.key("Enter")
+        self.answer("Load PURSPREP now? (Y/N)", "N", enter=False)
         self.assertEqual(self.wait_exit(), 0)
         self.assertEqual(self.second("pursconf", "--defaults").returncode, 0)
 
