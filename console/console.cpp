@@ -171,6 +171,10 @@ std::string NextKey() {
     return CurrentDisplay().NextKey();
 }
 
+void ShowNow() {
+    if (HasDisplay()) CurrentDisplay().Show(TheScreen());
+}
+
 void SaveScreen() {
     S().spare = S().cells;
 }

@@ -53,6 +53,9 @@ std::string AskLine(std::string_view prompt = "", bool line_end = false);
 std::string PollKey();
 // Shows the screen and blocks until a key arrives.
 std::string NextKey();
+// Draws the screen on the terminal at once instead of at the next key wait: for a message
+// that must be read before an operation that may take a while (a save, a reload) begins.
+void ShowNow();
 void SaveScreen();
 void RestoreScreen();
 void ReadColourScheme();

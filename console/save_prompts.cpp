@@ -21,6 +21,7 @@ class PromptRowSavePrompts : public SavePrompts {
     }
     void Tell(std::string_view message) override { ShowSaveMessage(message); }
     void ClearMessage() override { ClearSaveMessage(); }
+    void BeforeWriting() override { ShowNow(); }
     void Finish() override { SetColourPair(2); }
     bool OfferRetry(std::string_view message) override {
         const Screen before = TheScreen();

@@ -45,6 +45,7 @@ void ReloadAfterAbort() {
     SetColourPair(3);
     MoveCursor(PromptRow, 1);
     PrintText("Loading last-saved data");
+    ShowNow();  // on the terminal before the file is read, not after
     LoadDataFile();
 }
 

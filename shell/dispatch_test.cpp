@@ -164,6 +164,24 @@ TEST_F(DispatchTest, ReloadAfterAbortReloadsOnlyWhenNothingWasSaved) {
     EXPECT_EQ(PairOf(s.At(24, 1)), 3);
 }
 
+// The message is on the terminal while the file is read, not only at the next key wait.
+TEST_F(DispatchTest, TheReloadMessageIsShownBeforeTheFileIsRead) {
+    struct Recorder : ScriptedKeys {
+        void Show(const Screen& screen) override {
+            ScriptedKeys::Show(screen);
+            shown.push_back(screen.RowTrimmed(24) + (ItemCode[1] == "WORK" ? " (not read yet)" : ""));
+        }
+        std::vector<std::string> shown;
+    } recorder;
+    InstallDisplay(&recorder);
+    ItemCode[1] = "WORK";
+    AbortToMenu = 1;
+    ReloadAfterAbort();
+    EXPECT_THAT(recorder.shown, ::testing::ElementsAre("Loading last-saved data (not read yet)"));
+    EXPECT_EQ(Model, stored);
+    InstallDisplay(&state.keys);
+}
+
 // Display Budget, then Z at the week question and the given answer to "Save data? (Y/N)".
 TEST_F(DispatchTest, AbandonedActionReloadsTheFileOnlyAfterNo) {
     for (const char* answer : {"N", "Y"}) {

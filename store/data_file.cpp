@@ -140,9 +140,14 @@ void WriteToDrive(const std::string& drive, const std::string& text) {
     WriteFileSafely(drive + "/" + DataFileName, text);
 }
 
+void BeforeWriting() {
+    if (installed_prompts != nullptr) installed_prompts->BeforeWriting();
+}
+
 void WriteFloppyBackup(const char* prompt, const std::string& drive, const std::string& text) {
     AskForDisk(prompt);
     ShowSaveMessage("Now Saving Backup Data");
+    BeforeWriting();
     WriteToDrive(drive, text);
 }
 
@@ -201,6 +206,7 @@ bool UserCanMend(const FatalError& error) {
 }
 
 void SaveOnce() {
+    BeforeWriting();
     std::string text = FormatDataFile(Model);
     if (DiskSetup == 4) {
         SaveFileAndBackupCopy(text);

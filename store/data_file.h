@@ -28,6 +28,9 @@ class SavePrompts {
     virtual void Tell(std::string_view message) = 0;
     // Blanks the save's message row.
     virtual void ClearMessage() = 0;
+    // The disk is about to be written: what the screen says now ("Now Saving Data.", "Now
+    // Saving Backup Data") reaches the user before the write begins.
+    virtual void BeforeWriting() = 0;
     // The save is complete: pair 2 is selected again.
     virtual void Finish() = 0;
     // The save stopped on a fault the user can mend (a full disk, a write-protected or an

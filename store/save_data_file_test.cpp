@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/save_prompts.h"
 #include "base/program_exit.h"
 #include "store/data_file.h"
 #include "store/populated_model.h"
@@ -74,7 +75,7 @@ TEST_F(SaveDataFileTest, DiskSetupFourKeepsAnIdenticalCopyBesideTheFile) {
     EXPECT_EQ(ReadFileText("PURSFILE"), FormatDataFile(Model));
     EXPECT_EQ(ReadFileText("PURSFILE.BAK"), ReadFileText("PURSFILE"));
     EXPECT_THAT(FilesIn("."), ::testing::ElementsAre("PURSFILE", "PURSFILE.BAK"));
-    EXPECT_EQ(state.keys.ShowCount(), 0) << "no prompt, no key wait";
+    EXPECT_EQ(state.keys.ShowCount(), 1) << "shown once before the write: no prompt, no key wait";
     EXPECT_TRUE(PairTwoSelected());
 }
 
@@ -196,6 +197,34 @@ TEST_F(SaveDataFileTest, AMissingDriveIsDiskNotReadyAfterTheFileIsSaved) {
         EXPECT_EQ(ReadFileText("PURSFILE"), FormatDataFile(Model));
         EXPECT_THAT(FilesIn("."), ::testing::ElementsAre("DRIVEA", "PURSFILE"));
     }
+}
+
+// Notes, at every screen sent to the terminal, its row 24 and whether the files were there yet.
+class ShowRecorder : public ScriptedKeys {
+  public:
+    void Show(const Screen& screen) override {
+        ScriptedKeys::Show(screen);
+        shown.push_back(screen.RowTrimmed(PromptRow) + (fs::exists("PURSFILE") ? " +main" : "") +
+                        (fs::exists("DRIVEB/PURSFILE") ? " +backup" : ""));
+    }
+    std::vector<std::string> shown;
+};
+
+// The save's messages are on the terminal before the disk is touched, not at the next key wait.
+TEST_F(SaveDataFileTest, EachMessageOfTheSaveIsShownBeforeItsWrite) {
+    ShowRecorder keys;
+    InstallDisplay(&keys);
+    fs::create_directory("DRIVEB");
+    DiskSetup = 2;
+    ShowSaveMessage("Now Saving Data.");
+    keys.Type("D");
+    SaveDataFile();
+    EXPECT_THAT(keys.shown, ::testing::ElementsAre(
+                                "Now Saving Data.",
+                                "Place back-up disk in Drive B, then press SHIFT D. +main",
+                                "Now Saving Backup Data +main"));
+    EXPECT_TRUE(fs::exists("DRIVEB/PURSFILE"));
+    InstallDisplay(&state.keys);
 }
 
 // A user who puts the disk in when asked to: the drive appears at the R.
