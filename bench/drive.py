@@ -229,8 +229,11 @@ def pursly_run(pursly, cwd, idle):
         os.write(t.master, b"\r")
         # A fresh directory has no register: its check says so, then the opening is saved.
         r["date"] = [t.wait_text(b"To continue, press any key.", mark) - sent]
+        # The opening entry is saved before the screen is sent: on a busy disk that can take
+        # longer than a quiet spell, so the menu is waited for, not the first byte.
+        t.settle()
         mark = len(t.output)
-        t.key(b" ")
+        os.write(t.master, b" ")
         t.back_at_menu(mark)
         keys(t, r, "move", b"2828282")   # ends on Pay a bill
         if idle:
