@@ -24,8 +24,7 @@ std::string UsageError(std::string_view program, std::string_view problem) {
 }
 
 std::optional<int> AnswerCommandLine(int argc, char** argv, std::string_view program,
-                                     std::string_view help, std::ostream& out,
-                                     std::ostream& err) {
+                                     std::string_view help, std::ostream& out, std::ostream& err) {
     static const option kOptions[] = {{"help", no_argument, nullptr, 'h'},
                                       {"version", no_argument, nullptr, 'V'},
                                       {nullptr, 0, nullptr, 0}};

@@ -24,8 +24,8 @@ Answer Ask(std::vector<std::string> arguments) {
     argv.push_back(nullptr);
     std::ostringstream out, err;
     Answer answer;
-    answer.status = AnswerCommandLine(static_cast<int>(arguments.size()), argv.data(),
-                                      "pursprep", "Usage: pursprep\n", out, err);
+    answer.status = AnswerCommandLine(static_cast<int>(arguments.size()), argv.data(), "pursprep",
+                                      "Usage: pursprep\n", out, err);
     answer.out = out.str();
     answer.err = err.str();
     return answer;
@@ -39,8 +39,8 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
     const Case cases[] = {
         {{"--help"}, "Usage: pursprep"},
         {{"--version"}, "pursprep " PURS_VERSION},
-        {{"--vers"}, "pursprep " PURS_VERSION},  // getopt's unique abbreviation
-        {{"--help", "--bogus"}, "Usage: pursprep"},      // answered before the rest is read
+        {{"--vers"}, "pursprep " PURS_VERSION},      // getopt's unique abbreviation
+        {{"--help", "--bogus"}, "Usage: pursprep"},  // answered before the rest is read
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0]);

@@ -233,7 +233,8 @@ std::string ReadWholeFile(const char* name) {
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         bool directory = S_ISDIR(st.st_mode);
         close(fd);
-        throw FatalError(directory ? "File not found" : std::string(name) + " is not a regular file");
+        throw FatalError(directory ? "File not found"
+                                   : std::string(name) + " is not a regular file");
     }
     std::string text;
     char buffer[65536];

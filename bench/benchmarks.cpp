@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@
 #include "fuzz/responder.h"
 #include "items/budget_sheet.h"
 #include "platform/test_machine.h"
+#include "pursly/core/core_test_budget.h"
+#include "pursly/core/envelopes.h"
+#include "pursly/core/register.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
 #include "testing/test_support.h"
@@ -91,7 +95,7 @@ BENCHMARK(BM_CreationRun38)->Unit(benchmark::kMicrosecond);
 void BM_LoadDataFile(benchmark::State& state) {
     TempDataDir dir;
     purs::testing_support::WriteFileText("PURSFILE",
-                                         purs::harness::DataFileText(purs::harness::FullModel()));
+                                         purs::FormatDataFile(purs::harness::FullModel()));
     for (auto _ : state) {
         purs::LoadDataFile();
         benchmark::ClobberMemory();
@@ -103,7 +107,7 @@ BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMicrosecond);
 void BM_FloorReadAndSplit(benchmark::State& state) {
     TempDataDir dir;
     purs::testing_support::WriteFileText("PURSFILE",
-                                         purs::harness::DataFileText(purs::harness::FullModel()));
+                                         purs::FormatDataFile(purs::harness::FullModel()));
     std::vector<std::string_view> items;
     items.reserve(2000);
     for (auto _ : state) {
@@ -134,7 +138,7 @@ BENCHMARK(BM_SaveDataFileWithBackup)->Unit(benchmark::kMicrosecond)->UseRealTime
 // The floor of saving: the same bytes, file and backup, each written, fsynced and renamed.
 void BM_FloorWriteFsyncRenameTwice(benchmark::State& state) {
     TempDataDir dir;
-    std::string text = purs::harness::DataFileText(purs::harness::FullModel());
+    std::string text = purs::FormatDataFile(purs::harness::FullModel());
     for (auto _ : state) {
         WriteFsyncRename("PURSFILE", text);
         WriteFsyncRename("PURSFILE.BAK", text);
@@ -145,7 +149,7 @@ BENCHMARK(BM_FloorWriteFsyncRenameTwice)->Unit(benchmark::kMicrosecond)->UseReal
 // The same with the directory synced after each rename.
 void BM_FloorWriteFsyncRenameSyncDirTwice(benchmark::State& state) {
     TempDataDir dir;
-    std::string text = purs::harness::DataFileText(purs::harness::FullModel());
+    std::string text = purs::FormatDataFile(purs::harness::FullModel());
     for (auto _ : state) {
         WriteFsyncRenameSyncDir("PURSFILE", text);
         WriteFsyncRenameSyncDir("PURSFILE.BAK", text);
@@ -169,6 +173,59 @@ void BM_FormatMasked(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 30);
 }
 BENCHMARK(BM_FormatMasked);
+
+// pursly's year: 52 weekly deposits of the estimated income, and every bill paid in the week
+// it falls due, each with its register entry made, on a budget of every frequency and two
+// loans. The model only: no screen and no file.
+void BM_PurslyYearOfWeeks(benchmark::State& state) {
+    ProgramState program;
+    purs::testing_support::MakeFixtureBudget(1, 1);
+    const purs::BudgetModel fresh = purs::Model;
+    std::vector<purs::pursly::BudgetDay> days;
+    for (int week = 0; week < 52; ++week) {
+        std::tm date{};
+        date.tm_year = 127;  // 2027
+        date.tm_mday = 1 + 7 * week;
+        date.tm_hour = 12;
+        std::mktime(&date);
+        days.push_back(
+            purs::pursly::MakeBudgetDay(date.tm_year + 1900, date.tm_mon + 1, date.tm_mday));
+    }
+    size_t journal = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        purs::Model = fresh;
+        purs::pursly::ExactLoanBalance = {};
+        journal = 0;
+        int number = 1;
+        state.ResumeTiming();
+        for (const auto& day : days) {
+            purs::pursly::DepositRequest deposit;
+            for (int s = 1; s <= purs::MaxIncome; ++s)
+                if (purs::pursly::IncomeInUse(s))
+                    deposit.income[static_cast<size_t>(s)] =
+                        purs::pursly::ToCents(purs::IncomeAmounts[static_cast<size_t>(s)][3]);
+            deposit.confirm_second = true;
+            const auto deposited = purs::pursly::Deposit(deposit, day);
+            journal +=
+                purs::pursly::FormatEntry(purs::pursly::DepositEntry(deposited, day, number++))
+                    .size();
+            for (const int slot : purs::pursly::BillsDueThisWeek(day)) {
+                purs::pursly::PaymentRequest payment;
+                payment.slot = slot;
+                payment.amount = purs::pursly::PaymentOf(slot);
+                payment.confirm_beyond = true;
+                const auto paid = purs::pursly::Pay(payment, day);
+                journal +=
+                    purs::pursly::FormatEntry(purs::pursly::PaymentEntry(paid, "", day, number++))
+                        .size();
+            }
+        }
+        benchmark::DoNotOptimize(journal);
+    }
+    state.counters["journal_bytes"] = static_cast<double>(journal);
+}
+BENCHMARK(BM_PurslyYearOfWeeks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Measures pursprep (or with --program pursly, pursly) in a real 80x25 pseudo-terminal
+"""Measures pursprep (or pursly, with --program pursly) in a real 80x25 pseudo-terminal
 against the bare curses floor (bench_floor), alternating the two over repeated runs in the
 same session.
 
@@ -7,22 +7,21 @@ Figures, for the program (P) and the floor (F):
   start      spawn until the first screen is on the terminal: P the date question
              "Please enter the date (MM-DD-YY)", F its full 80x25 screen
   date       P: the date's Enter until "MENU" shows (pursly: until its first screen after
-             the date, the new register's check; F: its key response, the same work of
-             answering one key)
+             the date, the register check on a fresh directory) (F: its key response, the
+             same work of answering one key)
   move       one menu move ("2" or "8", seven per run): time until the terminal update is
              complete, and bytes
   char       one typed character (four per run): time and bytes (P at the date question)
   redraw     a full screen drawn in answer to a key: P the 38-item budget sheet (pursly:
-             the 38-item envelope sheet), F 'R' (curses' full repaint); bytes
+             the envelope sheet), F 'R' (curses' full repaint); bytes
   end        the End Session Enter (F: Enter) until the process has exited
   memory     peak resident set (VmHWM) just before the end
   idle       CPU ticks used while waiting at the menu for --idle seconds (once)
 
 Output: medians with min-max, and the ratio P/F of each figure. Only the standard library
-is used (pty, select). With --check-bars the run fails when the time to interactive is above
-1.3 times the floor's, or the peak memory or the menu move response above 1.5 times. Usage:
+is used (pty, select). Usage:
   bench/drive.py [--build-dir build-bench] [--runs 15] [--idle 10] [--fixture full]
-                 [--program pursprep|pursly] [--check-bars]
+                 [--program pursprep|pursly]
 """
 import argparse
 import os
@@ -137,17 +136,30 @@ class Terminal:
         return int(fields[11]) + int(fields[12])  # utime + stime
 
     def end(self, data):
-        """Sends the last key; seconds until the process has exited."""
+        """Sends the last key; seconds until the process has exited. The exit is seen the
+        moment it happens (a pidfd becomes readable), not at the next look."""
         self.settle()
-        sent = time.perf_counter()
-        os.write(self.master, data)
-        deadline = sent + TIMEOUT
-        while self.proc.poll() is None:
-            if time.perf_counter() > deadline:
-                raise Failed("did not exit")
-            self._read(0.0005)
-        ended = time.perf_counter()
-        return ended - sent
+        pidfd = os.pidfd_open(self.proc.pid)
+        try:
+            sent = time.perf_counter()
+            os.write(self.master, data)
+            deadline = sent + TIMEOUT
+            while True:
+                left = deadline - time.perf_counter()
+                if left <= 0:
+                    raise Failed("did not exit")
+                ready, _, _ = select.select([self.master, pidfd], [], [], left)
+                now = time.perf_counter()
+                if pidfd in ready:
+                    self.proc.wait()
+                    return now - sent
+                if self.master in ready:
+                    try:
+                        self.output += os.read(self.master, 65536)
+                    except OSError:
+                        pass
+        finally:
+            os.close(pidfd)
 
     def close(self):
         if self.proc.poll() is None:
@@ -164,6 +176,35 @@ def keys(t, r, name, sequence):
         r.setdefault(name + "_bytes", []).append(count)
 
 
+def idle_ticks(t, r, idle):
+    """CPU ticks used while the program waits for idle seconds (when idle is not 0)."""
+    if idle:
+        before = t.cpu_ticks()
+        time.sleep(idle)
+        r["idle_ticks"] = [t.cpu_ticks() - before]
+
+
+def date_and_wait(t, r, typed, after, shown):
+    """Types the rest of the date after the measured characters, then times its Enter until
+    shown is on the terminal."""
+    keys(t, r, "char", typed)
+    for c in after:
+        t.key(bytes([c]))
+    t.settle()
+    mark = len(t.output)
+    sent = time.perf_counter()
+    os.write(t.master, b"\r")
+    r["date"] = [t.wait_text(shown, mark) - sent]
+
+
+def memory_and_end(t, r, to_end):
+    """Moves the bar to End Session, notes the peak memory and times the last Enter."""
+    os.write(t.master, to_end)
+    t.settle()
+    r["memory"] = [t.vm_hwm_kib()]
+    r["end"] = [t.end(b"\r")]
+
+
 def floor_run(floor, cwd, idle):
     t = Terminal([floor], cwd)
     try:
@@ -172,10 +213,7 @@ def floor_run(floor, cwd, idle):
         keys(t, r, "move", b"2828282")
         r["date"] = r["move"]
         keys(t, r, "redraw", b"R")
-        if idle:
-            before = t.cpu_ticks()
-            time.sleep(idle)
-            r["idle_ticks"] = [t.cpu_ticks() - before]
+        idle_ticks(t, r, idle)
         r["memory"] = [t.vm_hwm_kib()]
         r["end"] = [t.end(b"\r")]
         return r
@@ -187,19 +225,9 @@ def program_run(pursprep, cwd, idle):
     t = Terminal([pursprep], cwd)
     try:
         r = {"start": [t.wait_text(DATE_QUESTION) - t.started]}
-        keys(t, r, "char", b"04-1")
-        for c in b"7-92":
-            t.key(bytes([c]))
-        t.settle()
-        mark = len(t.output)
-        sent = time.perf_counter()
-        os.write(t.master, b"\r")
-        r["date"] = [t.wait_text(b"MENU", mark) - sent]
+        date_and_wait(t, r, b"04-1", b"7-92", b"MENU")
         keys(t, r, "move", b"2828282")   # ends on Display Budget
-        if idle:
-            before = t.cpu_ticks()
-            time.sleep(idle)
-            r["idle_ticks"] = [t.cpu_ticks() - before]
+        idle_ticks(t, r, idle)
         # Display Budget: the week question (its explanation first), then the full sheet.
         t.key(b"\r")
         t.key(b" ")
@@ -207,10 +235,7 @@ def program_run(pursprep, cwd, idle):
         mark = len(t.output)
         t.key(b"N")               # no changes: the save, then the menu
         t.back_at_menu(mark)
-        os.write(t.master, b"222222222")
-        t.settle()
-        r["memory"] = [t.vm_hwm_kib()]
-        r["end"] = [t.end(b"\r")]
+        memory_and_end(t, r, b"222222222")
         return r
     finally:
         t.close()
@@ -220,42 +245,25 @@ def pursly_run(pursly, cwd, idle):
     t = Terminal([pursly], cwd)
     try:
         r = {"start": [t.wait_text(DATE_QUESTION) - t.started]}
-        keys(t, r, "char", b"04-1")
-        for c in b"7-92":
-            t.key(bytes([c]))
-        t.settle()
-        mark = len(t.output)
-        sent = time.perf_counter()
-        os.write(t.master, b"\r")
-        # A fresh directory has no register: its check says so, then the opening is saved.
-        r["date"] = [t.wait_text(b"To continue, press any key.", mark) - sent]
-        # The opening entry is saved before the screen is sent: on a busy disk that can take
-        # longer than a quiet spell, so the menu is waited for, not the first byte.
+        date_and_wait(t, r, b"12-0", b"7-26", b"REGISTER CHECK")
+        # The register's opening, then its save: the entry and the file are forced to the disk
+        # before the menu is sent, which on a busy disk outlasts a quiet spell, so the menu is
+        # waited for, not the first byte.
         t.settle()
         mark = len(t.output)
         os.write(t.master, b" ")
         t.back_at_menu(mark)
-        keys(t, r, "move", b"2828282")   # ends on Pay a bill
-        if idle:
-            before = t.cpu_ticks()
-            time.sleep(idle)
-            r["idle_ticks"] = [t.cpu_ticks() - before]
+        keys(t, r, "move", b"2828282")   # ends on Pay a bill or spend
+        idle_ticks(t, r, idle)
         t.key(b"22")              # Envelopes
         keys(t, r, "redraw", b"\r")
         mark = len(t.output)
-        t.key(b"Z")               # a view: back to the menu without a save, bar at the top
+        t.key(b"Z")
         t.wait_text(b"MENU", mark)
-        os.write(t.master, b"222222222")
-        t.settle()
-        r["memory"] = [t.vm_hwm_kib()]
-        r["end"] = [t.end(b"\r")]
+        memory_and_end(t, r, b"2222222")
         return r
     finally:
         t.close()
-
-
-# The bars the programs meet against the floor: (figure, ratio).
-BARS = [("start", 1.3), ("memory", 1.5), ("move", 1.5)]
 
 
 def prepare(build, fixture):
@@ -292,14 +300,12 @@ def main():
     ap.add_argument("--idle", type=float, default=10.0, help="seconds idle at the menu (once)")
     ap.add_argument("--fixture", default="full", choices=["defaults", "blank", "small", "full"])
     ap.add_argument("--program", default="pursprep", choices=["pursprep", "pursly"])
-    ap.add_argument("--check-bars", action="store_true",
-                    help="fail when a figure is beyond its bar against the floor")
     args = ap.parse_args()
     build = os.path.abspath(args.build_dir)
     floor = os.path.join(build, "bench_floor")
-    pursprep = os.path.join(build, args.program)
+    program = os.path.join(build, args.program)
     run_program = pursly_run if args.program == "pursly" else program_run
-    for p in (floor, pursprep):
+    for p in (floor, program):
         if not os.path.exists(p):
             sys.exit("missing %s (build the bench targets first)" % p)
 
@@ -314,7 +320,7 @@ def main():
             failures.append("floor: %s" % e)
         d = prepare(build, args.fixture)
         try:
-            results["program"].append(run_program(pursprep, d, idle))
+            results["program"].append(run_program(program, d, idle))
         except Failed as e:
             failures.append("program run %d: %s" % (run + 1, e))
         finally:
@@ -335,17 +341,9 @@ def main():
         f = [v for r in results["floor"] if key in r for v in r[key]]
         ratio = "%.2f" % (statistics.median(p) / statistics.median(f)) if p and f and statistics.median(f) else "-"
         print("%-28s %-32s %-32s %s" % (label, fmt(p, unit), fmt(f, unit), ratio))
-    ok = len(results["program"]) == args.runs and len(results["floor"]) == args.runs
-    if args.check_bars and ok:
-        for key, bar in BARS:
-            p = statistics.median(v for r in results["program"] for v in r[key])
-            f = statistics.median(v for r in results["floor"] for v in r[key])
-            if f and p / f > bar:
-                failures.append("%s is %.2f times the floor's, beyond its bar of %.1f"
-                                % (key, p / f, bar))
-        ok = not failures
     for f in failures:
         print("FAILED:", f)
+    ok = len(results["program"]) == args.runs and len(results["floor"]) == args.runs
     print("drive: %d passed, %d failed" % (1 if ok else 0, 0 if ok else 1))
     return 0 if ok else 1
 

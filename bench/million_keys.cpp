@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "base/program_exit.h"
+#include "console/console.h"
 #include "console/screen.h"
 #include "console/scripted_display.h"
 #include "fuzz/fixture.h"
@@ -121,17 +121,19 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(dir);
 
     std::vector<std::string> creation = purs::harness::CreationRunKeys(38, 3);
+    if (creation.empty()) {
+        std::printf("long use: 0 passed, 2 failed (no keys for the creation run)\n");
+        return 1;
+    }
     // Every choice starts by taking the bar to the top, since a finished action may leave
     // the next menu pre-selecting another entry.
     auto menu = [](int downs) {
         return Keys(std::string(9, '8') + std::string(downs, '2') + "\r");
     };
     std::vector<std::string> cycle;
-    if (!creation.empty()) {
-        Append(cycle, menu(0));  // Create Budget
-        Append(cycle, creation);
-        Append(cycle, Keys("N "));  // no changes; the next-step message
-    }
+    Append(cycle, menu(0));  // Create Budget
+    Append(cycle, creation);
+    Append(cycle, Keys("N "));  // no changes; the next-step message
     Append(cycle, menu(1));
     Append(cycle, Keys(" 2Y2266R150\rDN"));  // display, correct one payment, save
     Append(cycle, menu(1));
@@ -177,8 +179,8 @@ int main(int argc, char** argv) {
     std::filesystem::current_path("/", ec);
     std::filesystem::remove_all(dir, ec);
 
-    std::printf("keys given: %ld (cycle of %zu keys, creation run %s), ended: %s\n", keys.given(),
-                cycle.size(), creation.empty() ? "not yet possible" : "included", ending.c_str());
+    std::printf("keys given: %ld (cycle of %zu keys), ended: %s\n", keys.given(), cycle.size(),
+                ending.c_str());
     std::printf("saves seen: %ld (%ld cycles of 3 saves)\n", keys.saves,
                 keys.given() / static_cast<long>(cycle.size()));
     std::printf("cpu: %.2f s, %.2f us per key\n", cpu,

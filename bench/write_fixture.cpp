@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "console/console.h"
 #include "fuzz/fixture.h"
+#include "store/data_file.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -21,8 +23,9 @@ int main(int argc, char** argv) {
     std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "PURSFILE", std::ios::binary | std::ios::trunc)
-        << purs::harness::DataFileText(model);
+        << purs::FormatDataFile(model);
     if (!std::filesystem::exists(dir / "CLRVALUE"))
-        std::ofstream(dir / "CLRVALUE", std::ios::binary) << purs::harness::ColourSchemeText();
+        std::ofstream(dir / "CLRVALUE", std::ios::binary)
+            << purs::ColourSchemeText(purs::DefaultColourScheme);
     return 0;
 }

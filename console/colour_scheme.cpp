@@ -1,13 +1,13 @@
 // CLRVALUE, the colour scheme written by the set-up program: ten foregrounds, then ten
-// backgrounds, for pairs 1 to 10. Only read here; the colours are checked when a pair is
-// chosen, not when they are read.
+// backgrounds, for pairs 1 to 10. The colours are checked when a pair is chosen, not when
+// they are read.
 #include <iterator>
 #include <string>
 #include <utility>
 
-#include "console/console.h"
 #include "base/program_exit.h"
 #include "base/safe_write.h"
+#include "console/console.h"
 
 namespace purs {
 
@@ -56,6 +56,22 @@ void ReadColourScheme() {
     for (size_t n = 1; n <= 10; ++n) scheme[n].fg = numbers.Next();
     for (size_t n = 1; n <= 10; ++n) scheme[n].bg = numbers.Next();
     ColourPair = scheme;
+}
+
+std::string ColourSchemeText(const std::array<ColourPairEntry, 11>& scheme) {
+    std::string text;
+    for (int line = 0; line < 2; ++line) {
+        for (size_t n = 1; n <= 10; ++n) {
+            if (n > 1) text += ',';
+            text += std::to_string(line == 0 ? scheme[n].fg : scheme[n].bg);
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+void WriteColourScheme(const std::array<ColourPairEntry, 11>& scheme) {
+    WriteFileSafely(ColourSchemeFile, ColourSchemeText(scheme));
 }
 
 }  // namespace purs

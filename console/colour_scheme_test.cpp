@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "console/console.h"
 #include "base/program_exit.h"
+#include "console/console.h"
 #include "testing/test_support.h"
 
 namespace purs {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/display.h"
 #include "base/program_exit.h"
+#include "console/display.h"
 #include "console/screen.h"
 
 namespace purs {
@@ -112,6 +112,17 @@ void SetBackground(int bg) {
 
 void PrintText(std::string_view text) {
     PrintItem(text);
+}
+
+void PrintAt(int row, int col, int pair, std::string_view text) {
+    MoveCursor(row, col);
+    SetColourPair(pair);
+    PrintText(text);
+}
+
+void PrintAt(int row, int col, std::string_view text) {
+    MoveCursor(row, col);
+    PrintText(text);
 }
 
 void PrintLine(std::string_view text) {

@@ -26,10 +26,19 @@ extern std::array<ColourPairEntry, 11> ColourPair;
 // can be told from its colours), and its monochrome form. Index 0 is unused. Pair 1, the
 // highlights and the emphasised figure the screens call "the flashing figure", has a
 // blinking foreground (yellow, and bright white, plus 16) in both.
-inline constexpr std::array<ColourPairEntry, 11> DefaultColourScheme{{
-    {7, 0}, {30, 1}, {15, 1}, {11, 1}, {10, 1}, {13, 1}, {7, 0}, {7, 1}, {12, 1}, {14, 4}, {8, 0}}};
-inline constexpr std::array<ColourPairEntry, 11> MonochromeColourScheme{{
-    {7, 0}, {31, 0}, {7, 0}, {15, 0}, {7, 0}, {15, 0}, {7, 0}, {7, 0}, {15, 0}, {0, 7}, {8, 0}}};
+inline constexpr std::array<ColourPairEntry, 11> DefaultColourScheme{{{7, 0},
+                                                                      {30, 1},
+                                                                      {15, 1},
+                                                                      {11, 1},
+                                                                      {10, 1},
+                                                                      {13, 1},
+                                                                      {7, 0},
+                                                                      {7, 1},
+                                                                      {12, 1},
+                                                                      {14, 4},
+                                                                      {8, 0}}};
+inline constexpr std::array<ColourPairEntry, 11> MonochromeColourScheme{
+    {{7, 0}, {31, 0}, {7, 0}, {15, 0}, {7, 0}, {15, 0}, {7, 0}, {7, 0}, {15, 0}, {0, 7}, {8, 0}}};
 
 void MoveCursor(int row, int col);
 // Current colours become pair n; a pair holding a colour out of range stops the program
@@ -38,6 +47,10 @@ void SetColourPair(int n);
 void SetColours(int fg, int bg);
 void SetBackground(int bg);
 void PrintText(std::string_view text);
+// Moves to (row, col), selects pair n and prints the text by the print rules.
+void PrintAt(int row, int col, int pair, std::string_view text);
+// Moves to (row, col) and prints the text in the colours in force.
+void PrintAt(int row, int col, std::string_view text);
 void PrintLine(std::string_view text);
 void PrintNumber(long value);
 void PrintMasked(std::string_view mask, double value);
@@ -58,7 +71,14 @@ std::string NextKey();
 void ShowNow();
 void SaveScreen();
 void RestoreScreen();
+// CLRVALUE, the colour scheme file: ColourPair[1..10] from it.
 void ReadColourScheme();
+// CLRVALUE's text for a scheme: the foregrounds of pairs 1 to 10, then their backgrounds, one
+// line each, comma-separated, as ReadColourScheme reads it.
+std::string ColourSchemeText(const std::array<ColourPairEntry, 11>& scheme);
+// Writes CLRVALUE safely (the old file stays whole until the new one is on the disk);
+// FatalError with the classic message on failure.
+void WriteColourScheme(const std::array<ColourPairEntry, 11>& scheme);
 // Stops with "Illegal function call", as choosing the pair later would, when any of the ten
 // pairs holds a colour out of range: checked at start-up, before any work can be lost to it.
 void CheckColourScheme();
@@ -69,9 +89,9 @@ void CheckColourScheme();
 double NumberValue(std::string_view text);
 // Nearest integer, halves to the even one; held at -32768 and 32767 outside that range.
 std::int16_t RoundToInteger(double value);
-std::string FormatNumber(long value);                          // plain number form: " 7 "
+std::string FormatNumber(long value);                           // plain number form: " 7 "
 std::string FormatMasked(std::string_view mask, double value);  // "#####.##" and the like
-std::string FormatTextMask(std::string_view text);             // the 5-character text field
+std::string FormatTextMask(std::string_view text);              // the 5-character text field
 
 // Puts the console back to its start-up state: blank screen in 7 on 0, cursor at 1,1,
 // ColourPair = DefaultColourScheme.

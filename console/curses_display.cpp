@@ -20,12 +20,12 @@
 #include <exception>
 #include <string>
 
-#include "console/console.h"
-#include "console/glyph_fallback.h"
-#include "console/mono_look.h"
 #include "base/program_exit.h"
+#include "console/console.h"
 #include "console/cp437.h"
+#include "console/glyph_fallback.h"
 #include "console/key_map.h"
+#include "console/mono_look.h"
 #include "console/pc_colours.h"
 
 namespace purs {
@@ -57,10 +57,9 @@ bool hooks_installed = false;
 // Every signal whose default ends the process, but SIGKILL and SIGSTOP, which cannot be
 // caught, and SIGPIPE and SIGXFSZ, which are ignored (a write then fails with an error the
 // program reports: a closed pipe, or a file-size limit shown as "Disk full").
-constexpr int EndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGSEGV, SIGBUS,
-                                 SIGFPE,  SIGILL,  SIGABRT, SIGUSR1,   SIGUSR2, SIGALRM,
-                                 SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS, SIGTRAP, SIGPWR,
-                                 SIGSTKFLT};
+constexpr int EndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGSEGV,   SIGBUS,    SIGFPE,
+                                 SIGILL,  SIGABRT, SIGUSR1, SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF,
+                                 SIGXCPU, SIGSYS,  SIGTRAP, SIGPWR,  SIGSTKFLT, SIGIO};
 constexpr int IgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 std::array<struct sigaction, NSIG> earlier_actions{};
 std::terminate_handler earlier_terminate = nullptr;
@@ -91,20 +90,25 @@ void ReleaseLiveDisplay() {
     std::abort();
 }
 
+void InstallEndingHandler(int sig) {
+    struct sigaction earlier {};
+    if (sigaction(sig, nullptr, &earlier) != 0) return;
+    // A signal the caller chose to ignore (nohup) stays ignored.
+    if (earlier.sa_handler == SIG_IGN && (earlier.sa_flags & SA_SIGINFO) == 0) return;
+    earlier_actions[static_cast<size_t>(sig)] = earlier;
+    struct sigaction action {};
+    action.sa_handler = OnEndingSignal;
+    sigfillset(&action.sa_mask);
+    sigaction(sig, &action, nullptr);
+}
+
 void InstallHooks() {
     if (hooks_installed) return;
     hooks_installed = true;
-    for (int sig : EndingSignals) {
-        struct sigaction earlier {};
-        sigaction(sig, nullptr, &earlier);
-        // A signal the caller chose to ignore (nohup) stays ignored.
-        if (earlier.sa_handler == SIG_IGN && (earlier.sa_flags & SA_SIGINFO) == 0) continue;
-        earlier_actions[static_cast<size_t>(sig)] = earlier;
-        struct sigaction action {};
-        action.sa_handler = OnEndingSignal;
-        sigfillset(&action.sa_mask);
-        sigaction(sig, &action, nullptr);
-    }
+    for (int sig : EndingSignals) InstallEndingHandler(sig);
+    // The real-time signals end the process too unless handled; their numbers are only known
+    // at run time.
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < NSIG; ++sig) InstallEndingHandler(sig);
     for (int sig : IgnoredSignals) signal(sig, SIG_IGN);
     std::atexit(ReleaseLiveDisplay);
     earlier_terminate = std::set_terminate(OnTerminate);
@@ -282,6 +286,7 @@ class CursesDisplay : public Display {
         }
         for (int code = 0; code < 256; ++code) MakeGlyph(static_cast<unsigned char>(code));
         pairs_.fill(-1);
+        wgetbkgrnd(stdscr, &plain_blank_);
         AppendCapability("sgr0");
         AppendCapability("cnorm");
         AppendCapability("rmkx");
@@ -357,11 +362,34 @@ class CursesDisplay : public Display {
             ShowSizeMessage();
             return;
         }
-        for (int row = 0; row < Screen::Rows; ++row) {
-            for (int col = 0; col < Screen::Cols; ++col) {
-                size_t at = static_cast<size_t>(row * Screen::Cols + col);
-                if (shown_valid_ && wanted_[at] == shown_[at]) continue;
-                PutCell(row, col, wanted_[at]);
+        // Each run of changed cells of a row goes to curses in one call that copies the cells
+        // as they are (no cursor movement, no wrapping), which a full screen makes felt.
+        std::array<cchar_t, Screen::Cols> run{};
+        int changed = 0;
+        last_fg_ = -1;  // the monochrome look depends on the scheme, which may have changed
+        const bool blank = IsOneBlank(wanted_) && !(shown_valid_ && shown_ == wanted_);
+        if (blank) {
+            // A screen cleared in one colour, as the last one before the end is: one erase.
+            cchar_t ground;
+            CursesCellOf(wanted_[0], ground);
+            wbkgrndset(stdscr, &ground);
+            werase(stdscr);
+            wbkgrndset(stdscr, &plain_blank_);
+            changed = Screen::Rows * Screen::Cols;
+        }
+        for (int row = 0; row < Screen::Rows && !blank; ++row) {
+            int col = 0;
+            while (col < Screen::Cols) {
+                const int start = col;
+                int length = 0;
+                for (; col < Screen::Cols; ++col) {
+                    size_t at = static_cast<size_t>(row * Screen::Cols + col);
+                    if (shown_valid_ && wanted_[at] == shown_[at]) break;
+                    CursesCellOf(wanted_[at], run[static_cast<size_t>(length++)]);
+                }
+                if (length > 0) mvadd_wchnstr(row, start, run.data(), length);
+                changed += length;
+                if (length == 0) ++col;
             }
         }
         shown_ = wanted_;
@@ -372,18 +400,37 @@ class CursesDisplay : public Display {
             int col = std::min(std::max(cursor_col_, 1), Screen::Cols);
             move(row - 1, col - 1);
         }
+        // A screen that is mostly new is sent whole, as curses repaints: cheaper than
+        // comparing it line by line with what was there and looking for rows to scroll.
+        if (changed > Screen::Rows * Screen::Cols / 2) clearok(curscr, TRUE);
         refresh();
     }
 
-    void PutCell(int row, int col, const Cell& cell) {
-        attr_t attributes = A_NORMAL;
-        short pair = 0;
-        ColoursOf(cell, attributes, pair);
-        wchar_t text[2] = {glyphs_[cell.code], L'\0'};
-        cchar_t shown;
-        setcchar(&shown, text, attributes | glyph_attributes_[cell.code], pair, nullptr);
-        // The bottom-right cell is written too; curses reports the failed advance past it.
-        mvadd_wch(row, col, &shown);
+    static bool IsOneBlank(const Screen::Page& cells) {
+        const Cell first = cells[0];
+        return first.code == ' ' &&
+               std::all_of(cells.begin(), cells.end(), [&](const Cell& c) { return c == first; });
+    }
+
+    // Runs mostly share their colours, and a screen repeats few characters: each character
+    // is made up once for the colours in use and copied after that.
+    void CursesCellOf(const Cell& cell, cchar_t& shown) {
+        if (cell.fg != last_fg_ || cell.bg != last_bg_) {
+            last_fg_ = cell.fg;
+            last_bg_ = cell.bg;
+            last_attributes_ = A_NORMAL;
+            last_pair_ = 0;
+            ColoursOf(cell, last_attributes_, last_pair_);
+            ++made_for_colours_;
+        }
+        const size_t code = cell.code;
+        if (made_[code] != made_for_colours_) {
+            wchar_t text[2] = {glyphs_[code], L'\0'};
+            setcchar(&made_cells_[code], text, last_attributes_ | glyph_attributes_[code],
+                     last_pair_, nullptr);
+            made_[code] = made_for_colours_;
+        }
+        shown = made_cells_[code];
     }
 
     void ColoursOf(const Cell& cell, attr_t& attributes, short& pair) {
@@ -476,6 +523,14 @@ class CursesDisplay : public Display {
     int colour_pairs_ = 0;
     int next_pair_ = 1;
     int cursor_state_ = -1;
+    int last_fg_ = -1;  // the colours CursesCellOf worked out last
+    int last_bg_ = -1;
+    attr_t last_attributes_ = A_NORMAL;
+    short last_pair_ = 0;
+    unsigned made_for_colours_ = 1;     // which colours made_cells_ holds characters for
+    std::array<unsigned, 256> made_{};  // the colours each of made_cells_ was made for
+    std::array<cchar_t, 256> made_cells_{};
+    cchar_t plain_blank_{};  // the window's own background, kept while it erases in another
     int read_errors_ = 0;
     std::array<short, 16 * 8> pairs_{};
     std::array<wchar_t, 256> glyphs_{};

@@ -21,6 +21,8 @@ Display& CurrentDisplay() {
     return *installed;
 }
 
-bool HasDisplay() { return installed != nullptr; }
+bool HasDisplay() {
+    return installed != nullptr;
+}
 
 }  // namespace purs

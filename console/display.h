@@ -9,7 +9,7 @@
 namespace purs {
 
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     // Makes the terminal look like the grid. Called only when the program is about to wait.
     virtual void Show(const Screen& screen) = 0;

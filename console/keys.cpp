@@ -12,38 +12,39 @@ namespace purs {
 
 namespace {
 
-bool IsOneOf(const std::string& text, std::initializer_list<const char*> choices) {
-    for (const char* choice : choices)
-        if (text == choice) return true;
-    return false;
-}
-
 bool IsNumberCharacter(char c) {
     return c == ' ' || c == '.' || (c >= '0' && c <= '9');
 }
 
 }  // namespace
 
-void AskSaveAndLeave() {
-    MoveCursor(StatusRow, 1);
+bool AnswerIs(std::string_view answer, std::string_view letters) {
+    return answer.size() == 1 && letters.find(answer[0]) != std::string_view::npos;
+}
+
+void AskSaveAndLeave(SaveQuestionRows rows) {
+    const auto blank = [rows](int row) {
+        if (rows == SaveQuestionRows::Whole)
+            ClearRow(row);
+        else
+            PrintAt(row, 1, BlankTail);
+    };
     SetColourPair(4);
-    PrintText(BlankLine);
+    blank(StatusRow);
     SetColourPair(3);
-    PrintText(BlankLine);
-    MoveCursor(PromptRow, 1);
-    PrintText("Save data? (Y/N)");
+    blank(PromptRow);
+    if (rows == SaveQuestionRows::Left) blank(ContinueRow);
+    PrintAt(PromptRow, 1, "Save data? (Y/N)");
     WaitYesNo();
-    if (KeyIn == "N" || KeyIn == "n") {
+    if (AnswerIs(KeyIn, "Nn")) {
         AbortToMenu = 1;
         return;
     }
     AbortToMenu = 2;
-    ClearRow(PromptRow);
-    MoveCursor(PromptRow, 1);
-    PrintText("Now Saving Data");
+    blank(PromptRow);
+    PrintAt(PromptRow, 1, "Now Saving Data");
     SaveDataFile();
 }
-
 
 void WaitKey() {
     KeyIn.clear();
@@ -68,11 +69,11 @@ void WaitYesNo() {
     KeyIn.clear();
     do {
         WaitKey();
-    } while (!IsOneOf(KeyIn, {"Y", "y", "N", "n", "Z", "z"}));
+    } while (!AnswerIs(KeyIn, "YyNnZz"));
 }
 
 void CheckNumberEntry() {
-    if (IsOneOf(Entry, {"D", "d", "E", "e", "Z", "z", "H", "h"})) return;
+    if (AnswerIs(Entry, "DdEeZzHh")) return;
     bool narrow = StepSignal == 1;
     if (narrow) StepSignal = 0;
     bool accepted = true;

@@ -144,7 +144,6 @@ TEST_F(KeyInput, LongRefusedEntryGivesRowTwentyFiveBack) {
     }
 }
 
-
 TEST_F(KeyInput, ClearLowerRowsBlanksRowsThirteenToNineteen) {
     SetColourPair(5);
     for (int row = 12; row <= 20; ++row) {

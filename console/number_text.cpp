@@ -107,8 +107,21 @@ struct DecimalDigits {
 
 DecimalDigits ShortestDecimal(double magnitude) {
     bool is_single = static_cast<double>(static_cast<float>(magnitude)) == magnitude;
+    // No decimal with fewer digits than the shortest form to_chars finds reads back as the
+    // value, so the search starts there: one or two tries instead of up to seventeen.
     char text[64];
-    for (int precision = 0; precision <= 16; ++precision) {
+    auto shortest =
+        is_single
+            ? std::to_chars(text, text + sizeof text, static_cast<float>(magnitude),
+                            std::chars_format::scientific)
+            : std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
+    int first = 0;
+    if (shortest.ec == std::errc()) {
+        for (const char* c = text; c < shortest.ptr && *c != 'e'; ++c)
+            if (IsDigit(*c)) ++first;
+        first = std::max(first - 1, 0);
+    }
+    for (int precision = first; precision <= 16; ++precision) {
         std::snprintf(text, sizeof text, "%.*e", precision, magnitude);
         bool same = is_single ? std::strtof(text, nullptr) == static_cast<float>(magnitude)
                               : std::strtod(text, nullptr) == magnitude;

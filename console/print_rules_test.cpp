@@ -3,8 +3,8 @@
 #include <random>
 #include <string>
 
-#include "console/console.h"
 #include "base/program_exit.h"
+#include "console/console.h"
 #include "console/screen.h"
 #include "testing/test_support.h"
 

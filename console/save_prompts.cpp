@@ -17,7 +17,7 @@ class PromptRowSavePrompts : public SavePrompts {
         do {
             ShowSaveMessage(prompt);
             WaitKey();
-        } while (KeyIn != "D" && KeyIn != "d");
+        } while (!AnswerIs(KeyIn, "Dd"));
     }
     void Tell(std::string_view message) override { ShowSaveMessage(message); }
     void ClearMessage() override { ClearSaveMessage(); }
@@ -34,7 +34,7 @@ class PromptRowSavePrompts : public SavePrompts {
         MoveCursor(ContinueRow, 1);
         PrintText("Hit any key to return to system");
         WaitKey();
-        if (KeyIn != "R" && KeyIn != "r") return false;
+        if (!AnswerIs(KeyIn, "Rr")) return false;
         TheScreen() = before;
         return true;
     }

@@ -22,11 +22,11 @@ struct Screen {
     using Page = std::array<Cell, Rows * Cols>;
 
     Page cells{};
-    Page spare{};               // the off-screen copy used by SaveScreen/RestoreScreen
-    int cursor_row = 1;         // 1-based, like every layout of the program
+    Page spare{};        // the off-screen copy used by SaveScreen/RestoreScreen
+    int cursor_row = 1;  // 1-based, like every layout of the program
     int cursor_col = 1;
-    bool at_end_of_row = false; // column 80 was just written; the next character wraps
-    std::uint8_t fg = 7;        // current colours
+    bool at_end_of_row = false;  // column 80 was just written; the next character wraps
+    std::uint8_t fg = 7;         // current colours
     std::uint8_t bg = 0;
     bool cursor_visible = false;  // true while a line or code is being typed
 

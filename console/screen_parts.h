@@ -2,7 +2,6 @@
 // in a colour pair, the tilde rules of the composite screen and the whole-answer letter test.
 #pragma once
 
-#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -25,19 +24,6 @@ inline constexpr std::string_view AmountMask = "#####.##";
 inline constexpr std::string_view TotalMask = "####.##";
 inline constexpr std::string_view NumberMask = "#";
 
-// Moves to (row, col), selects pair n and prints the text by the print rules.
-inline void PrintAt(int row, int col, int pair, std::string_view text) {
-    MoveCursor(row, col);
-    SetColourPair(pair);
-    PrintText(text);
-}
-
-// Moves to (row, col) and prints the text in the colours in force.
-inline void PrintAt(int row, int col, std::string_view text) {
-    MoveCursor(row, col);
-    PrintText(text);
-}
-
 // A question of row 24 answered with AskLine. An answer typed past the end of the row runs
 // on to row 25, which the questions that follow do not clear: it is cleared here, in the
 // question's colours, once the answer is taken.
@@ -45,12 +31,6 @@ inline std::string AskPromptRowAnswer() {
     std::string answer = AskLine("");
     if (TheScreen().cursor_row == ContinueRow) ClearRow(ContinueRow);
     return answer;
-}
-
-// True when the whole answer is the one letter, in either case.
-inline bool IsAnswer(std::string_view answer, char letter) {
-    return answer.size() == 1 && std::toupper(static_cast<unsigned char>(answer[0])) ==
-                                     std::toupper(static_cast<unsigned char>(letter));
 }
 
 // "Your entry, " + the entry + the rest, as one text (so the fit rule treats it as one item).

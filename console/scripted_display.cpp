@@ -23,7 +23,9 @@ size_t ScriptedKeys::KeysLeft() const {
     return n;
 }
 
-void ScriptedKeys::Show(const Screen&) { ++shows_; }
+void ScriptedKeys::Show(const Screen&) {
+    ++shows_;
+}
 
 void ScriptedKeys::TakeSnaps() {
     while (!steps_.empty() && steps_.front().snap) {

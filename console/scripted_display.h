@@ -17,7 +17,7 @@ struct KeysExhausted : std::runtime_error {
 };
 
 class ScriptedKeys : public Display {
-public:
+  public:
     // Each character of text is one key ("\r" is Enter, "\b" Backspace).
     ScriptedKeys& Type(const std::string& text);
     // One key of one or two characters, e.g. std::string("\0H", 2).
@@ -37,7 +37,7 @@ public:
     void SetNumLock(bool on) override { num_lock_ = on; }
     void Release() override { released_ = true; }
 
-private:
+  private:
     struct Step {
         bool snap = false;
         std::string key;

@@ -8,10 +8,11 @@
 #include <sstream>
 #include <vector>
 
-#include "console/console.h"
 #include "base/program_exit.h"
+#include "console/console.h"
 #include "store/data_file.h"
 #include "store/fresh_budget.h"
+#include "store/weekly_figure.h"
 
 namespace purs::harness {
 
@@ -40,25 +41,14 @@ struct ItemRow {
     const char* freq;
 };
 
-// Weekly figure of a payment by its frequency letter (a month is four weeks, a year 48).
-float WeeklyOf(float payment, const std::string& freq) {
-    int d = 1;
-    if (freq == "M" || freq == "m") d = 4;
-    if (freq == "Q" || freq == "q") d = 12;
-    if (freq == "S" || freq == "s") d = 24;
-    if (freq == "A" || freq == "a") d = 48;
-    if (d == 1) return payment;
-    return static_cast<float>(static_cast<long>(payment * 100.0 / d) / 100.0);
-}
-
 void PutItem(BudgetModel& m, int i, const ItemRow& row) {
     m.ItemCode[i] = row.code;
-    m.ItemTerms[i][1] = row.rate;
-    m.ItemTerms[i][2] = row.escrow;
-    m.ItemAmounts[i][5] = row.balance;
-    m.ItemAmounts[i][1] = row.payment;
+    m.ItemTerms[i][TermRate] = row.rate;
+    m.ItemTerms[i][TermEscrow] = row.escrow;
+    m.ItemAmounts[i][AmountBalance] = row.balance;
+    m.ItemAmounts[i][AmountPayment] = row.payment;
     m.ItemFreq[i] = row.freq;
-    m.ItemAmounts[i][2] = WeeklyOf(row.payment, row.freq);
+    m.ItemAmounts[i][AmountWeekly] = WeeklyFigure(row.payment, row.freq).value_or(row.payment);
     if (m.ItemFreq[i] == "M") m.WeekTable[i][1 + (i % 4)] = 1;
     if (m.ItemFreq[i] == "Q" || m.ItemFreq[i] == "S" || m.ItemFreq[i] == "A")
         m.DueMonths[i][1 + (i % 12)] = 1;
@@ -66,13 +56,13 @@ void PutItem(BudgetModel& m, int i, const ItemRow& row) {
 
 void PutIncome(BudgetModel& m) {
     m.IncomeCode[1] = "SALRY";
-    m.IncomeAmounts[1][1] = 1800;
-    m.IncomeAmounts[1][2] = 2;
-    m.IncomeAmounts[1][3] = 900;
+    m.IncomeAmounts[1][IncomeEntered] = 1800;
+    m.IncomeAmounts[1][IncomeKept] = 2;
+    m.IncomeAmounts[1][IncomeWeekly] = 900;
     m.IncomeCode[2] = "RENT";
-    m.IncomeAmounts[2][1] = 400;
-    m.IncomeAmounts[2][2] = 4;
-    m.IncomeAmounts[2][3] = 100;
+    m.IncomeAmounts[2][IncomeEntered] = 400;
+    m.IncomeAmounts[2][IncomeKept] = 4;
+    m.IncomeAmounts[2][IncomeWeekly] = 100;
     m.SavingsCode[1] = "EMERG";
     m.SavingsAmount[1] = 1500;
     m.SavingsCode[2] = "XMAS";
@@ -146,7 +136,10 @@ BudgetModel FullModel() {
         std::string name = "IT" + std::to_string(100 + i).substr(1);
         const char* code = name.c_str();
         ItemRow row{code, 0, 0, 0, 10.0f * static_cast<float>(i) + 0.25f, kFreq[i % 6]};
-        if (i <= 3) row = {code, 0.05f + 0.01f * static_cast<float>(i), 25, 5000.0f * i, 400, "M"};
+        if (i <= 3)
+            row = {code, 0.05f + 0.01f * static_cast<float>(i),
+                   25,   5000.0f * static_cast<float>(i),
+                   400,  "M"};
         if (i == MaxItems) row = {"MISC", 0, 0, 0, 35, "W"};
         PutItem(m, i, row);
         m.ItemMarks[i] = static_cast<std::int16_t>(i % 3);
@@ -192,39 +185,15 @@ std::string OwnDataFileText(const BudgetModel& m) {
     return text;
 }
 
-namespace {
-
-int CountLines(const std::string& text) {
-    int n = 0;
-    for (char c : text) n += c == '\n';
-    return n;
-}
-
-}  // namespace
-
-std::string DataFileText(const BudgetModel& model) {
-    std::string text = FormatDataFile(model);
-    if (CountLines(text) == DataFileLines) return text;
-    return OwnDataFileText(model);
-}
-
-std::string ColourSchemeText() {
-    std::string fg, bg;
-    for (int n = 1; n <= 10; ++n) {
-        fg += (n > 1 ? "," : "") + std::to_string(DefaultColourScheme[n].fg);
-        bg += (n > 1 ? "," : "") + std::to_string(DefaultColourScheme[n].bg);
-    }
-    return fg + "\r\n" + bg + "\r\n";
-}
-
 void PrepareDataDir(const std::filesystem::path& dir, const BudgetModel& model) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, ec);
         std::filesystem::remove_all(entry.path(), ec);
     }
-    std::ofstream(dir / "PURSFILE", std::ios::binary) << DataFileText(model);
-    std::ofstream(dir / "CLRVALUE", std::ios::binary) << ColourSchemeText();
+    std::ofstream(dir / "PURSFILE", std::ios::binary) << FormatDataFile(model);
+    std::ofstream(dir / "CLRVALUE", std::ios::binary)
+        << purs::ColourSchemeText(DefaultColourScheme);
 }
 
 std::string ReadWholeFile(const std::filesystem::path& path) {

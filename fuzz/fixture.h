@@ -18,13 +18,9 @@ BudgetModel FilledModel();
 // A budget using all 38 slots, for the benchmarks of full sheets and full files.
 BudgetModel FullModel();
 
-// The file's text: FormatDataFile's when it gives the documented 1235 lines, otherwise
-// the harness's own writer of the same layout (while the store is still a placeholder).
-std::string DataFileText(const BudgetModel& model);
-// The harness's own writer of the documented layout, CRLF line ends.
+// The harness's own writer of the documented layout, CRLF line ends: an independent check
+// of the store's.
 std::string OwnDataFileText(const BudgetModel& model);
-// The colour scheme file of the default scheme.
-std::string ColourSchemeText();
 
 // Writes PURSFILE and CLRVALUE into dir and removes every other entry of it.
 void PrepareDataDir(const std::filesystem::path& dir, const BudgetModel& model);

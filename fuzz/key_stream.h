@@ -34,7 +34,6 @@ struct Session {
     int disk_setup = 4;  // where the backup goes (fixture 3 varies it)
     bool printer = false;
     bool sibling_missing = false;
-    bool start_in_pursly = false;   // else pursprep; either follows the other's hand-over
     std::vector<std::string> keys;  // after the date
 };
 

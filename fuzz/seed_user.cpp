@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <map>
 
+#include "base/program_exit.h"
 #include "console/console.h"
 #include "console/display.h"
-#include "base/program_exit.h"
 #include "console/screen.h"
 #include "console/scripted_display.h"
 #include "fuzz/fixture.h"

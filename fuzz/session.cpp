@@ -8,8 +8,8 @@
 #include <exception>
 #include <fstream>
 
-#include "console/console.h"
 #include "base/program_exit.h"
+#include "console/console.h"
 #include "console/screen.h"
 #include "fuzz/fixture.h"
 #include "platform/machine.h"
@@ -28,12 +28,27 @@ namespace {
 // The classic messages of a stopped run, and the few of files that cannot be the program's;
 // it has no others.
 const char* const kFatalMessages[] = {
-    "File not found",   "Input past end of file", "Disk not ready", "Permission denied",
-    "Disk full",        "Device timeout",         "Out of paper",   "Device fault",
-    "Device I/O error", "Path not found",         "Bad file name",  "Illegal function call",
-    "Too many files",   "Path/File access error", "Bad file mode",  "Device unavailable",
-    "PURSFILE was changed by another program: not saved", "PURSFILE is not a regular file",
-    "PURSFILE is too large", "CLRVALUE is not a regular file", "CLRVALUE is too large",
+    "File not found",
+    "Input past end of file",
+    "Disk not ready",
+    "Permission denied",
+    "Disk full",
+    "Device timeout",
+    "Out of paper",
+    "Device fault",
+    "Device I/O error",
+    "Path not found",
+    "Bad file name",
+    "Illegal function call",
+    "Too many files",
+    "Path/File access error",
+    "Bad file mode",
+    "Device unavailable",
+    "PURSFILE was changed by another program: not saved",
+    "PURSFILE is not a regular file",
+    "PURSFILE is too large",
+    "CLRVALUE is not a regular file",
+    "CLRVALUE is too large",
 };
 
 const char kFatalTail[] = "Hit any key to return to system";
@@ -62,14 +77,15 @@ void WriteFixture(const std::filesystem::path& dir, int fixture, int disk_setup)
         std::filesystem::remove_all(entry.path(), ec);
     }
     std::string& text = fixture_texts[fixture][disk_setup];
-    if (text.empty()) text = DataFileText(FixtureModel(fixture, disk_setup));
+    if (text.empty()) text = FormatDataFile(FixtureModel(fixture, disk_setup));
     std::ofstream(dir / "PURSFILE", std::ios::binary | std::ios::trunc) << text;
     if (fixture == 3) {
         std::filesystem::create_directory(dir / "DRIVEA", ec);
         std::filesystem::create_directory(dir / "DRIVEB", ec);
     }
     if (!std::filesystem::exists(dir / "CLRVALUE"))
-        std::ofstream(dir / "CLRVALUE", std::ios::binary) << ColourSchemeText();
+        std::ofstream(dir / "CLRVALUE", std::ios::binary)
+            << purs::ColourSchemeText(DefaultColourScheme);
 }
 
 std::string Printable(const std::string& key) {
@@ -131,8 +147,10 @@ bool IsDocumentedFatalMessage(const std::string& message) {
     return false;
 }
 
-CheckedDisplay::CheckedDisplay(ScriptedKeys& keys, std::filesystem::path dir)
-    : keys_(keys), dir_(std::move(dir)), last_(StampOf()) {}
+CheckedDisplay::CheckedDisplay(ScriptedKeys& keys, std::filesystem::path dir, Program program)
+    : keys_(keys), dir_(std::move(dir)), last_(StampOf()) {
+    in_pursly_ = program == Program::Pursly;
+}
 
 CheckedDisplay::FileStamp CheckedDisplay::StampOf() const {
     struct stat st {};
@@ -254,11 +272,15 @@ std::string CheckedDisplay::PollKey() {
     return key;
 }
 
-SessionResult RunSession(const Session& session, const std::filesystem::path& dir) {
+SessionResult RunSession(const Session& session, const std::filesystem::path& dir,
+                         Program program) {
     ResetBudgetModel();
     ResetRunState();
     ResetConsole();
+    ResetPurslySession();
     WriteFixture(dir, session.fixture, session.disk_setup);
+    std::error_code ec;
+    std::filesystem::remove(dir / pursly::RegisterFileName, ec);
 
     ScriptedKeys keys;
     if (session.refused_date_first) keys.Type("13-01-92\r").Type(" ");
@@ -267,12 +289,12 @@ SessionResult RunSession(const Session& session, const std::filesystem::path& di
     TestMachine machine;
     if (session.printer) machine.memory[EquipmentHighByte] = 0x40;
     machine.program_missing = session.sibling_missing;
-    CheckedDisplay display(keys, dir);
+    CheckedDisplay display(keys, dir, program);
     InstallDisplay(&display);
     InstallMachine(&machine);
 
     SessionResult result;
-    bool pursly = session.start_in_pursly;
+    bool pursly = program == Program::Pursly;
     unsigned handed_over = 0, handed_over_pursly = 0;
     for (;;) {
         display.StartProgram(pursly, result.programs_run == 0 ? "" : session.date);

@@ -15,6 +15,9 @@
 
 namespace purs::harness {
 
+// Which program of the family a session runs.
+enum class Program { Pursprep, Pursly };
+
 // How the run ended. Anything else (a fault found by a check, an unexpected exception)
 // is reported through the fault handler and never returns.
 enum class Ending { KeysRanOut, Returned, ProgramEnded, FatalError };
@@ -41,7 +44,7 @@ bool IsDocumentedFatalMessage(const std::string& message);
 // model and whether PURSFILE was saved since the last key (and if so, checks the file).
 class CheckedDisplay : public Display {
   public:
-    CheckedDisplay(ScriptedKeys& keys, std::filesystem::path dir);
+    CheckedDisplay(ScriptedKeys& keys, std::filesystem::path dir, Program program);
     void Show(const Screen& screen) override { keys_.Show(screen); }
     std::string NextKey() override;
     std::string PollKey() override;
@@ -99,7 +102,11 @@ void SetTraceScreens(bool on);
 void SetPrintSummary(bool on);
 
 // Runs the whole program once for the session in dir (made afresh from the session's
-// fixture). Every piece of program-wide state is reset first.
-SessionResult RunSession(const Session& session, const std::filesystem::path& dir);
+// fixture, without a register), and the sibling it hands over to, afresh, with the rest of
+// the keys (the date typed again), for as many hand-overs as kMaxPrograms allows. Every piece
+// of program-wide state is reset first. For pursly every save is also checked against the
+// register (pursly_checks.h).
+SessionResult RunSession(const Session& session, const std::filesystem::path& dir,
+                         Program program = Program::Pursprep);
 
 }  // namespace purs::harness

@@ -2,8 +2,8 @@
 
 #include "console/console.h"
 #include "console/keys.h"
-#include "income/savings.h"
 #include "console/screen_parts.h"
+#include "income/savings.h"
 #include "store/budget_model.h"
 
 namespace purs {
@@ -16,8 +16,7 @@ constexpr int BalanceRow = 22;
 // The balance is a number: the command letters mean nothing here, and an empty answer
 // gives no balance, so they ask again as a refused answer does.
 bool BalanceAskedAgain() {
-    return StepSignal == 1 || Entry.empty() || IsAnswer(Entry, 'D') || IsAnswer(Entry, 'E') ||
-           IsAnswer(Entry, 'Z') || IsAnswer(Entry, 'H');
+    return StepSignal == 1 || Entry.empty() || AnswerIs(Entry, "DdEeZzHh");
 }
 
 void AskBalanceOnce() {
@@ -49,7 +48,7 @@ void AskSavingsChanges() {
     SetColourPair(3);
     ClearRowTail(PromptRow);
     ClearRowTail(StatusRow);
-    if (IsAnswer(KeyIn, 'Y')) {
+    if (AnswerIs(KeyIn, "Yy")) {
         PrintAt(PromptRow, QuestionCol, 3, StatusSavingsGrid);
         CursorRow = 14;
         CursorCol = 9;
@@ -79,7 +78,7 @@ void AskCheckingBalance() {
         ClearRowTail(PromptRow);
         PrintAt(PromptRow, QuestionCol, "Any change in Checking Account Balance? (Y/N) ");
         WaitYesNo();
-        if (!IsAnswer(KeyIn, 'Y')) break;  // Z counts as N here: no save question
+        if (!AnswerIs(KeyIn, "Yy")) break;  // Z counts as N here: no save question
         SetColourPair(3);
         ClearRowTail(PromptRow);
         ClearRowTail(BalanceRow);

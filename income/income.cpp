@@ -6,8 +6,9 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/screen_parts.h"
+#include "income/question_grid.h"
 #include "store/budget_model.h"
-#include "store/data_file.h"
+#include "store/weekly_figure.h"
 
 namespace purs {
 
@@ -65,7 +66,7 @@ void EnterMissingSources() {
         PrintSourceNumber();
         EnterIncomeCode();
         if (AbortToMenu != 0) return;
-        if (IsAnswer(Entry, 'D')) {
+        if (AnswerIs(Entry, "Dd")) {
             AddUpTotalIncome();
             return;
         }
@@ -75,7 +76,7 @@ void EnterMissingSources() {
         }
         EnterIncomeAmount();
         if (AbortToMenu != 0) return;
-        if (IsAnswer(Entry, 'D')) {
+        if (AnswerIs(Entry, "Dd")) {
             AddUpTotalIncome();
             return;
         }
@@ -128,34 +129,9 @@ void AskFrequency() {
 
 }  // namespace
 
-std::optional<float> WeeklyIncome(float amount, std::string_view frequency) {
-    if (frequency.size() != 1) return std::nullopt;
-    double divisor = 0;
-    switch (std::toupper(static_cast<unsigned char>(frequency[0]))) {
-        case 'W':
-            return amount;
-        case 'M':
-            divisor = 4;
-            break;
-        case 'Q':
-            divisor = 12;
-            break;
-        case 'S':
-            divisor = 24;
-            break;
-        case 'A':
-            divisor = 48;
-            break;
-        default:
-            return std::nullopt;
-    }
-    const double x = amount;
-    return static_cast<float>(std::floor(x * 100.0 / divisor) / 100.0);
-}
-
 void AddUpTotalIncome() {
     float total = 0;
-    for (int i = 1; i <= MaxIncome; ++i) total += IncomeAmounts[i][3];
+    for (int i = 1; i <= MaxIncome; ++i) total += IncomeAmounts[i][IncomeWeekly];
     TotalIncome = total;
 }
 
@@ -179,7 +155,7 @@ void ShowIncome() {
         PrintText(" ");
         PrintMasked(CodeMask, code);
         PrintText(" ");
-        PrintMasked(AmountMask, IncomeAmounts[CurrentItem][3]);
+        PrintMasked(AmountMask, IncomeAmounts[CurrentItem][IncomeWeekly]);
         ++CursorRow;
     }
     PrintAt(10, 10, 2, Rule8);
@@ -207,15 +183,15 @@ void EnterIncomeCode() {
         SetColourPair(3);
         ClearRow(PromptRow);
         IncomeCommand();
-        if (AbortToMenu != 0 || IsAnswer(Entry, 'Z') || IsAnswer(Entry, 'D')) return;
-        if (IsAnswer(Entry, 'E')) continue;
+        if (AbortToMenu != 0 || AnswerIs(Entry, "ZzDd")) return;
+        if (AnswerIs(Entry, "Ee")) continue;
 
         PrintAt(CursorRow, CursorCol, 2, " ");
-        const float shown_before = IncomeAmounts[CurrentItem][3];
+        const float shown_before = IncomeAmounts[CurrentItem][IncomeWeekly];
         if (Entry.empty()) {
             IncomeCode[CurrentItem] = PlaceholderCode;
-            IncomeAmounts[CurrentItem][1] = 0;
-            IncomeAmounts[CurrentItem][3] = 0;
+            IncomeAmounts[CurrentItem][IncomeEntered] = 0;
+            IncomeAmounts[CurrentItem][IncomeWeekly] = 0;
         } else {
             IncomeCode[CurrentItem] = Entry;
         }
@@ -223,7 +199,7 @@ void EnterIncomeCode() {
         PrintMasked(CodeMask, IncomeCode[CurrentItem]);
         if (IncomeCode[CurrentItem] == PlaceholderCode) {
             MoveCursor(CursorRow, 10);
-            PrintOverFigure(AmountMask, IncomeAmounts[CurrentItem][3], shown_before);
+            PrintOverFigure(AmountMask, IncomeAmounts[CurrentItem][IncomeWeekly], shown_before);
             if (CorrectingField == 1) {
                 CorrectingField = 0;
                 return;
@@ -246,7 +222,7 @@ void EnterIncomeCode() {
 
 void EnterIncomeAmount() {
     if (!SourceInRange()) return;
-    const float shown_before = IncomeAmounts[CurrentItem][3];
+    const float shown_before = IncomeAmounts[CurrentItem][IncomeWeekly];
     PrintAt(CursorRow, CursorCol, 1, ">");
     for (;;) {
         // Cleared at every asking: a refusal message is longer than the question and would
@@ -264,10 +240,10 @@ void EnterIncomeAmount() {
         }
         IncomeCommand();
         if (AbortToMenu != 0) return;
-        if (IsAnswer(Entry, 'E')) continue;
+        if (AnswerIs(Entry, "Ee")) continue;
         break;
     }
-    if (IsAnswer(Entry, 'Z') || IsAnswer(Entry, 'D')) return;
+    if (AnswerIs(Entry, "ZzDd")) return;
 
     float weekly = 0;
     if (Entry != "0") {
@@ -276,15 +252,15 @@ void EnterIncomeAmount() {
         for (;;) {
             AskFrequency();
             IncomeCommand();
-            if (AbortToMenu != 0 || IsAnswer(Entry, 'Z') || IsAnswer(Entry, 'D')) return;
-            if (const std::optional<float> figure = WeeklyIncome(amount, Entry)) {
+            if (AbortToMenu != 0 || AnswerIs(Entry, "ZzDd")) return;
+            if (const std::optional<float> figure = WeeklyFigure(amount, Entry)) {
                 weekly = *figure;
                 break;
             }
         }
     }
     if (!SourceInRange()) return;  // the grid of an E answer may have moved the source
-    IncomeAmounts[CurrentItem][3] = weekly;
+    IncomeAmounts[CurrentItem][IncomeWeekly] = weekly;
     PrintAt(CursorRow, CursorCol, 2, " ");
     MoveCursor(CursorRow, CursorCol + 1);
     PrintOverFigure(AmountMask, weekly, shown_before);
@@ -292,46 +268,16 @@ void EnterIncomeAmount() {
 }
 
 void IncomeCommand() {
-    if (IsAnswer(Entry, 'E')) {
-        GridHomeRow = CursorRow;
-        GridHomeCol = CursorCol;
-        ResumeItem = CurrentItem;
-        // A field re-entered inside the grid may open the grid again and overwrite the
-        // shared home values, so the interrupted question's place is also held here.
-        const int home_row = CursorRow;
-        const int home_col = CursorCol;
-        const int home_item = CurrentItem;
+    if (AnswerIs(Entry, "Ee")) {
         SetColourPair(4);
         ClearRow(StatusRow);
         PrintAt(StatusRow, 1, StatusGridCorrect);
         SetColourPair(3);
         ClearRow(PromptRow);
-        IncomeGrid();
-        PrintAt(CursorRow, CursorCol, 2, " ");
-        CursorRow = home_row;
-        CursorCol = home_col;
-        CurrentItem = home_item;
-        // assign, not "= \"E\"": g++ 12 gives a false -Wrestrict warning on the latter
-        if (AbortToMenu == 0) Entry.assign(1, 'E');
+        OpenGridFromQuestion(IncomeGrid);
         return;
     }
-    if (IsAnswer(Entry, 'Z')) {
-        SetColourPair(4);
-        ClearRow(StatusRow);
-        SetColourPair(3);
-        ClearRow(PromptRow);
-        PrintAt(PromptRow, 1, "Save data? (Y/N)");
-        WaitYesNo();
-        if (IsAnswer(KeyIn, 'N')) {
-            AbortToMenu = 1;
-            return;
-        }
-        AbortToMenu = 2;
-        SetColourPair(3);
-        ClearRow(PromptRow);
-        PrintAt(PromptRow, 1, "Now Saving Data");
-        SaveDataFile();
-    }
+    if (AnswerIs(Entry, "Zz")) AskSaveAndLeave();
 }
 
 void IncomeGrid() {
@@ -341,13 +287,13 @@ void IncomeGrid() {
     for (;;) {
         PrintAt(CursorRow, CursorCol, 1, ">");
         WaitKey();
-        if (KeyIn == "6" || KeyIn == "4" || KeyIn == "2" || KeyIn == "8") {
+        if (AnswerIs(KeyIn, "6428")) {
             PrintAt(CursorRow, CursorCol, 2, " ");
             if (KeyIn == "6") CursorCol = AmountCol;
             if (KeyIn == "4") CursorCol = CodeCol;
             if (KeyIn == "2" && CursorRow < LastSourceRow) ++CursorRow;
             if (KeyIn == "8" && CursorRow > FirstSourceRow) --CursorRow;
-        } else if (IsAnswer(KeyIn, 'R')) {
+        } else if (AnswerIs(KeyIn, "Rr")) {
             SetColourPair(4);
             ClearRow(StatusRow);
             IncomeGridReenter();
@@ -357,12 +303,12 @@ void IncomeGrid() {
             SetColourPair(3);
             ClearRow(PromptRow);
             PrintAt(PromptRow, 1, StatusGridCorrect);
-        } else if (IsAnswer(KeyIn, 'D')) {
+        } else if (AnswerIs(KeyIn, "Dd")) {
             PrintAt(CursorRow, CursorCol, 2, " ");
             SetColourPair(4);
             ClearRow(StatusRow);
             return;
-        } else if (IsAnswer(KeyIn, 'Z')) {
+        } else if (AnswerIs(KeyIn, "Zz")) {
             Entry = KeyIn;
             IncomeCommand();
             return;
@@ -394,7 +340,7 @@ void AskIncomeChanges() {
     if (AbortToMenu != 0) return;
     SetColourPair(3);
     ClearRow(PromptRow);
-    if (IsAnswer(KeyIn, 'N')) {
+    if (AnswerIs(KeyIn, "Nn")) {
         AskAgain = 0;
         return;
     }

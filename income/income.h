@@ -3,9 +3,6 @@
 // grid over the block. Rows 1..12; questions on row 24 from column 1.
 #pragma once
 
-#include <optional>
-#include <string_view>
-
 namespace purs {
 
 // Clears the screen and draws the block. With MenuChoice 3 it asks the sources from the
@@ -17,7 +14,7 @@ void ShowIncome();
 // CorrectingField is 1, nor after source 6). A typed code leaves CursorCol at the amount field.
 void EnterIncomeCode();
 // Asks the amount and how often it is received; stores the weekly figure in
-// IncomeAmounts[CurrentItem][3] and shows it. Z and D answers store nothing.
+// IncomeAmounts[CurrentItem][IncomeWeekly] and shows it. Z and D answers store nothing.
 void EnterIncomeAmount();
 // Acts on Entry: E runs the correction grid and sets Entry back to "E" (unless the grid
 // ended in a Z), Z asks "Save data? (Y/N)" and sets AbortToMenu. Other answers: nothing.
@@ -33,9 +30,4 @@ void AskIncomeChanges();
 
 // TotalIncome = the six weekly figures added in source order in single precision.
 void AddUpTotalIncome();
-// The weekly figure of an amount received at a frequency (the whole answer, either case:
-// W M Q S A); a month counts four weeks and a year 48, cut down to whole cents, weekly
-// amounts kept as they are. No figure for any other answer.
-std::optional<float> WeeklyIncome(float amount, std::string_view frequency);
-
 }  // namespace purs

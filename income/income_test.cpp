@@ -18,32 +18,6 @@ using ::testing::StartsWith;
 using testing_support::PairOf;
 using testing_support::TextAt;
 
-struct WeeklyCase {
-    float amount;
-    const char* frequency;
-    float weekly;
-};
-constexpr WeeklyCase WeeklyCases[] = {
-    {1200, "M", 300.0f},     {100, "Q", 8.33f},   {10, "S", 0.41f},      {1000, "A", 20.83f},
-    {12.345f, "W", 12.345f}, {1200, "m", 300.0f}, {99.99f, "M", 24.99f}, {0, "A", 0.0f},
-};
-
-TEST(WeeklyIncome, ConvertsByTheWeeksOfEachPeriodAndCutsToWholeCents) {
-    for (const WeeklyCase& c : WeeklyCases) {
-        SCOPED_TRACE(std::to_string(c.amount) + " " + c.frequency);
-        const std::optional<float> weekly = WeeklyIncome(c.amount, c.frequency);
-        ASSERT_TRUE(weekly.has_value());
-        EXPECT_EQ(*weekly, c.weekly);
-    }
-}
-
-TEST(WeeklyIncome, OnlyTheFiveLettersAreFrequencies) {
-    for (const char* answer : {"I", "-", "", "Weekly", "X", "0"}) {
-        SCOPED_TRACE(answer);
-        EXPECT_FALSE(WeeklyIncome(100, answer).has_value());
-    }
-}
-
 class IncomeScreen : public ::testing::Test {
   protected:
     void SetUp() override { MenuChoice = 3; }
@@ -68,7 +42,7 @@ TEST_F(IncomeScreen, AllSourcesAnsweredAsNoneShowPlaceholdersAndZeroTotal) {
 
 TEST_F(IncomeScreen, EntryStoresWeeklyFiguresAndTotal) {
     IncomeCode[1] = "JOB";  // shown; the sources from the first missing one are asked
-    IncomeAmounts[1][3] = 10;
+    IncomeAmounts[1][IncomeWeekly] = 10;
     IncomeCode[3] = "KEPT";
     state.keys.Type("PAY\r1200\rM\r");
     state.keys.Type("BONUS\r0\r");  // "0" asks no frequency
@@ -76,10 +50,10 @@ TEST_F(IncomeScreen, EntryStoresWeeklyFiguresAndTotal) {
     state.keys.Type("\r\r");
     ShowIncome();
     EXPECT_EQ(IncomeCode[2], "PAY");
-    EXPECT_EQ(IncomeAmounts[2][3], 300.0f);
+    EXPECT_EQ(IncomeAmounts[2][IncomeWeekly], 300.0f);
     EXPECT_EQ(IncomeCode[3], "BONUS");
-    EXPECT_EQ(IncomeAmounts[3][3], 0.0f);
-    EXPECT_EQ(IncomeAmounts[4][3], 12.345f);
+    EXPECT_EQ(IncomeAmounts[3][IncomeWeekly], 0.0f);
+    EXPECT_EQ(IncomeAmounts[4][IncomeWeekly], 12.345f);
     EXPECT_EQ(TextAt(Shown(), 4, 2, 16), "1 JOB      10.00");
     EXPECT_EQ(TextAt(Shown(), 5, 2, 16), "2 PAY     300.00");
     EXPECT_EQ(TextAt(Shown(), 7, 2, 16), "4 RENT     12.35");
@@ -90,7 +64,7 @@ TEST_F(IncomeScreen, EntryStoresWeeklyFiguresAndTotal) {
 TEST_F(IncomeScreen, DisplayShowsStoredSourcesWithTheEightTildeRule) {
     MenuChoice = 4;
     IncomeCode[1] = "PAY";
-    IncomeAmounts[1][3] = 300;
+    IncomeAmounts[1][IncomeWeekly] = 300;
     IncomeCode[2] = PlaceholderCode;
     ShowIncome();
     EXPECT_EQ(TextAt(Shown(), 1, 2, 16), "ESTIMATED INCOME");
@@ -116,7 +90,7 @@ TEST_F(IncomeScreen, FrequencyQuestionHasItsInitialsInPairFive) {
         EXPECT_EQ(PairOf(asked.At(24, col)), 5);
         EXPECT_EQ(PairOf(asked.At(24, col + 1)), 3);
     }
-    EXPECT_EQ(IncomeAmounts[6][3], 8.33f);
+    EXPECT_EQ(IncomeAmounts[6][IncomeWeekly], 8.33f);
 }
 
 TEST_F(IncomeScreen, UnknownFrequencyIsAskedAgainAndRefusedAmountToo) {
@@ -127,7 +101,7 @@ TEST_F(IncomeScreen, UnknownFrequencyIsAskedAgainAndRefusedAmountToo) {
     ShowIncome();
     EXPECT_THAT(state.keys.Snapshot(0).RowText(24),
                 StartsWith("Your entry, 12x is in error. Press any key"));
-    EXPECT_EQ(IncomeAmounts[6][3], 0.41f);
+    EXPECT_EQ(IncomeAmounts[6][IncomeWeekly], 0.41f);
 }
 
 // The refusal message is longer than the question: asked again, the row shows the question
@@ -184,12 +158,12 @@ TEST_F(IncomeScreen, EAtAmountQuestionReturnsToTheSameQuestionAfterTheGrid) {
     const Screen& asked_again = state.keys.Snapshot(1);
     EXPECT_THAT(asked_again.RowText(24), StartsWith("Enter amount of Source:  1 ? "));
     EXPECT_EQ(TextAt(asked_again, 5, 10, 8), "    1.00");
-    EXPECT_EQ(IncomeAmounts[1][3], 300.0f);
+    EXPECT_EQ(IncomeAmounts[1][IncomeWeekly], 300.0f);
     EXPECT_EQ(CorrectingField, 0);
 }
 
 TEST_F(IncomeScreen, DAtACodeEndsTheEntryWithTheTotalButNoClosingLines) {
-    IncomeAmounts[5][3] = 40;  // a figure kept from before still counts
+    IncomeAmounts[5][IncomeWeekly] = 40;  // a figure kept from before still counts
     state.keys.Type("PAY\r100\rW\r").Type("D\r");
     ShowIncome();
     EXPECT_EQ(TotalIncome, 140.0f);
@@ -201,8 +175,8 @@ TEST_F(IncomeScreen, DAtACodeEndsTheEntryWithTheTotalButNoClosingLines) {
 TEST_F(IncomeScreen, ChangesQuestionRecomputesTheTotal) {
     MenuChoice = 4;
     IncomeCode.fill("PAY");
-    IncomeAmounts[1][3] = 250;
-    IncomeAmounts[2][3] = 50;
+    IncomeAmounts[1][IncomeWeekly] = 250;
+    IncomeAmounts[2][IncomeWeekly] = 50;
     ShowIncome();
     EXPECT_EQ(TextAt(Shown(), 11, 11, 7), " 300.00");
     state.keys.Type("Y").Type("R\r").Type("D");  // source 1 answered as none in the grid
@@ -237,7 +211,7 @@ TEST_F(IncomeScreen, FigureCorrectedInTheGridLeavesNoDigitsOfAnOverflowingOne) {
         MenuChoice = 4;
         IncomeCode.fill(PlaceholderCode);
         IncomeCode[1] = "PAY";
-        IncomeAmounts[1][3] = 123456789.0f;
+        IncomeAmounts[1][IncomeWeekly] = 123456789.0f;
         ShowIncome();
         state.keys.Type("Y").Type(c.keys).Type("D");
         AskIncomeChanges();

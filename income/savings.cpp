@@ -7,8 +7,8 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/screen_parts.h"
+#include "income/question_grid.h"
 #include "store/budget_model.h"
-#include "store/data_file.h"
 
 namespace purs {
 
@@ -46,7 +46,22 @@ bool LeftForMenu() {
 
 // The answer asks the same question again: refused, or a command letter with no value.
 bool AskedAgain() {
-    return StepSignal == 1 || IsAnswer(Entry, 'D') || IsAnswer(Entry, 'E') || IsAnswer(Entry, 'H');
+    return StepSignal == 1 || AnswerIs(Entry, "DdEeHh");
+}
+
+// The answer to the number question on the prompt row, acted on: a refusal is reported from
+// column 20, E opens the grid and Z asks the save question. Again: the question is to be
+// asked again; Left: the user went back to the menu.
+enum class NumberAnswer { Taken, Again, Left };
+NumberAnswer TakeNumberAnswer() {
+    Entry = AskPromptRowAnswer();
+    StepSignal = 1;  // refusals are reported from column 20
+    CheckNumberEntry();
+    SavingsCommand();
+    if (LeftForMenu()) return NumberAnswer::Left;
+    if (!AskedAgain()) return NumberAnswer::Taken;
+    StepSignal = 0;
+    return NumberAnswer::Again;
 }
 
 // Puts the marker cell back inside the grid: (14, 9) or (16..20, 3 or 9).
@@ -190,13 +205,9 @@ void EnterTotalSavings() {
         SetColourPair(3);
         ClearRowTail(PromptRow);
         PrintAt(PromptRow, QuestionCol, "Total Savings? ");
-        Entry = AskPromptRowAnswer();
-        StepSignal = 1;  // refusals are reported from column 20
-        CheckNumberEntry();
-        SavingsCommand();
-        if (LeftForMenu()) return;
-        if (!AskedAgain()) break;
-        StepSignal = 0;
+        const NumberAnswer answer = TakeNumberAnswer();
+        if (answer == NumberAnswer::Left) return;
+        if (answer == NumberAnswer::Taken) break;
     }
     TotalSavings = static_cast<float>(NumberValue(Entry));
     SetColourPair(2);
@@ -234,7 +245,7 @@ void EnterReserveCode() {
         }
         SavingsCommand();
         if (AbortToMenu != 0) return;
-        if (IsAnswer(Entry, 'E')) continue;
+        if (AnswerIs(Entry, "Ee")) continue;
 
         if (Entry.empty()) {
             SetColourPair(2);
@@ -277,13 +288,9 @@ void EnterReserveAmount() {
         ClearRowTail(PromptRow);  // a refusal message is longer than the question
         PrintAt(PromptRow, QuestionCol, "Enter amt. in Rsrve Acct (Z=Menu)");
         PrintNumber(CurrentItem);
-        Entry = AskPromptRowAnswer();
-        StepSignal = 1;  // refusals are reported from column 20
-        CheckNumberEntry();
-        SavingsCommand();
-        if (LeftForMenu()) return;
-        if (!AskedAgain()) break;
-        StepSignal = 0;
+        const NumberAnswer answer = TakeNumberAnswer();
+        if (answer == NumberAnswer::Left) return;
+        if (answer == NumberAnswer::Taken) break;
     }
     if (!AccountInRange()) return;
     SavingsAmount[CurrentItem] = static_cast<float>(NumberValue(Entry));
@@ -297,48 +304,17 @@ void EnterReserveAmount() {
 }
 
 void SavingsCommand() {
-    if (IsAnswer(Entry, 'E')) {
+    if (AnswerIs(Entry, "Ee")) {
         SetColourPair(3);
         ClearRowTail(ContinueRow);
         ClearRowTail(PromptRow);
         ClearRowTail(StatusRow);
         PrintAt(PromptRow, QuestionCol, StatusSavingsGrid);
-        GridHomeRow = CursorRow;
-        GridHomeCol = CursorCol;
-        ResumeItem = CurrentItem;
-        // A field re-entered inside the grid may open the grid again and overwrite the
-        // shared home values, so the interrupted question's place is also held here.
-        const int home_row = CursorRow;
-        const int home_col = CursorCol;
-        const int home_item = CurrentItem;
-        SavingsGrid();
-        PrintAt(CursorRow, CursorCol, 2, " ");
-        CursorRow = home_row;
-        CursorCol = home_col;
-        CurrentItem = home_item;
+        OpenGridFromQuestion(SavingsGrid);
         SetColourPair(4);
-        // assign, not "= \"E\"": g++ 12 gives a false -Wrestrict warning on the latter
-        if (AbortToMenu == 0) Entry.assign(1, 'E');
         return;
     }
-    if (IsAnswer(Entry, 'Z')) {
-        SetColourPair(4);
-        ClearRowHead(StatusRow);
-        SetColourPair(3);
-        ClearRowHead(PromptRow);
-        ClearRowHead(ContinueRow);
-        PrintAt(PromptRow, 1, "Save data? (Y/N)");
-        WaitYesNo();
-        if (IsAnswer(KeyIn, 'N')) {
-            AbortToMenu = 1;
-            return;
-        }
-        SetColourPair(3);
-        ClearRowHead(PromptRow);
-        PrintAt(PromptRow, 1, "Now Saving Data");
-        SaveDataFile();
-        AbortToMenu = 2;
-    }
+    if (AnswerIs(Entry, "Zz")) AskSaveAndLeave(SaveQuestionRows::Left);
 }
 
 void SavingsGrid() {
@@ -346,7 +322,7 @@ void SavingsGrid() {
     for (;;) {
         PrintAt(CursorRow, CursorCol, 1, ">");
         WaitKey();
-        if (KeyIn == "6" || KeyIn == "4" || KeyIn == "2" || KeyIn == "8") {
+        if (AnswerIs(KeyIn, "6428")) {
             PrintAt(CursorRow, CursorCol, " ");  // pair 1 is still in force
             if (KeyIn == "6") {
                 CursorCol = AmountCol;
@@ -364,14 +340,14 @@ void SavingsGrid() {
             } else if (CursorRow > FirstAccountRow) {
                 --CursorRow;
             }
-        } else if (IsAnswer(KeyIn, 'R')) {
+        } else if (AnswerIs(KeyIn, "Rr")) {
             ClearRowTail(StatusRow);
             SetColourPair(3);
             ClearRowTail(PromptRow);
             SavingsGridReenter();
             if (AbortToMenu != 0) return;
             PrintAt(PromptRow, QuestionCol, 3, StatusSavingsGrid);
-        } else if (IsAnswer(KeyIn, 'D')) {
+        } else if (AnswerIs(KeyIn, "Dd")) {
             PrintAt(CursorRow, CursorCol, " ");
             SetColourPair(3);
             ClearRowTail(PromptRow);
@@ -390,7 +366,7 @@ void SavingsGrid() {
                 ClearRowTail(PromptRow);
             }
             return;
-        } else if (IsAnswer(KeyIn, 'Z')) {
+        } else if (AnswerIs(KeyIn, "Zz")) {
             Entry = KeyIn;
             SavingsCommand();
             return;

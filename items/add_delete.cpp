@@ -6,14 +6,13 @@
 
 #include "console/console.h"
 #include "console/keys.h"
-#include "items/entry_command.h"
 #include "items/budget_sheet.h"
+#include "items/entry_command.h"
+#include "items/sheet_fields.h"
 #include "store/budget_model.h"
 
 namespace purs {
 namespace {
-
-constexpr int LeftHalfSlots = 19;
 
 // The counts as the add and the delete work with them. A data file may hold any numbers; no
 // slot outside 1..38 is ever read or written.
@@ -48,10 +47,10 @@ void CopyItem(int s, int t) {
     const auto to = static_cast<size_t>(t);
     ItemFreq[to] = ItemFreq[from];
     ItemCode[to] = ItemCode[from];
-    for (size_t j = 1; j <= 2; ++j) ItemTerms[to][j] = ItemTerms[from][j];
-    for (size_t j = 1; j <= 5; ++j) WeekTable[to][j] = WeekTable[from][j];
-    for (size_t j = 1; j <= 6; ++j) ItemAmounts[to][j] = ItemAmounts[from][j];
-    for (size_t j = 1; j <= 12; ++j) DueMonths[to][j] = DueMonths[from][j];
+    for (size_t j = 1; j <= TermColumns; ++j) ItemTerms[to][j] = ItemTerms[from][j];
+    for (size_t j = 1; j <= WeeksOfMonth; ++j) WeekTable[to][j] = WeekTable[from][j];
+    for (size_t j = 1; j <= AmountColumns; ++j) ItemAmounts[to][j] = ItemAmounts[from][j];
+    for (size_t j = 1; j <= MonthsOfYear; ++j) DueMonths[to][j] = DueMonths[from][j];
 }
 
 // The slot handed to a new item starts as a clean placeholder. Its row asks only some fields
@@ -66,11 +65,11 @@ void ClearForNewItem(int n, bool copy_left_behind) {
     const auto i = static_cast<size_t>(n);
     ItemCode[i] = PlaceholderCode;
     ItemFreq[i] = "-";
-    ItemTerms[i][1] = ItemTerms[i][2] = 0;
+    ItemTerms[i][TermRate] = ItemTerms[i][TermEscrow] = 0;
     for (size_t j : {1u, 2u, 5u, 6u}) ItemAmounts[i][j] = 0;
-    if (copy_left_behind) ItemAmounts[i][3] = ItemAmounts[i][4] = 0;
-    for (size_t j = 1; j <= 5; ++j) WeekTable[i][j] = 0;
-    for (size_t j = 1; j <= 12; ++j) DueMonths[i][j] = 0;
+    if (copy_left_behind) ItemAmounts[i][AmountKept] = ItemAmounts[i][AmountSpare] = 0;
+    for (size_t j = 1; j <= WeeksOfMonth; ++j) WeekTable[i][j] = 0;
+    for (size_t j = 1; j <= MonthsOfYear; ++j) DueMonths[i][j] = 0;
 }
 
 // After items moved, the whole sheet is drawn again. Only the drawing: a creation run started
@@ -128,23 +127,23 @@ void ShowDeleteRange(int last) {
 void MakeDeletedPlaceholder(int n) {
     const auto i = static_cast<size_t>(n);
     ItemCode[i] = PlaceholderCode;
-    ItemTerms[i][1] = ItemTerms[i][2] = 0;
+    ItemTerms[i][TermRate] = ItemTerms[i][TermEscrow] = 0;
     for (size_t j : {5u, 1u, 2u, 3u, 6u}) ItemAmounts[i][j] = 0;
     ItemFreq[i] = "-";
     for (size_t j = 1; j <= 4; ++j) WeekTable[i][j] = 0;
-    for (size_t j = 1; j <= 12; ++j) DueMonths[i][j] = 0;
+    for (size_t j = 1; j <= MonthsOfYear; ++j) DueMonths[i][j] = 0;
 }
 
 void BlankDeletedRow(int n) {
     SetColourPair(2);
     if (n <= LeftHalfSlots) {
         CursorRow = n + 3;
-        CursorCol = 3;
+        CursorCol = CodeCol;
         MoveCursor(CursorRow, CursorCol);
         PrintText(std::string(49, ' '));
     } else {
         CursorRow = n - 16;
-        CursorCol = 56;
+        CursorCol = RightCodeCol;
         MoveCursor(CursorRow, CursorCol);
         PrintText(std::string(24, ' '));
     }
@@ -165,7 +164,7 @@ void AddItem() {
         AddMode = 0;
         return;
     }
-    if (KeyIn == "N" || KeyIn == "n")
+    if (AnswerIs(KeyIn, "Nn"))
         AddOtherItem();
     else
         AddTimePaymentItem();
@@ -261,8 +260,8 @@ void PositionNewItem(int n) {
         StepSignal = 1;
     } else {
         CursorRow = n - 16;
-        CursorCol = 54;
-        MoveCursor(CursorRow, 54);
+        CursorCol = RightNumberCol;
+        MoveCursor(CursorRow, RightNumberCol);
         PrintText(std::string(27, ' '));
         StepSignal = 2;
     }
@@ -285,10 +284,10 @@ void DeleteItem() {
         // itself keeps the amount in its slot: adding it to itself and then clearing the slot
         // would lose it.
         const auto i = static_cast<size_t>(n);
-        const float kept = ItemAmounts[i][3];
-        if (n != last) ItemAmounts[static_cast<size_t>(last)][3] += kept;
+        const float kept = ItemAmounts[i][AmountKept];
+        if (n != last) ItemAmounts[static_cast<size_t>(last)][AmountKept] += kept;
         MakeDeletedPlaceholder(n);
-        if (n == last) ItemAmounts[i][3] = kept;
+        if (n == last) ItemAmounts[i][AmountKept] = kept;
         BlankDeletedRow(n);
     } while (StepSignal != 0);
 }

@@ -10,9 +10,9 @@
 
 #include "console/console.h"
 #include "console/keys.h"
-#include "items/entry_command.h"
 #include "console/screen.h"
 #include "items/budget_sheet.h"
+#include "items/entry_command.h"
 #include "store/budget_model.h"
 #include "testing/test_support.h"
 
@@ -34,14 +34,14 @@ void PutItem(int s, const std::string& code) {
     const size_t i = At(s);
     ItemCode[i] = code;
     ItemFreq[i] = "M";
-    ItemTerms[i][1] = 0.01f * static_cast<float>(s);
-    ItemTerms[i][2] = static_cast<float>(s);
-    ItemAmounts[i][1] = static_cast<float>(s);
-    ItemAmounts[i][2] = static_cast<float>(s);
-    ItemAmounts[i][3] = static_cast<float>(s * 10);
-    ItemAmounts[i][4] = static_cast<float>(s * 100);
-    ItemAmounts[i][5] = static_cast<float>(s * 1000);
-    ItemAmounts[i][6] = static_cast<float>(-s);
+    ItemTerms[i][TermRate] = 0.01f * static_cast<float>(s);
+    ItemTerms[i][TermEscrow] = static_cast<float>(s);
+    ItemAmounts[i][AmountPayment] = static_cast<float>(s);
+    ItemAmounts[i][AmountWeekly] = static_cast<float>(s);
+    ItemAmounts[i][AmountKept] = static_cast<float>(s * 10);
+    ItemAmounts[i][AmountSpare] = static_cast<float>(s * 100);
+    ItemAmounts[i][AmountBalance] = static_cast<float>(s * 1000);
+    ItemAmounts[i][AmountArrears] = static_cast<float>(-s);
     WeekTable[i][static_cast<size_t>(s % 4 + 1)] = 1;
     DueMonths[i][static_cast<size_t>(s % 12 + 1)] = 1;
 }
@@ -93,8 +93,8 @@ class AddDeleteTest : public ::testing::Test {
         const size_t i = At(n);
         EXPECT_EQ(ItemCode[i], PlaceholderCode);
         EXPECT_EQ(ItemFreq[i], "-");
-        EXPECT_EQ(ItemTerms[i][1], 0);
-        EXPECT_EQ(ItemTerms[i][2], 0);
+        EXPECT_EQ(ItemTerms[i][TermRate], 0);
+        EXPECT_EQ(ItemTerms[i][TermEscrow], 0);
         for (size_t j : {1u, 2u, 5u, 6u}) EXPECT_EQ(ItemAmounts[i][j], 0) << "column " << j;
         for (size_t w = 1; w <= 5; ++w) EXPECT_EQ(WeekTable[i][w], 0) << "week " << w;
         for (size_t m = 1; m <= 12; ++m) EXPECT_EQ(DueMonths[i][m], 0) << "month " << m;
@@ -227,24 +227,24 @@ TEST_F(AddDeleteTest, MovedItemsKeepEveryFieldButMarksAndNotes) {
         SCOPED_TRACE(from);
         const size_t t = At(from + 1);
         EXPECT_EQ(ItemCode[t], "O" + std::to_string(from));
-        EXPECT_FLOAT_EQ(ItemAmounts[t][3], static_cast<float>(from * 10));
-        EXPECT_FLOAT_EQ(ItemAmounts[t][4], static_cast<float>(from * 100));
-        EXPECT_FLOAT_EQ(ItemAmounts[t][6], static_cast<float>(-from));
+        EXPECT_FLOAT_EQ(ItemAmounts[t][AmountKept], static_cast<float>(from * 10));
+        EXPECT_FLOAT_EQ(ItemAmounts[t][AmountSpare], static_cast<float>(from * 100));
+        EXPECT_FLOAT_EQ(ItemAmounts[t][AmountArrears], static_cast<float>(-from));
         EXPECT_EQ(WeekTable[t][At(from % 4 + 1)], 1);
         EXPECT_EQ(DueMonths[t][At(from % 12 + 1)], 1);
     }
     // The copy left behind in the new slot took its kept amounts along.
-    EXPECT_EQ(ItemAmounts[4][3], 0);
-    EXPECT_EQ(ItemAmounts[4][4], 0);
+    EXPECT_EQ(ItemAmounts[4][AmountKept], 0);
+    EXPECT_EQ(ItemAmounts[4][AmountSpare], 0);
 }
 
 TEST_F(AddDeleteTest, ReusedPlaceholderKeepsItsKeptAmounts) {
     MakeBudget(12, 3, {7});
-    ItemAmounts[7][3] = 55;
+    ItemAmounts[7][AmountKept] = 55;
     keys.Type("n");
     AddItem();
     EXPECT_EQ(ResumeItem, 7);
-    EXPECT_FLOAT_EQ(ItemAmounts[7][3], 55);
+    EXPECT_FLOAT_EQ(ItemAmounts[7][AmountKept], 55);
     ExpectCleanNewSlot(7);
 }
 
@@ -413,13 +413,13 @@ TEST_F(AddDeleteTest, DeleteMakesThatSlotAPlaceholderAndPassesColumnThreeOn) {
     const size_t i = 5;
     EXPECT_EQ(ItemCode[i], PlaceholderCode);
     EXPECT_EQ(ItemFreq[i], "-");
-    EXPECT_EQ(ItemTerms[i][1], 0);
-    EXPECT_EQ(ItemTerms[i][2], 0);
+    EXPECT_EQ(ItemTerms[i][TermRate], 0);
+    EXPECT_EQ(ItemTerms[i][TermEscrow], 0);
     for (size_t j : {1u, 2u, 3u, 5u, 6u}) EXPECT_EQ(ItemAmounts[i][j], 0) << j;
-    EXPECT_FLOAT_EQ(ItemAmounts[i][4], 500);  // left as it was
+    EXPECT_FLOAT_EQ(ItemAmounts[i][AmountSpare], 500);  // left as it was
     for (size_t w = 1; w <= 4; ++w) EXPECT_EQ(WeekTable[i][w], 0);
     for (size_t m = 1; m <= 12; ++m) EXPECT_EQ(DueMonths[i][m], 0);
-    EXPECT_FLOAT_EQ(ItemAmounts[12][3], 120 + 50);
+    EXPECT_FLOAT_EQ(ItemAmounts[12][AmountKept], 120 + 50);
     EXPECT_EQ(Codes(6, 12), Seq({"O6", "O7", "O8", "O9", "O10", "O11", "MISC"}));
     EXPECT_EQ(ItemCount, 12);
     EXPECT_EQ(TimePayCount, 3);
@@ -497,8 +497,8 @@ TEST_F(AddDeleteTest, DeletingTheClosingItemIsAcceptedAndKeepsItsColumnThree) {
     DeleteItem();
     EXPECT_EQ(ItemCode[12], PlaceholderCode);
     EXPECT_EQ(ItemFreq[12], "-");
-    EXPECT_EQ(ItemAmounts[12][1], 0);
-    EXPECT_FLOAT_EQ(ItemAmounts[12][3], 120);  // not doubled, not lost
+    EXPECT_EQ(ItemAmounts[12][AmountPayment], 0);
+    EXPECT_FLOAT_EQ(ItemAmounts[12][AmountKept], 120);  // not doubled, not lost
     EXPECT_EQ(ItemCount, 12);
     // With no closing item, D refuses to finish.
     Entry = "D";
@@ -524,7 +524,7 @@ TEST_F(AddDeleteTest, DeleteWithAStrangeItemCountStaysInsideTheSlots) {
     EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24),
               "Enter # of Budget-item you wish to delete.(1- 38 ) (Z=Menu)");
     EXPECT_EQ(ItemCode[38], PlaceholderCode);
-    EXPECT_FLOAT_EQ(ItemAmounts[38][3], 380);
+    EXPECT_FLOAT_EQ(ItemAmounts[38][AmountKept], 380);
 }
 
 // The whole add: the slot handed over, then the sheet asks the short week question and enters
@@ -538,7 +538,7 @@ TEST_F(AddDeleteTest, AddedItemIsEnteredAloneInItsSlot) {
     ShowBudgetSheet();
     EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24), "Which Week of the month? (1-5) (Z=Menu)");
     EXPECT_EQ(ItemCode[12], "GIFT");
-    EXPECT_FLOAT_EQ(ItemAmounts[12][1], 30);
+    EXPECT_FLOAT_EQ(ItemAmounts[12][AmountPayment], 30);
     EXPECT_EQ(ItemFreq[12], "W");
     EXPECT_EQ(ItemCode[13], "MISC");
     EXPECT_EQ(ItemCount, 13);
@@ -554,11 +554,11 @@ TEST_F(AddDeleteTest, AccountAddedInTheRightHalfIsAskedCodePaymentFrequencyAndAr
     keys.Type("3").Type("BOAT\r200\rM\r1").Type("0\r");
     ShowBudgetSheet();
     EXPECT_EQ(ItemCode[20], "BOAT");
-    EXPECT_FLOAT_EQ(ItemAmounts[20][1], 200);
-    EXPECT_FLOAT_EQ(ItemAmounts[20][2], 50);
+    EXPECT_FLOAT_EQ(ItemAmounts[20][AmountPayment], 200);
+    EXPECT_FLOAT_EQ(ItemAmounts[20][AmountWeekly], 50);
     EXPECT_EQ(WeekTable[20][1], 1);
-    EXPECT_EQ(ItemTerms[20][1], 0);  // nothing of the item that moved on to slot 21
-    EXPECT_EQ(ItemAmounts[20][5], 0);
+    EXPECT_EQ(ItemTerms[20][TermRate], 0);  // nothing of the item that moved on to slot 21
+    EXPECT_EQ(ItemAmounts[20][AmountBalance], 0);
     EXPECT_EQ(ItemCode[21], "O20");
     EXPECT_EQ(TimePayCount, 20);
     EXPECT_EQ(AddMode, 0);

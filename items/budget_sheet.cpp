@@ -11,6 +11,7 @@
 #include "items/frequency_entry.h"
 #include "items/item_editors.h"
 #include "items/row_fields.h"
+#include "items/sheet_fields.h"
 #include "store/budget_model.h"
 
 namespace purs {
@@ -115,7 +116,7 @@ bool AskWeekOfMonthFully() {
         PrintText("Which week of the month is it? (1-5) (Z=Menu)");
         PrintLine(" (H=Help)");
         WaitKey();
-        if (KeyIn == "H" || KeyIn == "h") continue;  // the explanation again
+        if (AnswerIs(KeyIn, "Hh")) continue;  // the explanation again
         Entry = KeyIn;
         HandleEntryCommand();
         if (AbortToMenu != 0) return false;
@@ -166,165 +167,159 @@ void PrintItemNumber(int row, int col, int i) {
     PrintLine("");
 }
 
-void RunRightBlockFrom(int s, bool added_row);
+// What the creation run does differently in each half of the sheet. The left half holds the
+// time-payment accounts: their terms are asked, the status line follows the kind of each row,
+// and the run goes on into the right half. The right half's questions are cleared after the
+// frequency and after each row, and its status line once the run is through.
+struct SheetHalf {
+    int number_col;  // where a row's item number goes; a restarted row starts there
+    int code_col;    // the code's marker column
+    bool holds_time_payments;
+};
+constexpr SheetHalf LeftHalf{1, CodeCol, true};
+constexpr SheetHalf RightHalf{RightNumberCol, RightCodeCol, false};
 
-// The left-half run from RunFirst to RunLast, then on into the right half. An Enter-only code
-// on item 19 carries the run into item 20, whose row is finished here.
-void RunLeftBlock() {
-    int i = RunFirst;
-    while (i <= RunLast && SlotInRange(i)) {
-        CurrentItem = i;
-        if (i > TimePayCount) ShowStatusFor(i);
-        PrintItemNumber(CursorRow, CursorCol, i);
-        CursorCol = 3;
-        bool row_done = false;
-        const int add_mode = AddMode;
-        for (;;) {
-            CurrentItem = i;
-            EnterItemCode();
-            if (MiscMissing == 1) {
-                MiscMissing = 0;
-                // The code question lowered the add mode on its way out; the restarted row is
-                // still the added item's, whose Enter-only code must end the entry on its own
-                // row rather than move on to the next item's code.
-                AddMode = add_mode;
-                ShowStatusFor(i);
-                if (i > 19) {
-                    RunRightBlockFrom(i, false);
-                    return;
-                }
-                CursorRow = i + 3;
-                CursorCol = 1;
-                RunLast = 19;
-                break;
-            }
-            if (RunEnds()) return;
-            PrintMarkerAt(CursorRow, CursorCol, true);
-            SetColourPair(2);
-            if (!Entry.empty()) {
-                row_done = true;
-                break;
-            }
-            if (i == ItemCount || MenuChoice == 7 || i >= MaxItems) return;
-            ++i;
-        }
-        if (!row_done) continue;  // the row is asked again from its number
-        if (i <= 19 && CursorRow - 3 > TimePayCount) {
-            CursorCol = 32;
-            PrintMarkerAt(CursorRow, CursorCol, true);
-        } else if (i <= 19) {
-            EnterInterestRate();
-            if (RunEnds()) return;
-            EnterEscrow();
-            if (RunEnds()) return;
-            EnterBalance();
-            if (RunEnds()) return;
-        }
-        EnterPayment();
-        if (RunEnds()) return;
-        EnterFrequency();
-        if (RunEnds()) return;
-        if (StepSignal == 1) {
-            StepSignal = 0;
-        } else {
-            EnterPaymentsInArrears();
-            if (RunEnds()) return;
-        }
-        if (MenuChoice == 7) return;
-        if (IsClosingCode(ItemCode[i])) {
-            ItemCount = static_cast<std::int16_t>(i);
-            return;
-        }
-        CursorCol = 1;
-        CursorRow += 1;
-        ++i;
-    }
-    for (int s = 20; s <= LastSlot(); ++s) {
-        if (IsBlankSlot(s)) {
-            RunRightBlockFrom(s, false);
-            return;
-        }
-    }
-}
+void RunHalf(const SheetHalf& half, bool one_row);
 
-// The right-half run from slot s: to ItemCount, or the one added row.
-void RunRightBlockFrom(int s, bool added_row) {
-    if (!SlotInRange(s) || s < 20) return;
-    CursorRow = s - 16;
-    CursorCol = 54;
+// The right-half run from slot s: to ItemCount, or only the one added row.
+void RunRightHalfFrom(int s, bool added_row) {
+    if (!SlotInRange(s) || s <= LeftHalfSlots) return;
+    CursorRow = ItemRowOf(s);
+    CursorCol = RightNumberCol;
     RunFirst = s;
     RunLast = added_row ? s : LastSlot();
     StepSignal = 0;
+    RunHalf(RightHalf, added_row);
+}
+
+enum class CodeOutcome { Entered, AskedAgain, RunOver };
+
+// The code of slot i and, while codes are left empty, of the slots after it (i moves on with
+// them). AskedAgain: the closing item was missing at a D, the row starts again at i.
+CodeOutcome AskRowCode(const SheetHalf& half, bool one_row, int& i) {
+    const int add_mode = AddMode;
+    for (;;) {
+        CurrentItem = i;
+        EnterItemCode();
+        if (MiscMissing == 1) {
+            MiscMissing = 0;
+            // The code question lowered the add mode on its way out; the restarted row is
+            // still the added item's, whose Enter-only code must end the entry on its own row
+            // rather than move on to the next item's code.
+            AddMode = add_mode;
+            if (half.holds_time_payments) {
+                ShowStatusFor(i);
+                if (i > LeftHalfSlots) {
+                    RunRightHalfFrom(i, false);
+                    return CodeOutcome::RunOver;
+                }
+                RunLast = LeftHalfSlots;
+            } else if (!one_row) {
+                RunLast = LastSlot();
+            }
+            CursorRow = ItemRowOf(i);
+            CursorCol = half.number_col;
+            return CodeOutcome::AskedAgain;
+        }
+        if (RunEnds()) return CodeOutcome::RunOver;
+        PrintMarkerAt(CursorRow, CursorCol, true);
+        SetColourPair(2);
+        if (!Entry.empty()) return CodeOutcome::Entered;
+        if (i == ItemCount || one_row || i >= MaxItems) return CodeOutcome::RunOver;
+        ++i;
+    }
+}
+
+// The rate, escrow and balance of a time-payment row; any other row of the left half goes on
+// at its payment. False when the run ends.
+bool AskTerms(int i) {
+    if (i > LeftHalfSlots) return true;  // item 20, reached from item 19 by an empty code
+    if (CursorRow - 3 > TimePayCount) {
+        CursorCol = PaymentCol;
+        PrintMarkerAt(CursorRow, CursorCol, true);
+        return true;
+    }
+    EnterInterestRate();
+    if (RunEnds()) return false;
+    EnterEscrow();
+    if (RunEnds()) return false;
+    EnterBalance();
+    return !RunEnds();
+}
+
+void ClearQuestionRows() {
+    SetColourPair(3);
+    ClearRow(PromptRow);
+    ClearRow(ContinueRow);
+}
+
+// The creation run of one half from RunFirst to RunLast, with CursorRow on RunFirst's row:
+// each row's code, terms, payment, frequency (the weekly amount) and payments in arrears.
+// one_row: the run ends after a single row (the added item's). An Enter-only code on item 19
+// carries the left run into item 20, whose row is finished by it.
+void RunHalf(const SheetHalf& half, bool one_row) {
+    const bool left = half.holds_time_payments;
     int i = RunFirst;
     while (i <= RunLast && SlotInRange(i)) {
         CurrentItem = i;
-        PrintItemNumber(CursorRow, 54, i);
-        CursorCol = 56;
-        PrintMarkerAt(CursorRow, CursorCol, true);
-        bool row_done = false;
-        const int add_mode = AddMode;
-        for (;;) {
-            CurrentItem = i;
-            EnterItemCode();
-            if (MiscMissing == 1) {
-                MiscMissing = 0;
-                AddMode = add_mode;  // as in the left half
-                CursorRow = i - 16;
-                CursorCol = 54;
-                RunFirst = i;
-                if (!added_row) RunLast = LastSlot();
-                break;
-            }
-            if (RunEnds()) return;
-            PrintMarkerAt(CursorRow, CursorCol, true);
-            if (!Entry.empty()) {
-                row_done = true;
-                break;
-            }
-            if (i == ItemCount || added_row || i >= MaxItems) return;
-            ++i;
-        }
-        if (!row_done) continue;
+        if (left && i > TimePayCount) ShowStatusFor(i);
+        PrintItemNumber(CursorRow, half.number_col, i);
+        CursorCol = half.code_col;
+        if (!left) PrintMarkerAt(CursorRow, CursorCol, true);
+        const CodeOutcome code = AskRowCode(half, one_row, i);
+        if (code == CodeOutcome::RunOver) return;
+        if (code == CodeOutcome::AskedAgain) continue;  // from its number
+        if (left && !AskTerms(i)) return;
         EnterPayment();
         if (RunEnds()) return;
-        PrintMarkerAt(CursorRow, CursorCol, true);
+        if (!left) PrintMarkerAt(CursorRow, CursorCol, true);
         EnterFrequency();
         if (RunEnds()) return;
-        SetColourPair(3);
-        ClearRow(PromptRow);
-        ClearRow(ContinueRow);
+        if (!left) ClearQuestionRows();
         if (StepSignal == 1) {
             StepSignal = 0;
         } else {
             EnterPaymentsInArrears();
             if (RunEnds()) return;
         }
+        if (left && one_row) return;
         if (IsClosingCode(ItemCode[i])) {
             ItemCount = static_cast<std::int16_t>(i);
             return;
         }
-        CursorCol = 54;
+        CursorCol = half.number_col;
         CursorRow += 1;
-        SetColourPair(3);
-        ClearRow(PromptRow);
+        if (!left) {
+            SetColourPair(3);
+            ClearRow(PromptRow);
+        }
         ++i;
     }
-    SetColourPair(4);
-    ClearRow(StatusRow);
+    if (!left) {
+        SetColourPair(4);
+        ClearRow(StatusRow);
+        return;
+    }
+    for (int s = LeftHalfSlots + 1; s <= LastSlot(); ++s) {
+        if (IsBlankSlot(s)) {
+            RunRightHalfFrom(s, false);
+            return;
+        }
+    }
 }
 
 // Starts the creation run at the never-entered slot s where the drawing stopped.
 void StartCreationRun(int s) {
     if (MenuChoice == 7 && s >= 2 && s <= 20) return;
     ShowStatusFor(s);
-    if (s <= 19) {
+    if (s <= LeftHalfSlots) {
         RunFirst = s;
-        RunLast = 19;
+        RunLast = LeftHalfSlots;
         CursorRow = s + 3;
         CursorCol = 1;
-        RunLeftBlock();
+        RunHalf(LeftHalf, MenuChoice == 7);
     } else {
-        RunRightBlockFrom(s, false);
+        RunRightHalfFrom(s, false);
     }
 }
 
@@ -339,57 +334,58 @@ void EnterAddedRow() {
     }
     CurrentItem = ResumeItem;
     if (!SlotInRange(CurrentItem)) return;
-    if (StepSignal == 1 && CurrentItem <= 19) {
+    if (StepSignal == 1 && CurrentItem <= LeftHalfSlots) {
         ShowStatusFor(CurrentItem);
         RunFirst = CurrentItem;
         RunLast = CurrentItem;
         CursorRow = CurrentItem + 3;
         CursorCol = 1;
         StepSignal = 0;
-        RunLeftBlock();
+        RunHalf(LeftHalf, MenuChoice == 7);
     } else {
-        RunRightBlockFrom(CurrentItem, true);
+        RunRightHalfFrom(CurrentItem, true);
     }
 }
 
 }  // namespace
 
 int ItemRowOf(int i) {
-    return i <= 19 ? i + 3 : i - 16;
+    return i <= LeftHalfSlots ? i + 3 : i - 16;
 }
 
 void DrawItemRow(int i) {
     if (!SlotInRange(i)) return;
     SetColourPair(2);
-    if (i <= 19) {
+    if (i <= LeftHalfSlots) {
         MoveCursor(ItemRowOf(i), 1);
         PrintMasked("##", i);
         PrintText(" ");
-        PrintMasked("\\   \\", ItemCode[i]);
+        PrintMasked(FieldMask(CodeCol), ItemCode[i]);
         PrintText(" ");
-        PrintMasked(".###", ItemTerms[i][1]);
+        PrintMasked(FieldMask(RateCol), ItemTerms[i][TermRate]);
         PrintText(" ");
-        PrintMasked("###.##", ItemTerms[i][2]);
+        PrintMasked(FieldMask(EscrowCol), ItemTerms[i][TermEscrow]);
         PrintText(" ");
-        PrintMasked("#######.##", ItemAmounts[i][5]);
+        // The balance is drawn one place wider than it is entered, from its marker column.
+        PrintMasked("#######.##", ItemAmounts[i][AmountBalance]);
         PrintText(" ");
-        PrintMasked("#####.##", ItemAmounts[i][1]);
+        PrintMasked(FieldMask(PaymentCol), ItemAmounts[i][AmountPayment]);
         PrintText(" ");
         PrintText(ItemFreq[i]);
         PrintText(" ");
-        PrintMasked("######.##", ItemAmounts[i][6]);
+        PrintMasked(FieldMask(ArrearsCol), ItemAmounts[i][AmountArrears]);
         PrintLine("");
     } else {
-        MoveCursor(ItemRowOf(i), 53);
+        MoveCursor(ItemRowOf(i), RightNumberCol - 1);
         PrintMasked("###", i);
         PrintText(" ");
-        PrintMasked("\\   \\", ItemCode[i]);
+        PrintMasked(FieldMask(RightCodeCol), ItemCode[i]);
         PrintText(" ");
-        PrintMasked("#####.##", ItemAmounts[i][1]);
+        PrintMasked(FieldMask(RightPaymentCol), ItemAmounts[i][AmountPayment]);
         PrintText(" ");
         PrintText(ItemFreq[i]);
         PrintText(" ");
-        PrintMasked("####.##", ItemAmounts[i][6]);
+        PrintMasked(FieldMask(RightArrearsCol), ItemAmounts[i][AmountArrears]);
     }
 }
 
@@ -405,7 +401,7 @@ int DrawBudgetSheet() {
     PrintLine(TodayText);
     MoveCursor(2, 1);
     PrintText("#  CODE   INT  ESCROW   BALANCE  PAYMENT FRQ ARREARS  ");
-    if (ItemCount > 19) {
+    if (ItemCount > LeftHalfSlots) {
         PrintText("#  CODE  PAYMENT FRQ ARRS ");
         MoveCursor(3, 1);
         PrintText(std::string(80, '~'));
@@ -414,11 +410,11 @@ int DrawBudgetSheet() {
         PrintLine(std::string(52, '~'));
     }
     const int last = LastSlot();
-    for (int i = 1; i <= std::min(last, 19); ++i) {
+    for (int i = 1; i <= std::min(last, LeftHalfSlots); ++i) {
         if (IsBlankSlot(i)) return i;
         DrawItemRow(i);
     }
-    if (last <= 19) return 0;
+    if (last <= LeftHalfSlots) return 0;
     for (int i = 20; i <= last; ++i) {
         if (IsBlankSlot(i)) return i;
         DrawItemRow(i);
@@ -435,7 +431,8 @@ namespace {
 // place was covered by the marker already.
 void TakeAwayMarkerAtRunEnd() {
     if (AbortToMenu != 0 || !(Entry.empty() || AnswerIs(Entry, "Dd"))) return;
-    if (CursorRow < 4 || CursorRow > 22 || CursorCol < 1 || CursorCol > 80) return;
+    if (CursorRow < FirstSheetRow || CursorRow > LastSheetRow || CursorCol < 1 || CursorCol > 80)
+        return;
     SetColourPair(2);
     MoveCursor(CursorRow, CursorCol);
     PrintText(" ");

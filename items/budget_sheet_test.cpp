@@ -89,14 +89,14 @@ TEST_F(BudgetSheetTest, CreationRunStoresAndShowsEveryField) {
 
     // The time-payment account: every column through its mask.
     EXPECT_EQ(ItemCode[1], "MTG");
-    EXPECT_FLOAT_EQ(ItemTerms[1][1], 0.085f);
-    EXPECT_FLOAT_EQ(ItemTerms[1][2], 120.0f);
-    EXPECT_FLOAT_EQ(ItemAmounts[1][5], 45000.0f);
-    EXPECT_FLOAT_EQ(ItemAmounts[1][1], 650.0f);
+    EXPECT_FLOAT_EQ(ItemTerms[1][TermRate], 0.085f);
+    EXPECT_FLOAT_EQ(ItemTerms[1][TermEscrow], 120.0f);
+    EXPECT_FLOAT_EQ(ItemAmounts[1][AmountBalance], 45000.0f);
+    EXPECT_FLOAT_EQ(ItemAmounts[1][AmountPayment], 650.0f);
     EXPECT_EQ(ItemFreq[1], "M");
-    EXPECT_FLOAT_EQ(ItemAmounts[1][2], 162.50f);
+    EXPECT_FLOAT_EQ(ItemAmounts[1][AmountWeekly], 162.50f);
     EXPECT_EQ(WeekTable[1][4], 1);
-    EXPECT_FLOAT_EQ(ItemAmounts[1][6], -812.50f);
+    EXPECT_FLOAT_EQ(ItemAmounts[1][AmountArrears], -812.50f);
     EXPECT_EQ(TextAt(Shown(), 4, 1, 52), " 1 MTG   .085 120.00   45000.00   650.00 M   -812.50");
 
     struct RowCase {
@@ -120,8 +120,8 @@ TEST_F(BudgetSheetTest, CreationRunStoresAndShowsEveryField) {
         SCOPED_TRACE(r.code);
         EXPECT_EQ(ItemCode[r.slot], r.code);
         EXPECT_EQ(ItemFreq[r.slot], r.frequency);
-        EXPECT_FLOAT_EQ(ItemAmounts[r.slot][2], r.weekly);
-        EXPECT_FLOAT_EQ(ItemAmounts[r.slot][6], r.arrears);
+        EXPECT_FLOAT_EQ(ItemAmounts[r.slot][AmountWeekly], r.weekly);
+        EXPECT_FLOAT_EQ(ItemAmounts[r.slot][AmountArrears], r.arrears);
         const int row = r.slot + 3;
         EXPECT_EQ(TextAt(Shown(), row, 4, 5), (std::string(r.code) + "     ").substr(0, 5));
         EXPECT_EQ(TextAt(Shown(), row, 33, 8), r.payment_col_33);
@@ -227,7 +227,7 @@ TEST_F(BudgetSheetTest, DrawingOfAShortListUsesTheNarrowRuleAndStopsAtTheFirstUn
 
 TEST_F(BudgetSheetTest, DrawingOfALongListShowsBothHalves) {
     FillWeeklyItems(25);
-    ItemAmounts[21][6] = -12.5f;
+    ItemAmounts[21][AmountArrears] = -12.5f;
     EXPECT_EQ(DrawBudgetSheet(), 26);
     EXPECT_EQ(Shown().RowText(2),
               "#  CODE   INT  ESCROW   BALANCE  PAYMENT FRQ ARREARS  #  CODE  PAYMENT FRQ ARRS ");
@@ -253,7 +253,7 @@ TEST_F(BudgetSheetTest, EnterAloneOnItem19MovesToItem20AtTheTopOfTheRightHalf) {
     EXPECT_EQ(TextAt(keys.Snapshot(1), 5, 54, 3), "21>");
     EXPECT_EQ(ItemCode[19], PlaceholderCode);
     EXPECT_EQ(ItemCode[20], "RENT");
-    EXPECT_FLOAT_EQ(ItemAmounts[20][2], 500.0f);
+    EXPECT_FLOAT_EQ(ItemAmounts[20][AmountWeekly], 500.0f);
     EXPECT_EQ(TextAt(Shown(), 4, 57, 16), "RENT    500.00 W");
     EXPECT_EQ(ItemCode[21], "Misc");
     EXPECT_EQ(TextAt(Shown(), 5, 57, 16), "Misc     10.00 W");
@@ -321,7 +321,8 @@ TEST_F(BudgetSheetTest, MenuAnswerAtAFieldAsksToSaveAndEndsTheRun) {
         EXPECT_EQ(AbortToMenu, c.abort);
         EXPECT_EQ(std::filesystem::exists(DataFileName), c.saved);
         EXPECT_EQ(ItemCode[1], "RENT");
-        EXPECT_FLOAT_EQ(ItemAmounts[1][1], 0.0f);  // the question answered with Z stored nothing
+        EXPECT_FLOAT_EQ(ItemAmounts[1][AmountPayment],
+                        0.0f);  // the question answered with Z stored nothing
     }
 }
 
@@ -455,6 +456,19 @@ TEST_F(BudgetSheetTest, StrangeCountsNeverReachOutsideTheSlots) {
         } catch (const KeysExhausted&) {
         }
         while (keys.KeysLeft() > 0) keys.PollKey();
+        // Nothing lands in the unused index 0 or past the last slot, every code stored is
+        // one the code question accepts, and the cursor never leaves the screen.
+        EXPECT_EQ(ItemCode[0], "");
+        EXPECT_EQ(ItemFreq[0], "");
+        for (int j = 0; j <= 6; ++j) {
+            EXPECT_EQ(ItemAmounts[0][j], 0) << j;
+            EXPECT_EQ(ItemAmounts[39][j], 0) << j;
+        }
+        for (int i = 1; i <= MaxItems; ++i) EXPECT_LE(ItemCode[i].size(), 5u) << i;
+        EXPECT_GE(TheScreen().cursor_row, 1);
+        EXPECT_LE(TheScreen().cursor_row, Screen::Rows);
+        EXPECT_GE(TheScreen().cursor_col, 1);
+        EXPECT_LE(TheScreen().cursor_col, Screen::Cols);
     }
 }
 
@@ -495,7 +509,7 @@ TEST_F(BudgetSheetTest, DoneAtARightHalfPaymentEndsTheRun) {
     keys.Type(" 1GAS\r30\rW\rFOOD\rD\r");
     ShowBudgetSheet();
     EXPECT_EQ(ItemCode[21], "FOOD");
-    EXPECT_FLOAT_EQ(ItemAmounts[21][1], 0.0f);
+    EXPECT_FLOAT_EQ(ItemAmounts[21][AmountPayment], 0.0f);
     EXPECT_EQ(AbortToMenu, 0);
     EXPECT_EQ(keys.KeysLeft(), 0u);
 }
@@ -582,7 +596,7 @@ TEST_F(BudgetSheetTest, DoneAtTheFrequencyQuestionEndsTheRun) {
     keys.Type(" 1GAS\r30\rD\r");
     ShowBudgetSheet();
     EXPECT_EQ(ItemCode[4], "GAS");
-    EXPECT_FLOAT_EQ(ItemAmounts[4][1], 30.0f);
+    EXPECT_FLOAT_EQ(ItemAmounts[4][AmountPayment], 30.0f);
     EXPECT_EQ(ItemFreq[4], "0");  // the frequency answered with D is not stored
     EXPECT_EQ(AbortToMenu, 0);
     EXPECT_EQ(keys.KeysLeft(), 0u);

@@ -7,41 +7,13 @@
 #include "console/screen.h"
 #include "items/budget_sheet.h"
 #include "items/entry_command.h"
-#include "items/frequency_entry.h"
-#include "items/item_editors.h"
+#include "items/sheet_fields.h"
 #include "store/budget_model.h"
 
 namespace purs {
 namespace {
 
-constexpr int FirstSheetRow = 4;
-constexpr int LastSheetRow = 22;
 constexpr int RightHalfCol = 55;  // marker columns from here on belong to the right half
-
-// The field under each marker column: how many blanks wipe its old value (printed one column
-// right of the marker) and the editor that asks it again.
-struct GridField {
-    int col;
-    int blanks;
-    void (*editor)();
-};
-constexpr GridField GridFields[] = {
-    {3, 5, EnterItemCode},           {9, 5, EnterInterestRate},       {14, 6, EnterEscrow},
-    {22, 9, EnterBalance},           {32, 8, EnterPayment},           {41, 1, EnterFrequency},
-    {43, 9, EnterPaymentsInArrears}, {56, 5, EnterItemCode},          {62, 8, EnterPayment},
-    {71, 1, EnterFrequency},         {73, 7, EnterPaymentsInArrears},
-};
-
-const GridField* FieldAt(int col) {
-    for (const GridField& field : GridFields)
-        if (field.col == col) return &field;
-    return nullptr;
-}
-
-// KeyIn is the letter, in either case.
-bool KeyIs(char upper) {
-    return KeyIn.size() == 1 && (KeyIn[0] == upper || KeyIn[0] == upper - 'A' + 'a');
-}
 
 // The slot shown on a sheet row: row - 3 in the left half, row + 16 in the right half.
 int SlotAt(int row, int col) {
@@ -77,76 +49,77 @@ void EraseMarker() {
 
 void MoveMarkerRight() {
     switch (CursorCol) {
-        case 3:
-            CursorCol = IsOtherItemRow(CursorRow) ? 32 : 9;
+        case CodeCol:
+            CursorCol = IsOtherItemRow(CursorRow) ? PaymentCol : RateCol;
             break;
-        case 9:
-            CursorCol = 14;
+        case RateCol:
+            CursorCol = EscrowCol;
             break;
-        case 14:
-            CursorCol = 22;
+        case EscrowCol:
+            CursorCol = BalanceCol;
             break;
-        case 22:
-            CursorCol = 32;
+        case BalanceCol:
+            CursorCol = PaymentCol;
             break;
-        case 32:
-            CursorCol = 41;
+        case PaymentCol:
+            CursorCol = FrequencyCol;
             break;
-        case 41:
-        case 43:
-            CursorCol = 56;
+        case FrequencyCol:
+        case ArrearsCol:
+            CursorCol = RightCodeCol;
             break;
-        case 56:
-            CursorCol = 62;
+        case RightCodeCol:
+            CursorCol = RightPaymentCol;
             break;
-        case 62:
-            CursorCol = 71;
+        case RightPaymentCol:
+            CursorCol = RightFrequencyCol;
             break;
         default:
-            break;  // 71, 73 and columns without a field stay
+            break;  // the last two fields and columns without a field stay
     }
 }
 
 void MoveMarkerLeft() {
     switch (CursorCol) {
-        case 73:
-            CursorCol = 71;
+        case RightArrearsCol:
+            CursorCol = RightFrequencyCol;
             break;
-        case 71:
-            CursorCol = 62;
+        case RightFrequencyCol:
+            CursorCol = RightPaymentCol;
             break;
-        case 62:
-            CursorCol = 56;
+        case RightPaymentCol:
+            CursorCol = RightCodeCol;
             break;
-        case 56:
-        case 43:
-            CursorCol = 41;
+        case RightCodeCol:
+        case ArrearsCol:
+            CursorCol = FrequencyCol;
             break;
-        case 41:
-            CursorCol = 32;
+        case FrequencyCol:
+            CursorCol = PaymentCol;
             break;
-        case 32:
-            CursorCol = IsOtherItemRow(CursorRow) ? 3 : 22;
+        case PaymentCol:
+            CursorCol = IsOtherItemRow(CursorRow) ? CodeCol : BalanceCol;
             break;
-        case 22:
-            CursorCol = 14;
+        case BalanceCol:
+            CursorCol = EscrowCol;
             break;
-        case 14:
-            CursorCol = 9;
+        case EscrowCol:
+            CursorCol = RateCol;
             break;
-        case 9:
-            CursorCol = 3;
+        case RateCol:
+            CursorCol = CodeCol;
             break;
         default:
-            break;  // 3 and columns without a field stay
+            break;  // the code and columns without a field stay
     }
 }
 
 // The rate, escrow and balance columns exist only on time-payment rows: going down from one of
 // them onto another item lands on its payment. The column changes even on the last row.
 void MoveMarkerDown() {
-    if ((CursorCol == 9 || CursorCol == 14 || CursorCol == 22) && CursorRow - 3 >= TimePayCount)
-        CursorCol = 32;
+    if ((CursorCol == RateCol || CursorCol == EscrowCol || CursorCol == BalanceCol) &&
+        CursorRow - 3 >= TimePayCount)
+        CursorCol = PaymentCol;
     if (CursorRow < LastSheetRow) ++CursorRow;
 }
 
@@ -155,18 +128,20 @@ void MoveMarkerUp() {
 }
 
 bool IsMoveKey() {
-    return KeyIn == "6" || KeyIn == "4" || KeyIn == "2" || KeyIn == "8";
+    return AnswerIs(KeyIn, "6428");
 }
 
 // A slot is on the sheet once its number stands at the start of its row: the sheet draws the
 // items in use (the right half only past item 19), and a creation run each row as it reaches it.
 bool SlotShown(int slot) {
     if (slot < 1 || slot > MaxItems) return false;
-    const bool left = slot <= 19;
-    const int col = left ? 1 : 53;
-    const std::string number = FormatMasked(left ? "##" : "###", slot);
-    return TheScreen().RowText(ItemRowOf(slot)).compare(static_cast<size_t>(col - 1),
-                                                        number.size(), number) == 0;
+    // Columns 1-2 on the left; 54-55 on the right (the sheet prints "###" from 53, a run "##"
+    // from 54: the same two digits).
+    const int col = slot <= 19 ? 1 : 54;
+    const std::string number = FormatMasked("##", slot);
+    return TheScreen()
+               .RowText(ItemRowOf(slot))
+               .compare(static_cast<size_t>(col - 1), number.size(), number) == 0;
 }
 
 // The move tables, kept to the slots the sheet shows: a move onto a row or a half that is not
@@ -189,7 +164,7 @@ void MoveMarker() {
 void KeepMarkerOnSheet() {
     if (CursorRow < FirstSheetRow) CursorRow = FirstSheetRow;
     if (CursorRow > LastSheetRow) CursorRow = LastSheetRow;
-    if (CursorCol < 1 || CursorCol > 80) CursorCol = 3;
+    if (CursorCol < 1 || CursorCol > 80) CursorCol = CodeCol;
 }
 
 // D: the marker goes home and row 23 shows the instructions of the field it returns to.
@@ -225,16 +200,16 @@ void AskBudgetChanges() {
         Entry = KeyIn;
         HandleEntryCommand();
         if (AbortToMenu != 0) return;
-        if (KeyIs('N')) {
+        if (AnswerIs(KeyIn, "Nn")) {
             ClearRow(PromptRow);
             AskAgain = 0;
             return;
         }
         AskAgain = 2;
         CursorRow = FirstSheetRow;
-        CursorCol = 3;
+        CursorCol = CodeCol;
         GridHomeRow = FirstSheetRow;
-        GridHomeCol = 3;
+        GridHomeCol = CodeCol;
         CorrectionGrid();
         if (AbortToMenu != 0) return;
     }
@@ -245,7 +220,7 @@ void CorrectionGrid() {
     // the marker then starts on the code of item 1. D still returns to the recorded home.
     if (!OnSheet(CursorRow, CursorCol)) {
         CursorRow = FirstSheetRow;
-        CursorCol = 3;
+        CursorCol = CodeCol;
     }
     SetColourPair(4);
     ClearRow(StatusRow);
@@ -260,17 +235,17 @@ void CorrectionGrid() {
         if (IsMoveKey()) {
             EraseMarker();
             MoveMarker();
-        } else if (KeyIs('R')) {
+        } else if (AnswerIs(KeyIn, "Rr")) {
             SetColourPair(3);
             ClearRow(PromptRow);
             CorrectField();
             if (AbortToMenu != 0) return;
             KeepMarkerOnSheet();
             ClearRow(PromptRow);
-        } else if (KeyIs('D')) {
+        } else if (AnswerIs(KeyIn, "Dd")) {
             LeaveGrid();
             return;
-        } else if (KeyIs('Z')) {
+        } else if (AnswerIs(KeyIn, "Zz")) {
             Entry = KeyIn;
             HandleEntryCommand();
             return;
@@ -280,7 +255,7 @@ void CorrectionGrid() {
 
 void CorrectField() {
     SetColourPair(2);
-    const GridField* field = FieldAt(CursorCol);
+    const SheetField* field = SheetFieldAt(CursorCol);
     if (field == nullptr) return;
     const int slot = SlotAt(CursorRow, CursorCol);
     if (slot < 1 || slot > MaxItems) return;

@@ -21,8 +21,8 @@ using testing_support::TextAt;
 void PutItem(int i, const std::string& code, float payment, const std::string& freq) {
     const auto s = static_cast<size_t>(i);
     ItemCode[s] = code;
-    ItemAmounts[s][1] = payment;
-    ItemAmounts[s][2] = payment;
+    ItemAmounts[s][AmountPayment] = payment;
+    ItemAmounts[s][AmountWeekly] = payment;
     ItemFreq[s] = freq;
 }
 
@@ -45,8 +45,8 @@ class CorrectionGridTest : public ::testing::Test {
         PutItem(3, "LOAN", 90, "M");
         for (int i = 4; i <= 24; ++i) PutItem(i, "IT" + std::to_string(i), 10, "W");
         PutItem(5, "FOOD", 500, "M");
-        ItemAmounts[5][2] = 125;
-        ItemAmounts[5][6] = -125;
+        ItemAmounts[5][AmountWeekly] = 125;
+        ItemAmounts[5][AmountArrears] = -125;
         WeekTable[5][4] = 1;
         PutItem(25, "MISC", 30, "W");
         CurrentItem = 9;
@@ -100,7 +100,7 @@ constexpr MarkerMove kMarkerMoves[] = {
     {6, 22, "2", 3, 7, 32},
     {6, 3, "2", 3, 7, 3},
     {8, 56, "2", 3, 9, 56},
-    {9, 56, "2", 3, 9, 56},  // item 25 is the last the sheet shows: the marker stays
+    {9, 56, "2", 3, 9, 56},     // item 25 is the last the sheet shows: the marker stays
     {22, 22, "2", 19, 22, 32},  // the column changes even on the last row
     {22, 3, "2", 3, 22, 3},
     {22, 71, "2", 3, 22, 71},  // row 22 is the last
@@ -159,7 +159,7 @@ TEST_F(CorrectionGridTest, TheMarkerKeepsToTheItemsTheSheetShows) {
     LeaveWithZ();
     CorrectionGrid();
     EXPECT_EQ(keys.Snapshot(0).At(6, 41).code, '>');  // not on to item 22's code at 56
-    EXPECT_EQ(CursorRow, 8);  // item 5, the last
+    EXPECT_EQ(CursorRow, 8);                          // item 5, the last
     EXPECT_EQ(CursorCol, 41);
 }
 
@@ -301,7 +301,7 @@ TEST_F(CorrectionGridTest, RReentersTheCodeUnderTheMarker) {
     EXPECT_EQ(TextAt(keys.Snapshot(0), 8, 4, 5), "     ");
     EXPECT_EQ(ItemCode[5], "MEAT");
     EXPECT_EQ(TextAt(TheScreen(), 8, 4, 4), "MEAT");
-    EXPECT_EQ(ItemAmounts[5][1], 500);
+    EXPECT_EQ(ItemAmounts[5][AmountPayment], 500);
     EXPECT_EQ(CorrectingField, 0);
     EXPECT_EQ(CurrentItem, 9);
     EXPECT_EQ(ResumeItem, 9);
@@ -313,7 +313,7 @@ TEST_F(CorrectionGridTest, RReentersTheRateOfATimePaymentAccount) {
     keys.Type("R.16\r");
     LeaveWithZ();
     CorrectionGrid();
-    EXPECT_FLOAT_EQ(ItemTerms[2][1], 0.16f);
+    EXPECT_FLOAT_EQ(ItemTerms[2][TermRate], 0.16f);
     EXPECT_EQ(TextAt(TheScreen(), 5, 10, 4), ".160");
     EXPECT_EQ(ItemCode[2], "CAR");
     EXPECT_EQ(CorrectingField, 0);
@@ -326,13 +326,13 @@ TEST_F(CorrectionGridTest, CorrectedPaymentGoesOnThroughFrequencyDueWeekAndArrea
     LeaveWithZ();
     CorrectionGrid();
     EXPECT_EQ(TextAt(keys.Snapshot(0), 8, 33, 8), "        ");
-    EXPECT_FLOAT_EQ(ItemAmounts[5][1], 400);
+    EXPECT_FLOAT_EQ(ItemAmounts[5][AmountPayment], 400);
     EXPECT_EQ(ItemFreq[5], "M");
-    EXPECT_FLOAT_EQ(ItemAmounts[5][2], 100);
+    EXPECT_FLOAT_EQ(ItemAmounts[5][AmountWeekly], 100);
     EXPECT_EQ(WeekTable[5][1], 1);
     EXPECT_EQ(WeekTable[5][4], 0);
     // week 2 of the month, due in week 1: nothing behind, then one payment in arrears
-    EXPECT_FLOAT_EQ(ItemAmounts[5][6], -400);
+    EXPECT_FLOAT_EQ(ItemAmounts[5][AmountArrears], -400);
     EXPECT_EQ(CorrectingField, 0);
     EXPECT_EQ(CurrentItem, 9);
 }
@@ -343,9 +343,9 @@ TEST_F(CorrectionGridTest, CorrectedPaymentOfAQuarterlyItemAsksTheDueMonth) {
     keys.Type("R300\rQ\r11\r0\r");
     LeaveWithZ();
     CorrectionGrid();
-    EXPECT_FLOAT_EQ(ItemAmounts[20][1], 300);
+    EXPECT_FLOAT_EQ(ItemAmounts[20][AmountPayment], 300);
     EXPECT_EQ(ItemFreq[20], "Q");
-    EXPECT_FLOAT_EQ(ItemAmounts[20][2], 25);
+    EXPECT_FLOAT_EQ(ItemAmounts[20][AmountWeekly], 25);
     for (int m : {11, 2, 5, 8}) EXPECT_EQ(DueMonths[20][static_cast<size_t>(m)], 1) << m;
     EXPECT_EQ(DueMonths[20][1], 0);
     EXPECT_EQ(CorrectingField, 0);
@@ -358,9 +358,9 @@ TEST_F(CorrectionGridTest, CorrectedFrequencyFromMonthlyToWeeklyKeepsWeekFlagsAn
     LeaveWithZ();
     CorrectionGrid();
     EXPECT_EQ(ItemFreq[5], "W");
-    EXPECT_FLOAT_EQ(ItemAmounts[5][2], 500);
+    EXPECT_FLOAT_EQ(ItemAmounts[5][AmountWeekly], 500);
     EXPECT_EQ(WeekTable[5][4], 1);
-    EXPECT_FLOAT_EQ(ItemAmounts[5][6], -125);
+    EXPECT_FLOAT_EQ(ItemAmounts[5][AmountArrears], -125);
     EXPECT_EQ(CorrectingField, 0);
 }
 
@@ -371,7 +371,7 @@ TEST_F(CorrectionGridTest, RAtTheArrearsColumnAsksThePaymentsInArrearsAlone) {
     LeaveWithZ();
     CorrectionGrid();
     EXPECT_EQ(TextAt(keys.Snapshot(0), 8, 44, 9), "         ");
-    EXPECT_FLOAT_EQ(ItemAmounts[5][6], -125 - 1000);
+    EXPECT_FLOAT_EQ(ItemAmounts[5][AmountArrears], -125 - 1000);
     EXPECT_EQ(ItemFreq[5], "M");
     EXPECT_EQ(WeekTable[5][4], 1);
     EXPECT_EQ(CorrectingField, 0);
@@ -384,7 +384,7 @@ TEST_F(CorrectionGridTest, RightHalfArrearsColumnCorrectsItsOwnSlot) {
     keys.Type("R1\r");
     LeaveWithZ();
     CorrectionGrid();
-    EXPECT_FLOAT_EQ(ItemAmounts[21][6], -80);
+    EXPECT_FLOAT_EQ(ItemAmounts[21][AmountArrears], -80);
 }
 
 // D answered at a corrected field stores nothing and must not leave the one-field flag raised
@@ -395,7 +395,7 @@ TEST_F(CorrectionGridTest, DoneAtACorrectedFieldLeavesNoCorrectionPending) {
     keys.Type("RD\r");
     LeaveWithZ();
     CorrectionGrid();
-    EXPECT_FLOAT_EQ(ItemAmounts[5][1], 500);
+    EXPECT_FLOAT_EQ(ItemAmounts[5][AmountPayment], 500);
     EXPECT_EQ(CorrectingField, 0);
 }
 
@@ -445,7 +445,7 @@ TEST_F(CorrectionGridTest, EDuringTheCreationRunReturnsToTheSameField) {
     EXPECT_THAT(again.RowText(24), testing::HasSubstr("Enter payment required when due."));
     EXPECT_EQ(again.RowTrimmed(23), StatusOtherItems);
     EXPECT_EQ(ItemCode[7], "RENT");
-    EXPECT_FLOAT_EQ(ItemAmounts[7][1], 450);
+    EXPECT_FLOAT_EQ(ItemAmounts[7][AmountPayment], 450);
     EXPECT_EQ(ItemFreq[7], "W");
     EXPECT_EQ(ItemCode[8], "MISC");
     EXPECT_EQ(ItemCount, 8);

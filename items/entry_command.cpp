@@ -35,7 +35,7 @@ void OpenCorrectionGrid() {
     GridHomeCol = CursorCol;
     CorrectionGrid();
     if (AbortToMenu != 0) return;
-    Entry.assign(1, 'E');  // whichever case was typed
+    Entry = "E";  // whichever case was typed
     if (TimePayCount < CurrentItem) {
         ClearRow(StatusRow);
         MoveCursor(StatusRow, 1);
@@ -47,13 +47,13 @@ void OpenCorrectionGrid() {
 
 void HandleEntryCommand() {
     MiscMissing = 0;
-    if (Entry == "D" || Entry == "d") {
+    if (AnswerIs(Entry, "Dd")) {
         if (!LastItemIsClosing()) RefuseDoneWithoutMisc();
-    } else if (Entry == "E" || Entry == "e") {
+    } else if (AnswerIs(Entry, "Ee")) {
         OpenCorrectionGrid();
-    } else if (Entry == "Z" || Entry == "z") {
+    } else if (AnswerIs(Entry, "Zz")) {
         AskSaveAndLeave();
-    } else if (Entry == "H" || Entry == "h") {
+    } else if (AnswerIs(Entry, "Hh")) {
         ShowHelp();
     }
 }

@@ -7,6 +7,7 @@
 #include "items/entry_command.h"
 #include "items/help_screens.h"
 #include "items/row_fields.h"
+#include "items/sheet_fields.h"
 #include "items/weekly_amounts.h"
 #include "store/budget_model.h"
 
@@ -20,8 +21,7 @@ const std::string ArrearsQuestion = "Enter No. of payments in arrears";
 
 // The arrears of the row through the mask of its half.
 void ShowArrears(int i) {
-    PrintValueAt(CursorRow, CursorCol + 1, CursorCol == 43 ? "######.##" : "####.##",
-                 ItemAmounts[i][6]);
+    PrintValueAt(CursorRow, CursorCol + 1, ArrearsMask(CursorCol), ItemAmounts[i][AmountArrears]);
 }
 
 // One piece of the frequency question: its key letter in the pair-1 foreground on the
@@ -68,7 +68,7 @@ std::string AskDueMonth() {
         }
         const int m = RoundToInteger(value);
         // An earlier answer's months must not linger: the item falls due in the new months only.
-        for (int month = 1; month <= 12; ++month) DueMonths[i][month] = 0;
+        for (int month = 1; month <= MonthsOfYear; ++month) DueMonths[i][month] = 0;
         DueMonths[i][m] = 1;
         if (AnswerIs(ItemFreq[i], "Ss")) {
             DueMonths[i][m + 6 <= 12 ? m + 6 : m - 6] = 1;
@@ -102,9 +102,8 @@ void EnterFrequency() {
     if (!SlotInRange(i)) return;
     for (;;) {
         if (ItemCount == i) {
-            // The closing item is budgeted weekly without a question (assign: g++ 12 warns
-            // falsely, -Wrestrict, on = "W").
-            Entry.assign(1, 'W');
+            // The closing item is budgeted weekly without a question.
+            Entry = "W";
         } else {
             const bool first_row = FirstRowHelpApplies(true);
             if (first_row) ShowHelp();
@@ -182,7 +181,7 @@ void EnterDueWeek() {
             continue;
         }
         const int w = RoundToInteger(NumberValue(Entry));
-        for (int week = 1; week <= 5; ++week) WeekTable[i][week] = 0;
+        for (int week = 1; week <= WeeksOfMonth; ++week) WeekTable[i][week] = 0;
         WeekTable[i][w] = 1;
         ComputeWeekArrears(i, w);
         return;
@@ -201,7 +200,7 @@ void EnterPaymentsInArrears() {
         const bool first_row = FirstRowHelpApplies(true);
         if (first_row) {
             const int marker_col = CursorCol;
-            CursorCol = 44;  // the payments-in-arrears text rather than the arrears explanation
+            CursorCol = PaymentsInArrearsHelpCol;  // rather than the arrears explanation
             ShowHelp();
             CursorCol = marker_col;
         }

@@ -26,7 +26,7 @@ class FrequencyEntryTest : public ::testing::Test {
         item_tests::MakeFreshBudget();
         ItemCount = 12;
         ItemCode[5] = "BILL";
-        ItemAmounts[5][1] = 500;
+        ItemAmounts[5][AmountPayment] = 500;
         CurrentItem = 5;
         CursorRow = 8;
         CursorCol = 41;
@@ -49,12 +49,12 @@ TEST_F(FrequencyEntryTest, WeeklyIndefiniteAndNotApplicableHaveNoDueDate) {
         SCOPED_TRACE(letter);
         CursorCol = 41;
         StepSignal = 0;
-        ItemAmounts[5][2] = 75;
+        ItemAmounts[5][AmountWeekly] = 75;
         keys.Type(std::string(letter) + "\r");
         EnterFrequency();
         EXPECT_EQ(StepSignal, 1);
         EXPECT_EQ(ItemFreq[5], letter);
-        EXPECT_FLOAT_EQ(ItemAmounts[5][2], std::string(letter) == "-" ? 75.0f : 500.0f);
+        EXPECT_FLOAT_EQ(ItemAmounts[5][AmountWeekly], std::string(letter) == "-" ? 75.0f : 500.0f);
         EXPECT_EQ(TextAt(Shown(), 8, 41, 2), std::string(" ") + letter);
         EXPECT_EQ(CursorCol, 41);
     }
@@ -62,10 +62,10 @@ TEST_F(FrequencyEntryTest, WeeklyIndefiniteAndNotApplicableHaveNoDueDate) {
 
 TEST_F(FrequencyEntryTest, ClosingItemIsWeeklyWithoutAQuestion) {
     ItemCount = 5;
-    ItemAmounts[5][2] = 3;
+    ItemAmounts[5][AmountWeekly] = 3;
     EnterFrequency();
     EXPECT_EQ(ItemFreq[5], "W");
-    EXPECT_FLOAT_EQ(ItemAmounts[5][2], 500.0f);
+    EXPECT_FLOAT_EQ(ItemAmounts[5][AmountWeekly], 500.0f);
     EXPECT_EQ(StepSignal, 1);
     EXPECT_EQ(keys.KeysLeft(), 0u);
 }
@@ -113,10 +113,10 @@ TEST_F(FrequencyEntryTest, MonthlyAsksTheDueWeekAndComputesTheArrears) {
     EXPECT_EQ(asked.RowTrimmed(ContinueRow), "");
     EXPECT_EQ(PairOf(asked.At(8, 43)), 1);
     EXPECT_EQ(ItemFreq[5], "m");
-    EXPECT_FLOAT_EQ(ItemAmounts[5][2], 125.0f);
+    EXPECT_FLOAT_EQ(ItemAmounts[5][AmountWeekly], 125.0f);
     EXPECT_EQ(WeekTable[5][1], 0);
     EXPECT_EQ(WeekTable[5][4], 1);
-    EXPECT_FLOAT_EQ(ItemAmounts[5][6], -125.0f);
+    EXPECT_FLOAT_EQ(ItemAmounts[5][AmountArrears], -125.0f);
     EXPECT_EQ(TextAt(Shown(), 8, 42, 11), "m>  -125.00");
     EXPECT_EQ(StepSignal, 0);
     EXPECT_EQ(CursorCol, 43);
@@ -124,7 +124,7 @@ TEST_F(FrequencyEntryTest, MonthlyAsksTheDueWeekAndComputesTheArrears) {
 
 TEST_F(FrequencyEntryTest, DueWeekRefusesOtherKeysAndDashKeepsTheFlags) {
     WeekTable[5][2] = 1;
-    ItemAmounts[5][6] = -10;
+    ItemAmounts[5][AmountArrears] = -10;
     keys.Type("M\r5");
     keys.Snap();
     keys.Type(" x ");
@@ -133,7 +133,7 @@ TEST_F(FrequencyEntryTest, DueWeekRefusesOtherKeysAndDashKeepsTheFlags) {
     EXPECT_EQ(keys.Snapshot(0).RowTrimmed(PromptRow),
               "Your entry was 5. Please enter 1,2,3, or 4. Press any key.");
     EXPECT_EQ(WeekTable[5][2], 1);
-    EXPECT_FLOAT_EQ(ItemAmounts[5][6], -10.0f);
+    EXPECT_FLOAT_EQ(ItemAmounts[5][AmountArrears], -10.0f);
     EXPECT_EQ(keys.KeysLeft(), 0u);
 }
 
@@ -179,13 +179,13 @@ TEST_F(FrequencyEntryTest, DueMonthRefusesAnswersOutsideTheYear) {
 
 TEST_F(FrequencyEntryTest, DueMonthShowsTheArrearsThroughTheMaskOfTheHalf) {
     ItemFreq[5] = "Q";
-    ItemAmounts[5][1] = 300;
-    ItemAmounts[5][2] = 25;
+    ItemAmounts[5][AmountPayment] = 300;
+    ItemAmounts[5][AmountWeekly] = 25;
     WeekOfMonth = 1;
     CursorCol = 43;
     keys.Type("7\r");
     EnterDueMonth();
-    EXPECT_FLOAT_EQ(ItemAmounts[5][6], -100.0f);
+    EXPECT_FLOAT_EQ(ItemAmounts[5][AmountArrears], -100.0f);
     EXPECT_EQ(TextAt(Shown(), 8, 44, 9), "  -100.00");
     CursorCol = 73;
     keys.Type("7\r");
@@ -199,7 +199,7 @@ TEST_F(FrequencyEntryTest, DoneAtTheDueMonthKeepsTheFrequencyInEntry) {
     keys.Type("Q\rD\r");
     EnterFrequency();
     EXPECT_EQ(ItemFreq[5], "Q");
-    EXPECT_FLOAT_EQ(ItemAmounts[5][2], 41.66f);
+    EXPECT_FLOAT_EQ(ItemAmounts[5][AmountWeekly], 41.66f);
     EXPECT_EQ(Entry, "Q");
     EXPECT_EQ(MonthsSet(5), std::vector<int>{});
 }
@@ -212,13 +212,13 @@ TEST_F(FrequencyEntryTest, PaymentsInArrearsAddWholePayments) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.typed);
         CursorCol = 43;
-        ItemAmounts[5][6] = -40;
+        ItemAmounts[5][AmountArrears] = -40;
         keys.Snap();
         keys.Type(std::string(c.typed) + "\r");
         EnterPaymentsInArrears();
         EXPECT_EQ(keys.Snapshot(keys.SnapshotCount() - 1).RowTrimmed(PromptRow),
                   "Enter No. of payments in arrears?");
-        EXPECT_FLOAT_EQ(ItemAmounts[5][6], c.arrears);
+        EXPECT_FLOAT_EQ(ItemAmounts[5][AmountArrears], c.arrears);
         EXPECT_EQ(TextAt(Shown(), 8, 43, 1), " ");
     }
 }
@@ -231,7 +231,7 @@ TEST_F(FrequencyEntryTest, CorrectedFrequencyGoesOnThroughTheArrears) {
     keys.Type("1\r");
     EnterFrequency();
     EXPECT_EQ(keys.Snapshot(0).RowTrimmed(PromptRow), "Enter No. of payments in arrears?");
-    EXPECT_FLOAT_EQ(ItemAmounts[5][6], -375.0f - 500.0f);
+    EXPECT_FLOAT_EQ(ItemAmounts[5][AmountArrears], -375.0f - 500.0f);
     EXPECT_EQ(CorrectingField, 0);
 }
 
@@ -239,11 +239,11 @@ TEST_F(FrequencyEntryTest, CorrectionFromMonthlyToWeeklyKeepsTheWeekFlagsAndArre
     CorrectingField = 1;
     ItemFreq[5] = "M";
     WeekTable[5][3] = 1;
-    ItemAmounts[5][6] = -250;
+    ItemAmounts[5][AmountArrears] = -250;
     keys.Type("W\r");
     EnterFrequency();
     EXPECT_EQ(WeekTable[5][3], 1);
-    EXPECT_FLOAT_EQ(ItemAmounts[5][6], -250.0f);
+    EXPECT_FLOAT_EQ(ItemAmounts[5][AmountArrears], -250.0f);
     EXPECT_EQ(CorrectingField, 0);
     EXPECT_EQ(StepSignal, 0);
     EXPECT_EQ(keys.KeysLeft(), 0u);

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "items/row_fields.h"
+#include "items/sheet_fields.h"
 #include "store/budget_model.h"
 
 namespace purs {
@@ -124,12 +125,44 @@ void ShowArrearsExplanation() {
         DrawHelpBox();
         PrintHelpText(ArrearsPageTwo);
         WaitYesNo();
-        if (KeyIn == "Y" || KeyIn == "y") {
+        if (AnswerIs(KeyIn, "Yy")) {
             DrawHelpBox();
             continue;
         }
         ClearLowerRows();
         return;
+    }
+}
+
+// The due date and arrears of a right-half row mean the same as on the left, so they get the
+// same explanation, as every field of the right half does.
+void ShowFieldHelp(FieldHelp help) {
+    std::string accounts_row;
+    switch (help) {
+        case FieldHelp::Code:
+            PrintHelpText(CodeText(accounts_row));
+            break;
+        case FieldHelp::Rate:
+            PrintHelpText(RateText);
+            break;
+        case FieldHelp::Escrow:
+            PrintHelpText(EscrowText);
+            break;
+        case FieldHelp::Balance:
+            PrintHelpText(BalanceText);
+            break;
+        case FieldHelp::Payment:
+            PrintHelpText(PaymentText);
+            break;
+        case FieldHelp::Frequency:
+            PrintHelpText(FrequencyText);
+            break;
+        case FieldHelp::Arrears:
+            ShowArrearsExplanation();
+            break;
+        case FieldHelp::PaymentsInArrears:
+            PrintHelpText(PaymentsInArrearsText);
+            break;
     }
 }
 
@@ -142,41 +175,11 @@ void ShowHelp() {
     else if (IncomeSavingsDone != 0 || AskAgain == 2)
         return;
     DrawHelpBox();
-    std::string accounts_row;
-    switch (CursorCol) {
-        case 3:
-        case 56:
-            PrintHelpText(CodeText(accounts_row));
-            break;
-        case 9:
-            PrintHelpText(RateText);
-            break;
-        case 14:
-            PrintHelpText(EscrowText);
-            break;
-        case 22:
-            PrintHelpText(BalanceText);
-            break;
-        case 32:
-        case 62:
-            PrintHelpText(PaymentText);
-            break;
-        case 41:
-        case 71:
-            PrintHelpText(FrequencyText);
-            break;
-        // The due date and arrears of a right-half row mean the same as on the left, so they
-        // get the same explanation.
-        case 43:
-        case 73:
-            ShowArrearsExplanation();
-            break;
-        case 44:
-            PrintHelpText(PaymentsInArrearsText);
-            break;
-        default:
-            break;
-    }
+    const SheetField* field = SheetFieldAt(CursorCol);
+    if (CursorCol == PaymentsInArrearsHelpCol)
+        ShowFieldHelp(FieldHelp::PaymentsInArrears);
+    else if (field != nullptr)
+        ShowFieldHelp(field->help);
     if (!on_request) return;
     SetColourPair(3);
     ClearRow(PromptRow);

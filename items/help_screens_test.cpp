@@ -103,7 +103,7 @@ TEST_F(HelpScreensTest, AutomaticFormIsNotShownAfterIncomeSavingsNorUnderTheChan
 
 TEST_F(HelpScreensTest, HelpOnRequestRestoresTheSheetExactly) {
     item_tests::FillWeeklyItems(18);
-    ItemAmounts[12][6] = -3.5f;
+    ItemAmounts[12][AmountArrears] = -3.5f;
     DrawBudgetSheet();
     IncomeSavingsDone = 1;  // H still shows the box
     CurrentItem = 15;
@@ -125,7 +125,7 @@ TEST_F(HelpScreensTest, HelpOnRequestRestoresTheSheetExactly) {
         for (int col = 1; col <= 80; ++col) EXPECT_EQ(back.At(row, col), before.At(row, col));
     }
     EXPECT_EQ(back.RowTrimmed(PromptRow), "Enter payment required when due.");
-    EXPECT_FLOAT_EQ(ItemAmounts[15][1], 50.0f);
+    EXPECT_FLOAT_EQ(ItemAmounts[15][AmountPayment], 50.0f);
 }
 
 TEST_F(HelpScreensTest, HelpAtARightHalfCodeShowsTheCodeText) {
@@ -204,7 +204,7 @@ TEST_F(HelpScreensTest, HelpAtThePaymentsInArrearsQuestionIsTheArrearsExplanatio
     CurrentItem = 5;
     CursorRow = 8;
     CursorCol = 43;
-    ItemAmounts[5][1] = 100;
+    ItemAmounts[5][AmountPayment] = 100;
     keys.Type("h\r");
     keys.Snap();
     keys.Type(" n");  // page one read, page two not reread
@@ -215,7 +215,7 @@ TEST_F(HelpScreensTest, HelpAtThePaymentsInArrearsQuestionIsTheArrearsExplanatio
     EXPECT_EQ(TextAt(keys.Snapshot(0), 13, 11, 44), "Ideally, when starting a budget, one has the");
     EXPECT_EQ(keys.Snapshot(1).RowTrimmed(PromptRow), "To continue, press any key");
     EXPECT_EQ(CursorCol, 43);
-    EXPECT_FLOAT_EQ(ItemAmounts[5][6], -100.0f);
+    EXPECT_FLOAT_EQ(ItemAmounts[5][AmountArrears], -100.0f);
 }
 
 // A first-row question asked again after H still finds H in Entry: its own call of the help

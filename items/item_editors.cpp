@@ -8,6 +8,7 @@
 #include "items/frequency_entry.h"
 #include "items/help_screens.h"
 #include "items/row_fields.h"
+#include "items/sheet_fields.h"
 #include "store/budget_model.h"
 
 namespace purs {
@@ -97,7 +98,7 @@ bool RefuseUnconfirmedClosingCode() {
     ItemCount = static_cast<std::int16_t>(CurrentItem);
     AskOnPromptRow("Is this your last Code entry? (Y/N)");
     WaitYesNo();
-    if (KeyIn == "Y" || KeyIn == "y") return false;
+    if (AnswerIs(KeyIn, "Yy")) return false;
     AskOnPromptRow("Please entitle your LAST account 'Misc'. To continue, press any key");
     WaitKey();
     ItemCount = MaxItems;
@@ -110,47 +111,47 @@ void MakePlaceholder(int i) {
     SetColourPair(2);
     MoveCursor(CursorRow, CursorCol + 1);
     PrintText(PlaceholderCode);
-    if (i <= 19) {
+    if (i <= LeftHalfSlots) {
         if (OnTimePaymentRow()) {
-            ItemTerms[i][1] = 0;
-            PrintValueAt(CursorRow, 10, ".###", 0);
-            ItemTerms[i][2] = 0;
-            PrintValueAt(CursorRow, 15, "###.##", 0);
+            ItemTerms[i][TermRate] = 0;
+            PrintValueAt(CursorRow, RateCol + 1, FieldMask(RateCol), 0);
+            ItemTerms[i][TermEscrow] = 0;
+            PrintValueAt(CursorRow, EscrowCol + 1, FieldMask(EscrowCol), 0);
         }
-        ItemAmounts[i][5] = 0;
-        PrintValueAt(CursorRow, 23, "######.##", 0);
-        ItemAmounts[i][1] = 0;
-        ItemAmounts[i][2] = 0;
-        PrintValueAt(CursorRow, 33, "#####.##", 0);
-        MoveCursor(CursorRow, 42);
+        ItemAmounts[i][AmountBalance] = 0;
+        PrintValueAt(CursorRow, BalanceCol + 1, FieldMask(BalanceCol), 0);
+        ItemAmounts[i][AmountPayment] = 0;
+        ItemAmounts[i][AmountWeekly] = 0;
+        PrintValueAt(CursorRow, PaymentCol + 1, FieldMask(PaymentCol), 0);
+        MoveCursor(CursorRow, FrequencyCol + 1);
     } else {
-        ItemAmounts[i][1] = 0;
-        ItemAmounts[i][2] = 0;
-        PrintValueAt(CursorRow, 63, "#####.##", 0);
-        MoveCursor(CursorRow, 72);
+        ItemAmounts[i][AmountPayment] = 0;
+        ItemAmounts[i][AmountWeekly] = 0;
+        PrintValueAt(CursorRow, RightPaymentCol + 1, FieldMask(RightPaymentCol), 0);
+        MoveCursor(CursorRow, RightFrequencyCol + 1);
     }
     PrintText("-");
-    ItemFreq[i].assign(1, '-');  // assign: g++ 12 warns falsely (-Wrestrict) on = "-"
+    ItemFreq[i] = "-";
 }
 
 // Moves to the code field of the next item and prints its number; from item 19 that is item
 // 20 at the top of the right half. The last slot has no next row and stays where it is.
 void MoveToNextCode(int i) {
     SetColourPair(2);
-    if (i <= 19) {
-        if (CursorRow >= 22) {
-            CursorRow = 4;
-            PrintValueAt(CursorRow, 54, "##", 20);
-            CursorCol = 56;
+    if (i <= LeftHalfSlots) {
+        if (CursorRow >= LastSheetRow) {
+            CursorRow = FirstSheetRow;
+            PrintValueAt(CursorRow, RightNumberCol, "##", 20);
+            CursorCol = RightCodeCol;
         } else {
             CursorRow += 1;
             PrintValueAt(CursorRow, 1, "##", CursorRow - 3);
-            CursorCol = 3;
+            CursorCol = CodeCol;
         }
-    } else if (i < MaxItems && CursorRow < 22) {
+    } else if (i < MaxItems && CursorRow < LastSheetRow) {
         CursorRow += 1;
-        PrintValueAt(CursorRow, 54, "##", CursorRow + 16);
-        CursorCol = 56;
+        PrintValueAt(CursorRow, RightNumberCol, "##", CursorRow + 16);
+        CursorCol = RightCodeCol;
     }
 }
 
@@ -163,7 +164,7 @@ void EnterItemCode() {
         return;
     }
     for (;;) {
-        if (i <= 19 && CursorRow - 3 >= TimePayCount + 1) {
+        if (i <= LeftHalfSlots && CursorRow - 3 >= TimePayCount + 1) {
             SetColourPair(4);
             ClearRow(StatusRow);
             MoveCursor(StatusRow, 1);
@@ -195,8 +196,9 @@ void EnterItemCode() {
             CorrectingField = 0;
             return;
         }
-        CursorCol += 6;
-        if (CursorCol < 62 && CursorRow - 3 > TimePayCount) CursorCol = 32;
+        // On to the rate of a time-payment account, the payment of any other item.
+        CursorCol += RateCol - CodeCol;
+        if (CursorCol < RightPaymentCol && CursorRow - 3 > TimePayCount) CursorCol = PaymentCol;
         return;
     }
     MakePlaceholder(i);
@@ -212,38 +214,38 @@ void EnterInterestRate() {
     if (!SlotInRange(CurrentItem)) return;
     float value = 0;
     if (!AskFieldNumber(RateQuestion, false, true, value)) return;
-    ItemTerms[CurrentItem][1] = value;
-    ShowStoredValue(".###", value);
-    MoveToField(14);
+    ItemTerms[CurrentItem][TermRate] = value;
+    ShowStoredValue(FieldMask(RateCol), value);
+    MoveToField(EscrowCol);
 }
 
 void EnterEscrow() {
     if (!SlotInRange(CurrentItem)) return;
     float value = 0;
     if (!AskFieldNumber(EscrowQuestion, false, false, value)) return;
-    ItemTerms[CurrentItem][2] = value;
-    ShowStoredValue("###.##", value);
-    MoveToField(22);
+    ItemTerms[CurrentItem][TermEscrow] = value;
+    ShowStoredValue(FieldMask(EscrowCol), value);
+    MoveToField(BalanceCol);
 }
 
 void EnterBalance() {
     if (!SlotInRange(CurrentItem)) return;
     float value = 0;
     if (!AskFieldNumber(BalanceQuestion, false, false, value)) return;
-    ItemAmounts[CurrentItem][5] = value;
-    ShowStoredValue("######.##", value);
-    MoveToField(32);
+    ItemAmounts[CurrentItem][AmountBalance] = value;
+    ShowStoredValue(FieldMask(BalanceCol), value);
+    MoveToField(PaymentCol);
 }
 
 void EnterPayment() {
     if (!SlotInRange(CurrentItem)) return;
     float value = 0;
     if (!AskFieldNumber(PaymentQuestion, true, false, value)) return;
-    ItemAmounts[CurrentItem][1] = value;
-    ShowStoredValue("#####.##", value);
+    ItemAmounts[CurrentItem][AmountPayment] = value;
+    ShowStoredValue(FieldMask(PaymentCol), value);
     // The payment always moves on to the frequency, also in a one-field correction, because
     // the weekly amount and the arrears depend on it.
-    CursorCol += 9;
+    CursorCol += FrequencyCol - PaymentCol;
     PrintMarkerAt(CursorRow, CursorCol);
     AskOnPromptRow("");
     if (CorrectingField == 1) {

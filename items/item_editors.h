@@ -14,13 +14,13 @@ namespace purs {
 // Code of up to 5 characters as typed; a closing code asks for confirmation and sets ItemCount;
 // Enter alone makes the slot a placeholder and moves CursorRow/CursorCol to the next row's code.
 void EnterItemCode();
-// Annual rate as a fraction below 1 (ItemTerms(i,1)); next marker 14.
+// Annual rate as a fraction below 1 (ItemTerms(i,1)); next marker EscrowCol.
 void EnterInterestRate();
-// Escrow (ItemTerms(i,2)); next marker 22.
+// Escrow (ItemTerms(i,2)); next marker BalanceCol.
 void EnterEscrow();
-// Balance (ItemAmounts(i,5)); next marker 32.
+// Balance (ItemAmounts(i,5)); next marker PaymentCol.
 void EnterBalance();
-// Payment (ItemAmounts(i,1)); next marker CursorCol + 9 (41 or 71).
+// Payment (ItemAmounts(i,1)); next marker the frequency of its half.
 void EnterPayment();
 
 }  // namespace purs

@@ -125,16 +125,16 @@ TEST_F(ItemEditorsTest, UnconfirmedClosingCodeIsAskedAgainWithTheLastItemAt38) {
 
 TEST_F(ItemEditorsTest, EnterAloneMakesAPlaceholderAndMovesToTheNextCode) {
     AtSlot(2, 3);
-    ItemTerms[2][1] = 0.1f;
-    ItemAmounts[2][1] = 90;
-    ItemAmounts[2][6] = -45;
+    ItemTerms[2][TermRate] = 0.1f;
+    ItemAmounts[2][AmountPayment] = 90;
+    ItemAmounts[2][AmountArrears] = -45;
     keys.Type("\r");
     EnterItemCode();
     EXPECT_EQ(ItemCode[2], PlaceholderCode);
     EXPECT_EQ(ItemFreq[2], "-");
-    EXPECT_EQ(ItemTerms[2][1], 0.0f);
-    EXPECT_EQ(ItemAmounts[2][1], 0.0f);
-    EXPECT_EQ(ItemAmounts[2][6], -45.0f);  // the arrears are kept
+    EXPECT_EQ(ItemTerms[2][TermRate], 0.0f);
+    EXPECT_EQ(ItemAmounts[2][AmountPayment], 0.0f);
+    EXPECT_EQ(ItemAmounts[2][AmountArrears], -45.0f);  // the arrears are kept
     EXPECT_EQ(TextAt(Shown(), 5, 3, 40), " ----- .000   0.00       0.00     0.00 -");
     EXPECT_EQ(CursorRow, 6);
     EXPECT_EQ(CursorCol, 3);
@@ -174,7 +174,7 @@ TEST_F(ItemEditorsTest, InterestRateOfOneOrMoreIsAskedAgainSilently) {
               "Enter ANNUAL Interest Rate (Format `.000').If none, enter '0'");
     EXPECT_EQ(keys.Snapshot(1).RowTrimmed(PromptRow),
               "Enter ANNUAL Interest Rate (Format `.000').If none, enter '0'");
-    EXPECT_FLOAT_EQ(ItemTerms[3][1], 0.16f);
+    EXPECT_FLOAT_EQ(ItemTerms[3][TermRate], 0.16f);
     EXPECT_EQ(TextAt(Shown(), 6, 9, 6), " .160>");
     EXPECT_EQ(PairOf(Shown().At(6, 14)), 1);
     EXPECT_EQ(CursorCol, 14);
@@ -238,25 +238,25 @@ TEST_F(ItemEditorsTest, NumberEditorsRefuseOtherCharactersThenStoreThroughTheirM
                   c.shown);
         EXPECT_EQ(CursorCol, c.next_col);
     }
-    EXPECT_FLOAT_EQ(ItemTerms[3][2], 85.5f);
-    EXPECT_FLOAT_EQ(ItemAmounts[3][5], 12345.0f);
-    EXPECT_FLOAT_EQ(ItemAmounts[3][1], 12.345f);
+    EXPECT_FLOAT_EQ(ItemTerms[3][TermEscrow], 85.5f);
+    EXPECT_FLOAT_EQ(ItemAmounts[3][AmountBalance], 12345.0f);
+    EXPECT_FLOAT_EQ(ItemAmounts[3][AmountPayment], 12.345f);
 }
 
 TEST_F(ItemEditorsTest, DoneAndMenuAnswersStoreNothing) {
     ItemCount = 4;
     ItemCode[4] = "MISC";
     AtSlot(3, 14);
-    ItemTerms[3][2] = 7;
+    ItemTerms[3][TermEscrow] = 7;
     keys.Type("d\r");
     EnterEscrow();
     EXPECT_EQ(Entry, "d");
-    EXPECT_EQ(ItemTerms[3][2], 7.0f);
+    EXPECT_EQ(ItemTerms[3][TermEscrow], 7.0f);
     EXPECT_EQ(CursorCol, 14);
     keys.Type("Z\rn");
     EnterEscrow();
     EXPECT_EQ(AbortToMenu, 1);
-    EXPECT_EQ(ItemTerms[3][2], 7.0f);
+    EXPECT_EQ(ItemTerms[3][TermEscrow], 7.0f);
 }
 
 TEST_F(ItemEditorsTest, OneFieldCorrectionStoresTheFieldAndLeavesTheMarker) {
@@ -264,7 +264,7 @@ TEST_F(ItemEditorsTest, OneFieldCorrectionStoresTheFieldAndLeavesTheMarker) {
     CorrectingField = 1;
     keys.Type("500\r");
     EnterBalance();
-    EXPECT_FLOAT_EQ(ItemAmounts[3][5], 500.0f);
+    EXPECT_FLOAT_EQ(ItemAmounts[3][AmountBalance], 500.0f);
     EXPECT_EQ(CorrectingField, 0);
     EXPECT_EQ(CursorCol, 22);
     EXPECT_NE(Shown().At(6, 32).code, '>');
@@ -274,7 +274,7 @@ TEST_F(ItemEditorsTest, CorrectedPaymentGoesOnToTheFrequency) {
     AtSlot(3, 32);
     ItemCount = 10;
     ItemFreq[3] = "M";
-    ItemAmounts[3][2] = 1;
+    ItemAmounts[3][AmountWeekly] = 1;
     CorrectingField = 1;
     keys.Type("400\r");
     keys.Snap();
@@ -283,7 +283,7 @@ TEST_F(ItemEditorsTest, CorrectedPaymentGoesOnToTheFrequency) {
     EXPECT_EQ(keys.Snapshot(0).RowTrimmed(PromptRow),
               "Enter how often paid Weekly, Monthly, Quarterly, Semiannually");
     EXPECT_EQ(TextAt(keys.Snapshot(0), 6, 41, 2), "> ");
-    EXPECT_FLOAT_EQ(ItemAmounts[3][2], 400.0f);
+    EXPECT_FLOAT_EQ(ItemAmounts[3][AmountWeekly], 400.0f);
     EXPECT_EQ(CorrectingField, 0);
 }
 

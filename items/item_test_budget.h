@@ -9,15 +9,17 @@
 namespace purs::item_tests {
 
 // As Zero all values leaves it: 38 never-entered slots, ItemCount 38, no time-payment accounts.
-inline void MakeFreshBudget() { MakeBlankSlots(); }
+inline void MakeFreshBudget() {
+    MakeBlankSlots();
+}
 
 // Slots 1..n hold weekly items "I<n>" paying n dollars.
 inline void FillWeeklyItems(int n) {
     for (int i = 1; i <= n; ++i) {
         ItemCode[i] = "I" + std::to_string(i);
         ItemFreq[i] = "W";
-        ItemAmounts[i][1] = static_cast<float>(i);
-        ItemAmounts[i][2] = static_cast<float>(i);
+        ItemAmounts[i][AmountPayment] = static_cast<float>(i);
+        ItemAmounts[i][AmountWeekly] = static_cast<float>(i);
     }
 }
 

@@ -11,10 +11,6 @@ bool SlotInRange(int i) {
     return i >= 1 && i <= MaxItems;
 }
 
-bool AnswerIs(const std::string& answer, std::string_view letters) {
-    return answer.size() == 1 && letters.find(answer[0]) != std::string_view::npos;
-}
-
 float ToSingle(double value) {
     if (value > FLT_MAX) return FLT_MAX;
     if (value < -FLT_MAX) return -FLT_MAX;

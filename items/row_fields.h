@@ -8,8 +8,6 @@ namespace purs {
 
 // True for a slot number that the item arrays hold (1..38).
 bool SlotInRange(int i);
-// True when `answer` is exactly one of the single characters in `letters`.
-bool AnswerIs(const std::string& answer, std::string_view letters);
 // The double as a single, kept within the range a single can hold (a value out of range would
 // become an infinity, which the data file cannot carry).
 float ToSingle(double value);

@@ -1,24 +1,17 @@
 #include "items/weekly_amounts.h"
 
-#include <cmath>
+#include <optional>
 
 #include "console/console.h"
+#include "console/keys.h"
 #include "items/row_fields.h"
+#include "items/sheet_fields.h"
 #include "store/budget_model.h"
+#include "store/weekly_figure.h"
 
 namespace purs {
 
 namespace {
-
-// Budget weeks per payment period by frequency letter (either case); 0 for a letter that has
-// no period: W and I are taken weekly as they stand, anything else has no weekly amount.
-int WeeksPerPeriod(const std::string& letter) {
-    if (AnswerIs(letter, "Mm")) return 4;
-    if (AnswerIs(letter, "Qq")) return 12;
-    if (AnswerIs(letter, "Ss")) return 24;
-    if (AnswerIs(letter, "Aa")) return 48;
-    return 0;
-}
 
 // Months per payment period of a quarterly, semiannual or annual item; 0 for any other letter.
 int MonthsPerPeriod(const std::string& letter) {
@@ -30,18 +23,15 @@ int MonthsPerPeriod(const std::string& letter) {
 
 }  // namespace
 
-double CutToCents(float payment, int divisor) {
-    return std::floor(static_cast<double>(payment) * 100.0 / divisor) / 100.0;
-}
-
 void ComputeWeeklyAmount(int i, const std::string& answer) {
     if (!SlotInRange(i)) return;
     ItemFreq[i] = answer;
-    const float payment = ItemAmounts[i][1];
-    if (AnswerIs(answer, "WwIi")) {
-        ItemAmounts[i][2] = payment;
-    } else if (const int weeks = WeeksPerPeriod(answer); weeks != 0) {
-        ItemAmounts[i][2] = ToSingle(CutToCents(payment, weeks));
+    const float payment = ItemAmounts[i][AmountPayment];
+    // An indefinite item is budgeted weekly as it stands.
+    if (AnswerIs(answer, "Ii")) {
+        ItemAmounts[i][AmountWeekly] = payment;
+    } else if (const std::optional<float> weekly = WeeklyFigure(payment, answer)) {
+        ItemAmounts[i][AmountWeekly] = *weekly;
     }
 }
 
@@ -53,10 +43,10 @@ void ComputeWeekArrears(int i, int w) {
     if (WeekOfMonth >= 1 && WeekOfMonth <= 5 && w >= 1 && w <= 4) {
         const double weeks_behind =
             ArrearsWeeks[static_cast<size_t>(WeekOfMonth)][static_cast<size_t>(w)];
-        ItemAmounts[i][6] = ToSingle(static_cast<double>(ItemAmounts[i][2]) * weeks_behind);
+        ItemAmounts[i][AmountArrears] =
+            ToSingle(static_cast<double>(ItemAmounts[i][AmountWeekly]) * weeks_behind);
     }
-    PrintValueAt(CursorRow, CursorCol + 1, CursorCol == 43 ? "######.##" : "####.##",
-                 ItemAmounts[i][6]);
+    PrintValueAt(CursorRow, CursorCol + 1, ArrearsMask(CursorCol), ItemAmounts[i][AmountArrears]);
 }
 
 void ComputePeriodArrears(int i, int m) {
@@ -65,22 +55,23 @@ void ComputePeriodArrears(int i, int m) {
     if (period == 0) return;
     const int due = CurrentMonth > m ? m + 12 : m;
     const int months_since_due = period - (due - CurrentMonth);
-    const double monthly_share = CutToCents(ItemAmounts[i][1], period);
+    const double monthly_share = CutToCents(ItemAmounts[i][AmountPayment], period);
     // The current month's part: the weekly amounts of the budget weeks of this month that are
     // already behind us (the current week comes from its own budget, and a fifth budget day
     // starts a new four-week round, as for monthly bills). When the item falls due this month
     // the months part already holds the whole payment, so nothing more is owed for it yet.
     double current_month = 0.0;
     if (months_since_due < period && WeekOfMonth >= 1 && WeekOfMonth <= 5)
-        current_month = static_cast<double>(ItemAmounts[i][2]) * ((WeekOfMonth - 1) % 4);
-    ItemAmounts[i][6] = ToSingle(-(months_since_due * monthly_share + current_month));
+        current_month = static_cast<double>(ItemAmounts[i][AmountWeekly]) * ((WeekOfMonth - 1) % 4);
+    ItemAmounts[i][AmountArrears] = ToSingle(-(months_since_due * monthly_share + current_month));
 }
 
 void AddPaymentsInArrears(int i, const std::string& answer) {
     if (!SlotInRange(i)) return;
     const double payments_behind = NumberValue(answer);
-    ItemAmounts[i][6] = ToSingle(static_cast<double>(ItemAmounts[i][6]) +
-                                 static_cast<double>(ItemAmounts[i][1]) * -payments_behind);
+    ItemAmounts[i][AmountArrears] =
+        ToSingle(static_cast<double>(ItemAmounts[i][AmountArrears]) +
+                 static_cast<double>(ItemAmounts[i][AmountPayment]) * -payments_behind);
 }
 
 }  // namespace purs

@@ -6,8 +6,6 @@
 
 namespace purs {
 
-// Payment cut down to whole cents per period: floor(payment * 100 / divisor) / 100.
-double CutToCents(float payment, int divisor);
 // Stores answer in ItemFreq(i) exactly as typed and sets the weekly amount ItemAmounts(i,2) from
 // the payment ItemAmounts(i,1); an answer that is no frequency letter leaves the weekly amount.
 void ComputeWeeklyAmount(int i, const std::string& answer);

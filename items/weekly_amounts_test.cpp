@@ -38,10 +38,10 @@ TEST_F(WeeklyAmountsTest, WeeklyAmountIsThePaymentPerWeekCutToCents) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::string(c.frequency) + " " + std::to_string(c.payment));
-        ItemAmounts[5][1] = c.payment;
-        ItemAmounts[5][2] = -1;
+        ItemAmounts[5][AmountPayment] = c.payment;
+        ItemAmounts[5][AmountWeekly] = -1;
         ComputeWeeklyAmount(5, c.frequency);
-        EXPECT_EQ(ItemAmounts[5][2], c.weekly);
+        EXPECT_EQ(ItemAmounts[5][AmountWeekly], c.weekly);
         EXPECT_EQ(ItemFreq[5], c.frequency);
     }
 }
@@ -49,10 +49,10 @@ TEST_F(WeeklyAmountsTest, WeeklyAmountIsThePaymentPerWeekCutToCents) {
 TEST_F(WeeklyAmountsTest, AnswerWithoutPeriodLeavesTheWeeklyAmountAndIsStoredAsTyped) {
     for (const char* answer : {"-", "0"}) {
         SCOPED_TRACE(answer);
-        ItemAmounts[7][1] = 300;
-        ItemAmounts[7][2] = 75;
+        ItemAmounts[7][AmountPayment] = 300;
+        ItemAmounts[7][AmountWeekly] = 75;
         ComputeWeeklyAmount(7, answer);
-        EXPECT_EQ(ItemAmounts[7][2], 75.0f);
+        EXPECT_EQ(ItemAmounts[7][AmountWeekly], 75.0f);
         EXPECT_EQ(ItemFreq[7], answer);
     }
 }
@@ -71,18 +71,18 @@ TEST_F(WeeklyAmountsTest, MonthlyArrearsComeFromTheWeekTable) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::to_string(c.week_now) + "/" + std::to_string(c.week_due));
         ItemFreq[3] = "M";
-        ItemAmounts[3][1] = 500;
-        ItemAmounts[3][2] = 125;
-        ItemAmounts[3][6] = -999;  // replaced, not added to
+        ItemAmounts[3][AmountPayment] = 500;
+        ItemAmounts[3][AmountWeekly] = 125;
+        ItemAmounts[3][AmountArrears] = -999;  // replaced, not added to
         WeekOfMonth = c.week_now;
         ComputeWeekArrears(3, c.week_due);
-        EXPECT_EQ(ItemAmounts[3][6], c.arrears);
+        EXPECT_EQ(ItemAmounts[3][AmountArrears], c.arrears);
     }
 }
 
 TEST_F(WeeklyAmountsTest, WeekArrearsAreShownThroughTheMaskOfTheHalf) {
     ItemFreq[3] = "M";
-    ItemAmounts[3][2] = 125;
+    ItemAmounts[3][AmountWeekly] = 125;
     WeekOfMonth = 1;
     CursorRow = 6;
     CursorCol = 43;
@@ -98,11 +98,11 @@ TEST_F(WeeklyAmountsTest, ItemsWithoutDueWeekKeepTheirArrears) {
     for (const char* letter : {"W", "w", "I", "i", "-"}) {
         SCOPED_TRACE(letter);
         ItemFreq[3] = letter;
-        ItemAmounts[3][2] = 125;
-        ItemAmounts[3][6] = -12.5f;
+        ItemAmounts[3][AmountWeekly] = 125;
+        ItemAmounts[3][AmountArrears] = -12.5f;
         WeekOfMonth = 1;
         ComputeWeekArrears(3, 1);
-        EXPECT_EQ(ItemAmounts[3][6], -12.5f);
+        EXPECT_EQ(ItemAmounts[3][AmountArrears], -12.5f);
     }
 }
 
@@ -124,13 +124,13 @@ TEST_F(WeeklyAmountsTest, PeriodArrearsCountTheMonthsSinceLastDue) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::string(c.frequency) + " due " + std::to_string(c.month_due));
         ItemFreq[8] = c.frequency;
-        ItemAmounts[8][1] = c.payment;
+        ItemAmounts[8][AmountPayment] = c.payment;
         ComputeWeeklyAmount(8, c.frequency);
-        ItemAmounts[8][6] = -1;
+        ItemAmounts[8][AmountArrears] = -1;
         CurrentMonth = c.month_now;
         WeekOfMonth = 1;
         ComputePeriodArrears(8, c.month_due);
-        EXPECT_FLOAT_EQ(ItemAmounts[8][6], c.arrears);
+        EXPECT_FLOAT_EQ(ItemAmounts[8][AmountArrears], c.arrears);
     }
 }
 
@@ -142,22 +142,22 @@ TEST_F(WeeklyAmountsTest, PeriodArrearsAddTheWeeksOfThisMonthAlreadyPassed) {
     } const kCases[] = {{1, -100.00f}, {2, -125.00f}, {4, -175.00f}, {5, -100.00f}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.week_now);
-        ItemAmounts[8][1] = 300;
+        ItemAmounts[8][AmountPayment] = 300;
         ComputeWeeklyAmount(8, "Q");
         CurrentMonth = 5;
         WeekOfMonth = c.week_now;
         ComputePeriodArrears(8, 7);
-        EXPECT_FLOAT_EQ(ItemAmounts[8][6], c.arrears);
+        EXPECT_FLOAT_EQ(ItemAmounts[8][AmountArrears], c.arrears);
     }
 }
 
 TEST_F(WeeklyAmountsTest, ItemDueThisMonthOwesTheWholePeriodWhateverTheWeek) {
-    ItemAmounts[8][1] = 1000;
+    ItemAmounts[8][AmountPayment] = 1000;
     ComputeWeeklyAmount(8, "A");
     CurrentMonth = 5;
     WeekOfMonth = 3;
     ComputePeriodArrears(8, 5);
-    EXPECT_FLOAT_EQ(ItemAmounts[8][6], -999.96f);
+    EXPECT_FLOAT_EQ(ItemAmounts[8][AmountArrears], -999.96f);
 }
 
 struct PaymentsBehindCase {
@@ -172,28 +172,28 @@ TEST_F(WeeklyAmountsTest, PaymentsInArrearsAddWholePayments) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.answer);
-        ItemAmounts[2][1] = 80;
-        ItemAmounts[2][6] = -40;
+        ItemAmounts[2][AmountPayment] = 80;
+        ItemAmounts[2][AmountArrears] = -40;
         AddPaymentsInArrears(2, c.answer);
-        EXPECT_FLOAT_EQ(ItemAmounts[2][6], c.arrears);
+        EXPECT_FLOAT_EQ(ItemAmounts[2][AmountArrears], c.arrears);
     }
 }
 
 TEST_F(WeeklyAmountsTest, WorkedMonthlyItemWithOnePaymentBehind) {
-    ItemAmounts[4][1] = 500;
+    ItemAmounts[4][AmountPayment] = 500;
     ComputeWeeklyAmount(4, "M");
     WeekOfMonth = 2;
     ComputeWeekArrears(4, 4);
     AddPaymentsInArrears(4, "1");
-    EXPECT_FLOAT_EQ(ItemAmounts[4][6], -625.00f);
+    EXPECT_FLOAT_EQ(ItemAmounts[4][AmountArrears], -625.00f);
 }
 
 TEST_F(WeeklyAmountsTest, HugeAnswersStayWithinTheRangeOfASingle) {
-    ItemAmounts[2][1] = 80;
-    ItemAmounts[2][6] = 0;
+    ItemAmounts[2][AmountPayment] = 80;
+    ItemAmounts[2][AmountArrears] = 0;
     AddPaymentsInArrears(2, "1E99");
-    EXPECT_TRUE(std::isfinite(ItemAmounts[2][6]));
-    EXPECT_LT(ItemAmounts[2][6], 0.0f);
+    EXPECT_TRUE(std::isfinite(ItemAmounts[2][AmountArrears]));
+    EXPECT_LT(ItemAmounts[2][AmountArrears], 0.0f);
 }
 
 TEST_F(WeeklyAmountsTest, SlotsOutsideTheListAreIgnored) {

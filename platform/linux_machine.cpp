@@ -8,8 +8,8 @@
 #include <map>
 #include <system_error>
 
-#include "console/display.h"
 #include "base/program_exit.h"
+#include "console/display.h"
 #include "platform/printer_port.h"
 #include "store/dir_lock.h"
 

@@ -8,7 +8,9 @@ namespace {
 Machine* installed = nullptr;
 }
 
-void InstallMachine(Machine* machine) { installed = machine; }
+void InstallMachine(Machine* machine) {
+    installed = machine;
+}
 
 Machine& CurrentMachine() {
     if (installed == nullptr) throw std::logic_error("no machine installed");

@@ -22,7 +22,7 @@ inline constexpr std::uint32_t TimerTickVector = 0x0070;    // interrupt 1Ch, 4 
 using Vector = std::array<std::uint8_t, 4>;
 
 class Machine {
-public:
+  public:
     virtual ~Machine() = default;
     virtual std::uint8_t ReadByte(std::uint32_t address) = 0;
     virtual void WriteByte(std::uint32_t address, std::uint8_t value) = 0;

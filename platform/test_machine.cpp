@@ -21,7 +21,9 @@ std::uint8_t TestMachine::ReadByte(std::uint32_t address) {
     return it == memory.end() ? 0 : it->second;
 }
 
-void TestMachine::WriteByte(std::uint32_t address, std::uint8_t value) { memory[address] = value; }
+void TestMachine::WriteByte(std::uint32_t address, std::uint8_t value) {
+    memory[address] = value;
+}
 
 Vector TestMachine::ReadVector(std::uint32_t address) {
     return {ReadByte(address), ReadByte(address + 1), ReadByte(address + 2), ReadByte(address + 3)};
@@ -38,7 +40,9 @@ void TestMachine::SetPrinterCount(int count) {
     memory[EquipmentHighByte] = static_cast<std::uint8_t>(others | bits);
 }
 
-void TestMachine::SendToPrinter(std::string_view bytes) { printer_output.append(bytes); }
+void TestMachine::SendToPrinter(std::string_view bytes) {
+    printer_output.append(bytes);
+}
 
 void TestMachine::PrintScreen(const Screen& screen) {
     std::string page;

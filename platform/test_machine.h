@@ -12,7 +12,7 @@
 namespace purs {
 
 class TestMachine : public Machine {
-public:
+  public:
     TestMachine();
     std::uint8_t ReadByte(std::uint32_t address) override;
     void WriteByte(std::uint32_t address, std::uint8_t value) override;

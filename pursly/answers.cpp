@@ -34,7 +34,7 @@ void RefuseEntry() {
 bool AskAmount(std::string_view question, std::int64_t preset_cents, std::int64_t& cents) {
     for (;;) {
         AskOnPromptRow(question);
-        if (IsAnswer(Entry, 'Z')) {
+        if (AnswerIs(Entry, "Zz")) {
             AbortToMenu = 1;
             return false;
         }
@@ -44,7 +44,8 @@ bool AskAmount(std::string_view question, std::int64_t preset_cents, std::int64_
             StepSignal = 0;
             continue;
         }
-        const bool command = IsAnswer(Entry, 'D') || IsAnswer(Entry, 'E') || IsAnswer(Entry, 'H');
+        const bool command =
+            AnswerIs(Entry, "Dd") || AnswerIs(Entry, "Ee") || AnswerIs(Entry, "Hh");
         if (Entry.find_first_not_of(' ') == std::string::npos && !command) {
             if (preset_cents >= 0) {
                 cents = preset_cents;
@@ -67,7 +68,7 @@ bool AskAmount(std::string_view question, std::int64_t preset_cents, std::int64_
 bool AskNote(std::string_view question, std::string& note) {
     for (;;) {
         AskOnPromptRow(question);
-        if (IsAnswer(Entry, 'Z')) {
+        if (AnswerIs(Entry, "Zz")) {
             AbortToMenu = 1;
             return false;
         }
@@ -84,7 +85,7 @@ bool AskNote(std::string_view question, std::string& note) {
 int AskUntilAccepted(std::string_view question, int (*accept)(const std::string& answer)) {
     for (;;) {
         AskOnPromptRow(question);
-        if (IsAnswer(Entry, 'Z')) {
+        if (AnswerIs(Entry, "Zz")) {
             AbortToMenu = 1;
             return -1;
         }
@@ -118,8 +119,8 @@ bool AskYesNo(std::string_view question) {
     ClearRow(PromptRow);
     PrintAt(PromptRow, 1, 3, question);
     WaitYesNo();
-    if (IsAnswer(KeyIn, 'Z')) AbortToMenu = 1;
-    return IsAnswer(KeyIn, 'Y');
+    if (AnswerIs(KeyIn, "Zz")) AbortToMenu = 1;
+    return AnswerIs(KeyIn, "Yy");
 }
 
 void ShowMessage(std::string_view message) {

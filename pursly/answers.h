@@ -1,6 +1,8 @@
 // The questions pursly's screens ask on the prompt row, with pursprep's answer rules: a
 // refused answer gets "Your entry, ... is in error. Press any key" and the question again;
-// Z goes back to the menu with nothing recorded (AbortToMenu 1).
+// Z goes back to the menu with nothing recorded (AbortToMenu 1). Unlike pursprep's Z there
+// is no "Save data?" question: nothing is changed until an action's last answer, so a
+// half-answered deposit or payment has nothing that could be saved.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +18,8 @@ namespace purs {
 // True with cents set; false after Z.
 bool AskAmount(std::string_view question, std::int64_t preset_cents, std::int64_t& cents);
 // Asks a short note (check number, shop): up to 20 characters, no double quote. Enter alone
-// gives the empty note. False after a lone Z.
+// gives the empty note. False after a lone Z. Twenty characters keep the note kept with a
+// payment (date, amount, note) short enough to show whole on one row.
 bool AskNote(std::string_view question, std::string& note);
 // Asks on the prompt row until accept takes the answer (a result of 0 or more); any other
 // answer is refused with the usual message and asked again. -1 after Z (AbortToMenu 1).

@@ -1,5 +1,7 @@
 // Checking: the bank statement's balance against pursly's, and once they agree (or the user
-// takes the statement's figure) the statement recorded.
+// takes the statement's figure) the statement recorded. A difference may be taken as it is:
+// a bank charge or interest found only on the statement is real money, and it goes to the
+// money no envelope holds, where the register shows it and a move can give it an envelope.
 #include <string>
 
 #include "console/console.h"
@@ -46,7 +48,8 @@ void ReconcileChecking() {
         PrintAt(14, 1, 5,
                 "The balances differ by " + pursly::FormatCents(compared.difference) +
                     ": a deposit or payment may not be recorded yet.");
-        PrintAt(15, 1, 2, "Taking the statement's balance puts the difference in the unassigned money.");
+        PrintAt(15, 1, 2,
+                "Taking the statement's balance puts the difference in the unassigned money.");
         record = AskYesNo("Take the statement's balance as the checking balance? (Y/N)");
     }
     if (!record) {

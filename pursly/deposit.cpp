@@ -47,8 +47,7 @@ void ShowTyped(int source, pursly::Cents cents) {
 bool AskIncome(pursly::DepositRequest& request) {
     for (int s = 1; s <= MaxIncome; ++s) {
         if (!pursly::IncomeInUse(s)) continue;
-        const pursly::Cents estimate =
-            pursly::ToCents(IncomeAmounts[static_cast<size_t>(s)][3]);
+        const pursly::Cents estimate = pursly::ToCents(IncomeAmounts[static_cast<size_t>(s)][3]);
         const std::string question = "Income from " + IncomeCode[static_cast<size_t>(s)] +
                                      " this week (ENTER=" + pursly::FormatCents(estimate) +
                                      ") (Z=Menu)";
@@ -65,8 +64,9 @@ bool AskSavingsPart(pursly::DepositRequest& request) {
     bool any_reserve = false;
     for (int a = 1; a <= MaxSavings; ++a) any_reserve = any_reserve || pursly::ReserveInUse(a);
     request.savings_account =
-        any_reserve ? AskSavingsAccount("Into which reserve account (1-5), ENTER=free savings (Z=Menu)")
-                    : 0;
+        any_reserve
+            ? AskSavingsAccount("Into which reserve account (1-5), ENTER=free savings (Z=Menu)")
+            : 0;
     return request.savings_account >= 0;
 }
 
@@ -90,8 +90,8 @@ void DepositIncome() {
     DrawDepositScreen();
     pursly::DepositRequest request;
     if (pursly::DepositMadeThisWeek(Session.today)) {
-        const bool again = AskYesNo(
-            "This week's deposit is recorded already. Deposit more this week? (Y/N)");
+        const bool again =
+            AskYesNo("This week's deposit is recorded already. Deposit more this week? (Y/N)");
         if (!again) {
             AbortToMenu = 1;
             return;

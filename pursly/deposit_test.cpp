@@ -121,5 +121,24 @@ TEST_F(DepositTest, WithAPrinterTheActionEndsWithThePrintOffer) {
     EXPECT_EQ(pursly::ReadRegister(pursly::RegisterFileName).entries.size(), 1u);
 }
 
+// The save after an action makes the backup copy as pursprep's does, with its disk prompts.
+TEST_F(DepositTest, TheBackupCopyIsMadeByDiskSetupWithItsPrompts) {
+    BudgetModel model = pursly_testing::WeekBudget();
+    model.DiskSetup = 4;
+    StartOn(7, model);
+    keys.Type("\r\r ");
+    DepositIncome();
+    EXPECT_TRUE(testing_support::ReadFileText("PURSFILE.BAK") == DataFileNow());
+
+    model.DiskSetup = 2;
+    StartOn(7, model);
+    std::filesystem::create_directory(DriveB);
+    keys.Type("\r\r ").Snap().Type("x").Type("D");
+    DepositIncome();
+    EXPECT_EQ(LastSnap().RowTrimmed(24), "Place back-up disk in Drive B, then press SHIFT D.");
+    EXPECT_TRUE(testing_support::ReadFileText(DriveB + "/PURSFILE") == DataFileNow());
+    EXPECT_EQ(keys.KeysLeft(), 0u);
+}
+
 }  // namespace
 }  // namespace purs

@@ -1,18 +1,10 @@
-// pursly's dispatch loop and its ways out: the actions chosen on the menu, the end of a
-// recorded action (register first, then the data file), the hand-over to pursprep and the
-// End Session choice.
-#include "console/console.h"
-#include "console/display.h"
-#include "console/keys.h"
-#include "base/program_exit.h"
-#include "console/screen_parts.h"
-#include "platform/machine.h"
+// pursly's dispatch loop: the checks after start-up, then the actions chosen on the menu, the
+// hand-over to pursprep and the End Session choice.
 #include "pursly/pursly.h"
 #include "pursly/screen_parts.h"
-#include "shell/program_parts.h"
 #include "pursly/session.h"
+#include "shell/program_parts.h"
 #include "store/budget_model.h"
-#include "store/data_file.h"
 
 namespace purs {
 

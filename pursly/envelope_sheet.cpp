@@ -143,7 +143,8 @@ void DrawWeeklyBars(int first_index) {
         TabTo(21);
         PrintMasked("###.#", share.per_mille / 10.0);
         // Half blocks: the largest share fills the width, the others in proportion to it.
-        const int halves = largest > 0 ? (share.per_mille * BarWidth * 2 + largest / 2) / largest : 0;
+        const int halves =
+            largest > 0 ? (share.per_mille * BarWidth * 2 + largest / 2) / largest : 0;
         std::string bar(static_cast<size_t>(halves / 2), FullBlock);
         if (halves % 2 != 0) bar += HalfBlock;
         PrintAt(row, BarCol, 5, bar);

@@ -30,7 +30,9 @@ namespace purs {
 
 // Lets the user choose an item in use on the drawn sheet: the marker ">" moved with 8 and
 // 2 (the list scrolls), Enter takes the marked item, N asks for its number (a slot not in
-// use is refused). Returns the item, or 0 after Z (AbortToMenu 1). Row 23 tells the keys.
+// use is refused). The number is asked after N, not typed at once, because the keypad's
+// digits are the arrows here as in pursprep's grid. Returns the item, or 0 after Z (AbortToMenu 1).
+// Row 23 tells the keys.
 int ChooseSheetItem(const char* what);
 
 }  // namespace purs

@@ -29,10 +29,10 @@ void ShowEnvelopes() {
         if (KeyIn == "8") first = std::max(0, first - 1);
         if (KeyIn == "2") first = std::min(last_first, first + 1);
         // Each page opens at its top.
-        if (IsAnswer(KeyIn, 'B') || IsAnswer(KeyIn, 'S')) first = 0;
-        if (IsAnswer(KeyIn, 'B')) bars = true;
-        if (IsAnswer(KeyIn, 'S')) bars = false;
-        if (IsAnswer(KeyIn, 'Z') || KeyIn == "\r" || KeyIn == "\x1b") break;
+        if (AnswerIs(KeyIn, "Bb") || AnswerIs(KeyIn, "Ss")) first = 0;
+        if (AnswerIs(KeyIn, "Bb")) bars = true;
+        if (AnswerIs(KeyIn, "Ss")) bars = false;
+        if (AnswerIs(KeyIn, "Zz") || KeyIn == "\r" || KeyIn == "\x1b") break;
     }
     SetColourPair(2);
 }

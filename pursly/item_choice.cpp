@@ -36,12 +36,12 @@ int ChooseSheetItem(const char* what) {
         ShowChoiceHelp(what);
         PutMarker(index, first);
         WaitKey();
-        if (IsAnswer(KeyIn, 'Z')) {
+        if (AnswerIs(KeyIn, "Zz")) {
             AbortToMenu = 1;
             return 0;
         }
         if (KeyIn == "\r" && count > 0) return SheetItemAt(index);
-        if (IsAnswer(KeyIn, 'N')) {
+        if (AnswerIs(KeyIn, "Nn")) {
             const int item = AskUntilAccepted("Item number? (Z=Menu)", SlotNumberOf);
             if (item < 0) return 0;
             // The chosen item is shown marked before the questions about it.

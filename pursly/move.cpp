@@ -25,15 +25,16 @@ constexpr int Savings = 99;
 
 // An item number in use, U (the unassigned money) or S (savings), else -1.
 int EndOf(const std::string& answer) {
-    if (IsAnswer(answer, 'U')) return Unassigned;
-    if (IsAnswer(answer, 'S')) return Savings;
+    if (AnswerIs(answer, "Uu")) return Unassigned;
+    if (AnswerIs(answer, "Ss")) return Savings;
     return SlotNumberOf(answer);
 }
 
 std::string EndName(int end, int account) {
     if (end == Unassigned) return "the unassigned money";
     if (end == Savings)
-        return account == 0 ? "free savings" : "reserve " + SavingsCode[static_cast<size_t>(account)];
+        return account == 0 ? "free savings"
+                            : "reserve " + SavingsCode[static_cast<size_t>(account)];
     return ItemCode[static_cast<size_t>(end)];
 }
 
@@ -41,6 +42,8 @@ std::string EndName(int end, int account) {
 
 void MoveMoney() {
     DrawEnvelopeSheet(0);
+    PrintAt(StatusRow, 1, 4,
+            "Items by their numbers on the sheet.  U=Unassigned money  S=Savings  Z=Menu");
     const char* ends = "item number, U=unassigned money, S=savings (Z=Menu)";
     for (;;) {
         const int from = AskUntilAccepted(std::string("Move from: ") + ends, EndOf);
@@ -58,7 +61,8 @@ void MoveMoney() {
         }
         int account = 0;
         if (from == Savings || to == Savings) {
-            account = AskSavingsAccount("Savings: reserve account 1-5, ENTER=free savings (Z=Menu)");
+            account =
+                AskSavingsAccount("Savings: reserve account 1-5, ENTER=free savings (Z=Menu)");
             if (account < 0) return;
         }
         pursly::Cents amount = 0;
@@ -80,8 +84,8 @@ void MoveMoney() {
         SetColourPair(2);
         ClearRow(DetailRow);
         PrintAt(DetailRow, 1, 2,
-                "Moved " + pursly::FormatCents(amount) + " from " + EndName(from, account) + " to " +
-                    EndName(to, account) + ". Checking " +
+                "Moved " + pursly::FormatCents(amount) + " from " + EndName(from, account) +
+                    " to " + EndName(to, account) + ". Checking " +
                     pursly::FormatCents(result.checking_after) + ".");
         ShowMessage("The move is recorded.");
         FinishRecordedAction();

@@ -41,9 +41,11 @@ const MoveCase kMoves[] = {
     {"2\r5\r15.25\r", 5, 3525, 50000, 30000, "Moved 15.25 from FOOD to MISC."},
     {"5\r2\r20\r", 2, 17000, 50000, 30000, "Moved 20.00 from MISC to FOOD."},
     {"2\rS\r\r50\r", 2, 10000, 45000, 35000, "Moved 50.00 from FOOD to free savings."},
-    {"U\rs\r1\r40\r", 2, 15000, 46000, 34000, "Moved 40.00 from the unassigned money to reserve TRIP."},
+    {"U\rs\r1\r40\r", 2, 15000, 46000, 34000,
+     "Moved 40.00 from the unassigned money to reserve TRIP."},
     {"S\r3\r1\r60\r", 3, 6000, 56000, 24000, "Moved 60.00 from reserve TRIP to PHONE."},
-    {"s\ru\r\r100\r", 2, 15000, 60000, 20000, "Moved 100.00 from free savings to the unassigned money."},
+    {"s\ru\r\r100\r", 2, 15000, 60000, 20000,
+     "Moved 100.00 from free savings to the unassigned money."},
     {"u\r2\r70\r", 2, 22000, 50000, 30000, "Moved 70.00 from the unassigned money to FOOD."},
 };
 
@@ -79,7 +81,8 @@ TEST_F(MoveTest, WrongEndsAndAmountsAreRefusedAndAskedAgain) {
     EXPECT_EQ(keys.Snapshot(1).RowTrimmed(24),
               "Money moves between two envelopes, or checking and savings. Press any key.");
     EXPECT_EQ(keys.Snapshot(2).RowTrimmed(24), "Your entry, 4 is in error. Press any key");
-    EXPECT_EQ(keys.Snapshot(3).RowTrimmed(24), "That is more than there is to move. Press any key.");
+    EXPECT_EQ(keys.Snapshot(3).RowTrimmed(24),
+              "That is more than there is to move. Press any key.");
     EXPECT_EQ(keys.Snapshot(4).RowTrimmed(24),
               "Money cannot move from an envelope to itself. Press any key.");
     EXPECT_EQ(pursly::EnvelopeOf(5), 3000);

@@ -74,8 +74,8 @@ void ShowPaymentResult(const pursly::PaymentResult& result, const std::string& n
 // The amount, with the question before a payment beyond the envelope; false after Z.
 bool AskPaymentAmount(pursly::PaymentRequest& request) {
     for (;;) {
-        if (!AskAmount("Amount paid (ENTER=" + pursly::FormatCents(pursly::PaymentOf(request.slot)) +
-                           ") (Z=Menu)",
+        if (!AskAmount("Amount paid (ENTER=" +
+                           pursly::FormatCents(pursly::PaymentOf(request.slot)) + ") (Z=Menu)",
                        pursly::PaymentOf(request.slot), request.amount))
             return false;
         if (request.amount == 0) {

@@ -34,7 +34,8 @@ TEST_F(PayTest, MarkerChoosesTheItemAndTheEnvelopeAndCheckingGoDown) {
     const Screen& sheet = keys.Snapshot(0);
     EXPECT_EQ(TextAt(sheet, 4, 1, 9), "> 1 HOUSE");
     EXPECT_EQ(PairOf(sheet.At(4, 1)), 1);
-    EXPECT_EQ(sheet.RowTrimmed(23), "\x18 \x19 move marker. ENTER=Pay this item. N=By number. Z=Menu");
+    EXPECT_EQ(sheet.RowTrimmed(23),
+              "\x18 \x19 move marker. ENTER=Pay this item. N=By number. Z=Menu");
     EXPECT_EQ(TextAt(keys.Snapshot(1), 4, 1, 1), " ");
     EXPECT_EQ(TextAt(keys.Snapshot(1), 5, 1, 8), "> 2 FOOD");
 
@@ -73,8 +74,9 @@ TEST_F(PayTest, ALoanPaymentShowsInterestEscrowAndTheBalance) {
 TEST_F(PayTest, APaymentShortOfInterestAndEscrowSaysSoPlainly) {
     keys.Type("\r").Type("400\r").Type("\r").Snap().Type(" ");
     PayBill();
-    EXPECT_THAT(LastSnap().RowText(18), HasSubstr("This payment does not cover the interest (333.33)"
-                                                  " and the escrow (100.00)"));
+    EXPECT_THAT(LastSnap().RowText(18),
+                HasSubstr("This payment does not cover the interest (333.33)"
+                          " and the escrow (100.00)"));
     EXPECT_EQ(PairOf(LastSnap().At(18, 1)), 5);
 }
 

@@ -9,8 +9,10 @@
 
 namespace purs {
 
-// pursly's menu actions, in menu order. The views (Envelopes, Register) never save, so the
-// save prompts, which move to column 20 under MenuChoice 4, always stand at column 1.
+// pursly's menu actions, in menu order. The views (Envelopes, Register) change nothing, so
+// they end without a save, a backup copy or a print offer: a save there would only ask for
+// backup disks for a file that is the same. And as no saving action is number 4, the save
+// prompts, which pursprep moves to column 20 under MenuChoice 4, always stand at column 1.
 enum PurslyAction {
     kDeposit = 1,
     kPayBill = 2,

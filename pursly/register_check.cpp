@@ -1,9 +1,10 @@
 // The register's check at start-up: what the user is told, before anything is recorded.
+#include <initializer_list>
 #include <string>
 
+#include "base/program_exit.h"
 #include "console/console.h"
 #include "console/keys.h"
-#include "base/program_exit.h"
 #include "console/screen_parts.h"
 #include "pursly/core/register.h"
 #include "pursly/pursly.h"
@@ -32,26 +33,32 @@ void WaitOnContinueRow() {
     ClearRow(ContinueRow);
 }
 
+// A report of the register's state: the title, the lines from row 4, and a key.
+void ShowReport(std::initializer_list<std::string> lines) {
+    ShowCheckTitle();
+    int row = 4;
+    for (const std::string& line : lines) PrintAt(row++, 1, 2, line);
+    WaitOnContinueRow();
+}
+
 // The last entry was cut short (an append killed half-way): the user is told, and the text
 // stays in the file as comment lines, so both the entry's words and the earlier entries live.
 void ReportDamagedTail(const pursly::RegisterRead& read) {
-    ShowCheckTitle();
-    PrintAt(4, 1, 2, "The register's last entry, from line " + std::to_string(read.problem_line) +
-                         ", is cut short: it was");
-    PrintAt(5, 1, 2, "being written when the program was stopped. The earlier entries are whole.");
-    PrintAt(6, 1, 2, "The cut entry stays in the register as comment lines, so nothing of it is lost.");
-    PrintAt(7, 1, 2, "What the data file holds is compared with the entries next.");
-    WaitOnContinueRow();
+    ShowReport({"The register's last entry, from line " + std::to_string(read.problem_line) +
+                    ", is cut short: it was",
+                "being written when the program was stopped. The earlier entries are whole.",
+                "The cut entry stays in the register as comment lines, so nothing of it is lost.",
+                "What the data file holds is compared with the entries next."});
     pursly::SetDamagedTailAside(pursly::RegisterFileName, read);
 }
 
+// Entries before the last that cannot be read were changed by hand: pursly cannot tell what
+// they meant, so it changes nothing and leaves the repair to the user.
 [[noreturn]] void StopOnUnreadableRegister(const pursly::RegisterRead& read) {
-    ShowCheckTitle();
-    PrintAt(4, 1, 2, "The register cannot be read from line " + std::to_string(read.problem_line) +
-                         " on, before its last entry:");
-    PrintAt(5, 1, 2, "it has been changed by hand. Nothing has been changed by this program.");
-    PrintAt(6, 1, 2, "Put the register right (hledger check shows where), then start PURSLY again.");
-    WaitOnContinueRow();
+    ShowReport({"The register cannot be read from line " + std::to_string(read.problem_line) +
+                    " on, before its last entry:",
+                "it has been changed by hand. Nothing has been changed by this program.",
+                "Put the register right (hledger check shows where), then start PURSLY again."});
     RestoreMachineState();
     throw ProgramEnd{FatalExitStatus};
 }
@@ -61,7 +68,7 @@ void ShowComparison(const pursly::Comparison& comparison) {
     if (comparison.is_new)
         PrintAt(3, 1, 2, "There is no register yet: it begins now.");
     else
-        PrintAt(3, 1, 2, "PURSPREP has changed these figures since the register's last entry:");
+        PrintAt(3, 1, 2, "These figures of PURSFILE differ from the register's last entry:");
     int row = FirstListRow;
     for (const std::string& difference : comparison.differences) {
         if (row > LastListRow) {
@@ -72,6 +79,8 @@ void ShowComparison(const pursly::Comparison& comparison) {
         }
         PrintAt(row++, 1, 2, difference.substr(0, 80));
     }
+    if (!comparison.is_new)
+        PrintAt(21, 1, 2, "(PURSPREP changed them since, or a save was stopped before it ended.)");
     PrintAt(22, 1, 2,
             comparison.is_new ? "They are recorded as the register's opening entry."
                               : "They are recorded in the register as an adjustment entry.");

@@ -4,6 +4,7 @@
 #include "base/program_exit.h"
 #include "pursly/core/register.h"
 #include "pursly/pursly.h"
+#include "pursly/screen_parts.h"
 #include "pursly/test_fixtures.h"
 
 namespace purs {
@@ -61,7 +62,7 @@ TEST_F(RegisterCheckTest, WhatPursprepChangedSinceIsShownAndRecordedAsAnAdjustme
     CheckRegister();
     const Screen& shown = keys.Snapshot(0);
     EXPECT_EQ(shown.RowTrimmed(3),
-              "PURSPREP has changed these figures since the register's last entry:");
+              "These figures of PURSFILE differ from the register's last entry:");
     EXPECT_THAT(shown.RowText(5), HasSubstr("2500.00"));
     EXPECT_EQ(shown.RowTrimmed(22), "They are recorded in the register as an adjustment entry.");
     const pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
@@ -105,6 +106,34 @@ TEST_F(RegisterCheckTest, AnUnreadableRegisterStopsWithNothingChanged) {
     EXPECT_THAT(keys.Snapshot(0).RowText(4), HasSubstr("The register cannot be read from line"));
     EXPECT_EQ(ReadFileText(pursly::RegisterFileName), text);
     EXPECT_TRUE(DataFileNow() == saved);
+}
+
+// A stop between the register's append and the data file's save (a kill, a power cut): the
+// next start finds the register ahead of the file, says what differs and records the file's
+// figures, with the deposit's entry kept.
+TEST_F(RegisterCheckTest, ARegisterAheadOfTheFileIsShownAndPutInLineWithNothingLost) {
+    StartOn(7);
+    keys.Type(" ");
+    CheckRegister();
+    pursly::DepositRequest request;
+    request.income[1] = 120000;
+    const pursly::DepositResult deposited = pursly::Deposit(request, Session.today);
+    Session.pending = pursly::DepositEntry(deposited, Session.today, Session.next_entry);
+    AppendPendingEntry();  // and then the program is stopped before its save
+    LoadDataFile();
+    ResetPurslySession();
+    StartSessionDay();
+    keys.Snap().Type(" ");
+    CheckRegister();
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(3),
+              "These figures of PURSFILE differ from the register's last entry:");
+    EXPECT_FALSE(keys.Snapshot(0).RowTrimmed(5).empty());
+    const pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
+    ASSERT_EQ(read.entries.size(), 3u);
+    EXPECT_EQ(read.entries[1].kind, pursly::EntryKind::Deposit);
+    EXPECT_EQ(read.entries[2].kind, pursly::EntryKind::Adjustment);
+    EXPECT_EQ(pursly::LastBalances(read.entries), pursly::ModelBalances());
+    EXPECT_EQ(pursly::CheckingCents(), 50000);
 }
 
 }  // namespace

@@ -10,11 +10,12 @@ namespace purs {
 
 namespace {
 
-// The posting to checking, if the entry has one: its amount and the balance it left.
-const pursly::Posting* CheckingPosting(const pursly::Entry& entry) {
+// The posting a line shows: the one to checking when the entry has one (a deposit, a payment,
+// a statement), else the last, where a move's money went.
+const pursly::Posting* ShownPosting(const pursly::Entry& entry) {
     for (const pursly::Posting& posting : entry.postings)
         if (posting.account == pursly::CheckingAccount) return &posting;
-    return nullptr;
+    return entry.postings.empty() ? nullptr : &entry.postings.back();
 }
 
 std::string Padded(std::string text, size_t width) {
@@ -28,12 +29,12 @@ std::string RightAligned(const std::string& text, size_t width) {
 }
 
 std::string LineOf(const pursly::Entry& entry) {
-    std::string line = RightAligned(std::to_string(entry.number), 4) + " " + Padded(entry.date, 11) +
-                       Padded(pursly::EntryKindName(entry.kind), 11) +
+    std::string line = RightAligned(std::to_string(entry.number), 4) + " " +
+                       Padded(entry.date, 11) + Padded(pursly::EntryKindName(entry.kind), 11) +
                        Padded(entry.description, 28);
-    if (const pursly::Posting* checking = CheckingPosting(entry)) {
-        line += RightAligned(pursly::FormatCents(checking->amount), 11);
-        if (checking->balance) line += RightAligned(pursly::FormatCents(*checking->balance), 12);
+    if (const pursly::Posting* shown = ShownPosting(entry)) {
+        line += RightAligned(pursly::FormatCents(shown->amount), 11);
+        if (shown->balance) line += RightAligned(pursly::FormatCents(*shown->balance), 12);
     }
     return line;
 }
@@ -45,8 +46,8 @@ void ShowRegister() {
     std::vector<std::string> lines;
     for (auto entry = read.entries.rbegin(); entry != read.entries.rend(); ++entry)
         lines.push_back(LineOf(*entry));
-    ShowRegisterLines("   # DATE       KIND       WHAT                           CHECKING     BALANCE",
-                      lines);
+    ShowRegisterLines(
+        "   # DATE       KIND       WHAT                             AMOUNT     BALANCE", lines);
 }
 
 }  // namespace purs

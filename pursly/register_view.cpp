@@ -39,7 +39,7 @@ void ShowRegisterLines(const std::string& heads, const std::vector<std::string>&
         if (KeyIn == "2") first = std::min(last_first, first + 1);
         if (KeyIn == "9") first = std::max(0, first - RegisterRows);
         if (KeyIn == "3") first = std::min(last_first, first + RegisterRows);
-        if (IsAnswer(KeyIn, 'Z') || KeyIn == "\r" || KeyIn == "\x1b") break;
+        if (AnswerIs(KeyIn, "Zz") || KeyIn == "\r" || KeyIn == "\x1b") break;
     }
     SetColourPair(2);
 }

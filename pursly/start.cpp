@@ -53,7 +53,7 @@ void CheckBudgetPresent() {
     PrintAt(11, 1, 2, "Create the budget with PURSPREP first.");
     PrintAt(PromptRow, 1, 3, "Load PURSPREP now? (Y/N)");
     WaitYesNo();
-    if (IsAnswer(KeyIn, 'Y')) HandOver(Pursly);
+    if (AnswerIs(KeyIn, "Yy")) HandOver(Pursly);
     EndSession();
 }
 

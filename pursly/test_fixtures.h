@@ -45,8 +45,10 @@ inline BudgetModel WeekBudget() {
         float payment;
         float weekly;
     };
-    const Item items[] = {{"HOUSE", "M", 800, 200}, {"FOOD", "W", 100, 100},
-                          {"PHONE", "M", 40, 10},   {"CAR", "A", 480, 10},
+    const Item items[] = {{"HOUSE", "M", 800, 200},
+                          {"FOOD", "W", 100, 100},
+                          {"PHONE", "M", 40, 10},
+                          {"CAR", "A", 480, 10},
                           {"MISC", "W", 50, 50}};
     for (int i = 1; i <= 5; ++i) {
         const Item& item = items[i - 1];
@@ -89,7 +91,9 @@ class PurslyScreenTest {
         PurslyClock = FixedClock;
         ResetPurslySession();
     }
-    ~PurslyScreenTest() { PurslyClock = [] { return std::time(nullptr); }; }
+    ~PurslyScreenTest() {
+        PurslyClock = [] { return std::time(nullptr); };
+    }
     void WriteDirectory(const BudgetModel& model) {
         shell_testing::WriteColourScheme();
         shell_testing::WriteDataFile(model);

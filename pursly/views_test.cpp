@@ -39,10 +39,11 @@ TEST_F(ViewsTest, MenuHasPursprepsLookAndThisWeeksBillsBesideIt) {
     PurslyMenu();
     const Screen& s = keys.Snapshot(0);
     EXPECT_EQ(TextAt(s, 5, 38, 4), "MENU");
-    const char* const kEntries[] = {"* Deposit", "* Pay a bill or spend", "* Move money",
-                                    "* Envelopes", "* Checking", "* Register",
-                                    "* Load `PURSPREP' Program", "* End Session"};
-    for (int k = 0; k < 8; ++k) EXPECT_THAT(TextAt(s, 7 + k, 25, 31), ::testing::StartsWith(kEntries[k]));
+    const char* const kEntries[] = {
+        "* Deposit",  "* Pay a bill or spend",     "* Move money", "* Envelopes", "* Checking",
+        "* Register", "* Load `PURSPREP' Program", "* End Session"};
+    for (int k = 0; k < 8; ++k)
+        EXPECT_THAT(TextAt(s, 7 + k, 25, 31), ::testing::StartsWith(kEntries[k]));
     EXPECT_EQ(s.At(7, 25).bg, 4);  // the red bar on the first entry
     EXPECT_EQ(s.RowTrimmed(23), "Use \x18 and \x19 arrows to choose option and press ENTER.");
     // Week 1: HOUSE (monthly, week 1), FOOD and MISC (weekly) fall due; PHONE (week 3) does not.
@@ -70,15 +71,18 @@ TEST_F(ViewsTest, EnvelopeSheetShowsEveryFigureOfAnItem) {
     EXPECT_EQ(s.RowTrimmed(2),
               " #  CODE     WEEKLY  ENVELOPE    TARGET   ARREARS NEXT DUE LAST PAID    AMOUNT");
     // Item 2: weekly, envelope, target, arrears, next due, last payment.
-    EXPECT_EQ(s.RowTrimmed(5), "  2 FOOD *   100.00      0.00      0.00      0.00 weekly   12-07-26       100.00");
+    EXPECT_EQ(s.RowTrimmed(5),
+              "  2 FOOD *   100.00      0.00      0.00      0.00 weekly   12-07-26       100.00");
     EXPECT_EQ(s.At(5, 10).code, '*');
     EXPECT_EQ(PairOf(s.At(5, 10)), 5);
     EXPECT_EQ(TextAt(s, 6, 5, 6), "PHONE ");  // not due in week 1: no mark
     EXPECT_EQ(TextAt(s, 6, 51, 7), "12 wk 3");
     EXPECT_EQ(TextAt(s, 22, 2, 5), "TOTAL");
     const pursly::Totals totals = pursly::ComputeTotals(Session.today);
-    EXPECT_EQ(TextAt(s, 22, 20, 10), FormatMasked("#######.##", static_cast<double>(totals.envelopes) / 100.0));
-    EXPECT_EQ(s.RowTrimmed(23), "\x18 \x19 move the list.  B=Bar chart of the week's money  Z=Menu");
+    EXPECT_EQ(TextAt(s, 22, 20, 10),
+              FormatMasked("#######.##", static_cast<double>(totals.envelopes) / 100.0));
+    EXPECT_EQ(s.RowTrimmed(23),
+              "\x18 \x19 move the list.  B=Bar chart of the week's money  Z=Menu");
 }
 
 TEST_F(ViewsTest, LongSheetScrollsAndTheBarChartShowsTheShares) {
@@ -108,14 +112,18 @@ TEST_F(ViewsTest, RegisterShowsTheNewestEntryFirst) {
     CheckRegister();
     keys.Type("\r\r ");
     DepositIncome();
+    keys.Type("5\r2\r10\r ");  // MISC to FOOD: no checking posting, FOOD's shown
+    MoveMoney();
     keys.Snap().Type("Z");
     ShowRegister();
     const Screen& s = keys.Snapshot(0);
     EXPECT_EQ(s.RowTrimmed(1), "REGISTER, NEWEST FIRST");
-    EXPECT_THAT(s.RowText(4), HasSubstr("   2 2026-12-07 deposit"));
-    EXPECT_THAT(s.RowText(4), HasSubstr("1200.00     1700.00"));
-    EXPECT_THAT(s.RowText(5), HasSubstr("   1 2026-12-07 opening"));
-    EXPECT_EQ(s.RowTrimmed(6), "");
+    EXPECT_THAT(s.RowText(4), HasSubstr("   3 2026-12-07 move       Move MISC to FOOD"));
+    EXPECT_EQ(s.RowText(4).substr(55, 23), "      10.00      110.00");
+    EXPECT_THAT(s.RowText(5), HasSubstr("   2 2026-12-07 deposit"));
+    EXPECT_EQ(s.RowText(5).substr(55, 23), "    1200.00     1700.00");
+    EXPECT_THAT(s.RowText(6), HasSubstr("   1 2026-12-07 opening"));
+    EXPECT_EQ(s.RowTrimmed(7), "");
 }
 
 TEST_F(ViewsTest, EmptyRegisterSaysSo) {

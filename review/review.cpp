@@ -51,15 +51,15 @@ void PrintListEntry(int item, std::string_view amount_mask) {
     PrintText(" ");
     PrintMasked(CodeMask, ItemCode[item]);
     PrintText(" ");
-    PrintMasked(amount_mask, ItemAmounts[item][2]);
+    PrintMasked(amount_mask, ItemAmounts[item][AmountWeekly]);
 }
 
 // Item 2 is listed with its payment taken as a monthly amount; its stored weekly amount is
-// kept in ItemAmounts[2][4] meanwhile and put back afterwards.
+// kept in ItemAmounts[2][AmountSpare] meanwhile and put back afterwards.
 void PrintWeeklyList() {
-    ItemAmounts[2][4] = ItemAmounts[2][2];
-    const double payment = ItemAmounts[2][1];
-    ItemAmounts[2][2] = static_cast<float>(std::floor(payment * 100.0 / 4.0) / 100.0);
+    ItemAmounts[2][AmountSpare] = ItemAmounts[2][AmountWeekly];
+    const double payment = ItemAmounts[2][AmountPayment];
+    ItemAmounts[2][AmountWeekly] = static_cast<float>(std::floor(payment * 100.0 / 4.0) / 100.0);
     for (int r = 1; r <= 13; ++r) {
         MoveCursor(CursorRow, ListCol);
         PrintListEntry(r, "###.##");
@@ -71,7 +71,7 @@ void PrintWeeklyList() {
             ++CursorRow;
         }
     }
-    ItemAmounts[2][2] = ItemAmounts[2][4];
+    ItemAmounts[2][AmountWeekly] = ItemAmounts[2][AmountSpare];
 }
 
 void DrawReview(float difference_shown) {
@@ -148,7 +148,7 @@ void AskRevision() {
             MoveCursor(ContinueRow, 1);
             Entry = AskLine("", false);
         }
-        if (IsAnswer(Entry, 'B') || IsAnswer(Entry, 'I') || IsAnswer(Entry, 'N')) return;
+        if (AnswerIs(Entry, "BbIiNn")) return;
         if (row < ContinueRow) ++row;
     }
 }
@@ -184,7 +184,7 @@ void CloseReview(float difference) {
 
 float TotalWeeklyExpenses() {
     float total = 0;
-    for (int i = 1; i <= MaxItems; ++i) total += ItemAmounts[i][2];
+    for (int i = 1; i <= MaxItems; ++i) total += ItemAmounts[i][AmountWeekly];
     return total;
 }
 
@@ -196,11 +196,11 @@ void BudgetReview() {
         OverBudgetDollars = RoundToInteger(static_cast<double>(difference * -1.0f));
         DrawAdvice();
         AskRevision();
-        if (IsAnswer(Entry, 'B')) {
+        if (AnswerIs(Entry, "Bb")) {
             RevisionRequest = 1;
             return;
         }
-        if (IsAnswer(Entry, 'I')) {
+        if (AnswerIs(Entry, "Ii")) {
             RevisionRequest = 2;
             // Display Income and Savings revises no income: it goes on to the savings block,
             // so the answer brings the review back as N does instead of leaving the advice

@@ -31,12 +31,12 @@ class BudgetReviewTest : public ::testing::Test {
     void Budget(float expenses) {
         TotalIncome = 300;
         ItemCode[1] = "HOUSE";
-        ItemAmounts[1][2] = expenses - 40 - 10;
+        ItemAmounts[1][AmountWeekly] = expenses - 40 - 10;
         ItemCode[2] = "CAR";
-        ItemAmounts[2][1] = 100;
-        ItemAmounts[2][2] = 40;
+        ItemAmounts[2][AmountPayment] = 100;
+        ItemAmounts[2][AmountWeekly] = 40;
         ItemCode[38] = "MISC";
-        ItemAmounts[38][2] = 10;
+        ItemAmounts[38][AmountWeekly] = 10;
     }
     const Screen& Shown() const { return TheScreen(); }
     testing_support::ProgramState state;
@@ -63,8 +63,8 @@ TEST_F(BudgetReviewTest, ListShowsEveryItemBesideTheIncomeBlock) {
     EXPECT_EQ(TextAt(review, 21, 24, 51), std::string(51, '~'));
     EXPECT_EQ(review.RowTrimmed(24), "To continue, press any key");
     EXPECT_EQ(TextAt(review, 4, 2, 16), "1 PAY     300.00");
-    EXPECT_EQ(ItemAmounts[2][2], 40.0f);
-    EXPECT_EQ(ItemAmounts[2][4], 40.0f);
+    EXPECT_EQ(ItemAmounts[2][AmountWeekly], 40.0f);
+    EXPECT_EQ(ItemAmounts[2][AmountSpare], 40.0f);
 }
 
 TEST_F(BudgetReviewTest, ExactBalanceShowsTheFreeMoneyMessage) {
@@ -208,9 +208,9 @@ TEST_F(BudgetReviewTest, IDuringDisplayIncomeBringsTheReviewBackAsNoDoes) {
 
 TEST_F(BudgetReviewTest, LargeWeeklyAmountOverflowsTheNarrowColumnOnly) {
     ItemCode[5] = "BIG";
-    ItemAmounts[5][2] = 1234;
+    ItemAmounts[5][AmountWeekly] = 1234;
     ItemCode[30] = "BIG";
-    ItemAmounts[30][2] = 1234;
+    ItemAmounts[30][AmountWeekly] = 1234;
     TotalIncome = 5000;
     state.keys.Snap().Type(" ").Type(" ");
     BudgetReview();

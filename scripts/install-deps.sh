@@ -14,6 +14,7 @@ test_packages=(
     libgtest-dev libgmock-dev        # unit and screen tests
     tmux python3                     # end-to-end tests in a real terminal
     clang libclang-rt-14-dev         # the fuzzers (libFuzzer with the sanitizers)
+    clang-format                     # the format check
     libbenchmark-dev                 # the benchmarks
     cups-daemon cups-client cups-bsd # the printing tests, against a local print server
     lintian man-db file              # the Debian package and the manual pages

@@ -16,14 +16,14 @@ bool WantsPrintedPage() {
     SetColourPair(3);
     ShowSaveMessage("Do you want to print this page? (Y/N)");
     WaitYesNo();
-    return KeyIn != "N" && KeyIn != "n";
+    return !AnswerIs(KeyIn, "Nn");
 }
 
 void WaitForPrinterOn() {
     do {
         ShowSaveMessage("When printer is ON, press SHIFT D.");
         WaitKey();
-    } while (KeyIn != "D" && KeyIn != "d");
+    } while (!AnswerIs(KeyIn, "Dd"));
 }
 
 // Two pages share a sheet: the form feed goes out after every second printed page.

@@ -1,10 +1,10 @@
 // The dispatch loop: the menu again and again, and for each action code its screens in
 // their fixed order, the first-time guidance, the save after a completed action and the
 // reload after an abandoned one.
+#include "base/program_exit.h"
 #include "console/console.h"
 #include "console/display.h"
 #include "console/keys.h"
-#include "base/program_exit.h"
 #include "income/checking.h"
 #include "income/income.h"
 #include "income/savings.h"
@@ -14,9 +14,9 @@
 #include "platform/machine.h"
 #include "review/review.h"
 #include "shell/shell.h"
+#include "shell/zero_all_values.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
-#include "shell/zero_all_values.h"
 
 namespace purs {
 
@@ -44,11 +44,6 @@ int TakeRevisionRequest() {
     const int request = RevisionRequest;
     RevisionRequest = 0;
     return request;
-}
-
-void PrintAt(int row, int col, const char* text) {
-    MoveCursor(row, col);
-    PrintText(text);
 }
 
 void CreateBudget() {
@@ -140,9 +135,7 @@ void AskAddOrDelete() {
         PrintText("elete? ('A' or 'D')");
         PrintText(" (Z=Menu)");
         WaitKey();
-        if (KeyIn == "A" || KeyIn == "a" || KeyIn == "D" || KeyIn == "d" || KeyIn == "Z" ||
-            KeyIn == "z")
-            return;
+        if (AnswerIs(KeyIn, "AaDdZz")) return;
     }
 }
 
@@ -151,7 +144,7 @@ bool AskDoneAddingOrDeleting() {
     ClearRow(PromptRow);
     PrintAt(PromptRow, 1, "Are you done adding or deleting? (Y/N)");
     WaitYesNo();
-    return KeyIn != "N" && KeyIn != "n";  // Z counts as yes
+    return !AnswerIs(KeyIn, "Nn");  // Z counts as yes
 }
 
 void AddDeleteItems() {
@@ -160,8 +153,8 @@ void AddDeleteItems() {
     for (;;) {
         AskAddOrDelete();
         // Items added or deleted before an earlier "N" stay in memory for the next save.
-        if (KeyIn == "Z" || KeyIn == "z") return;
-        if (KeyIn == "A" || KeyIn == "a") {
+        if (AnswerIs(KeyIn, "Zz")) return;
+        if (AnswerIs(KeyIn, "Aa")) {
             AddMode = 1;
             AddItem();
         } else {
@@ -216,6 +209,8 @@ void RunDispatchLoop() {
     }
 }
 
-int RunPursprep() { return RunFamilyProgram(Pursprep, RunDispatchLoop); }
+int RunPursprep() {
+    return RunFamilyProgram(Pursprep, RunDispatchLoop);
+}
 
 }  // namespace purs

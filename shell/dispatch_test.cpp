@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "console/console.h"
 #include "base/program_exit.h"
+#include "console/console.h"
 #include "shell/shell.h"
 #include "shell/shell_test_fixtures.h"
 #include "testing/test_support.h"
@@ -36,8 +36,8 @@ class DispatchTest : public ::testing::Test {
         stored = shell_testing::SmallBudget();
         for (int i = 1; i <= MaxIncome; ++i) {
             stored.IncomeCode[i] = "JOB" + std::to_string(i);
-            stored.IncomeAmounts[i][1] = 100;
-            stored.IncomeAmounts[i][3] = 100;  // 600 a week against 150 of expenses
+            stored.IncomeAmounts[i][IncomeEntered] = 100;
+            stored.IncomeAmounts[i][IncomeWeekly] = 100;  // 600 a week against 150 of expenses
         }
         for (int i = 1; i <= MaxSavings; ++i) stored.SavingsCode[i] = "RES" + std::to_string(i);
         UseStoredBudget();
@@ -169,7 +169,8 @@ TEST_F(DispatchTest, TheReloadMessageIsShownBeforeTheFileIsRead) {
     struct Recorder : ScriptedKeys {
         void Show(const Screen& screen) override {
             ScriptedKeys::Show(screen);
-            shown.push_back(screen.RowTrimmed(24) + (ItemCode[1] == "WORK" ? " (not read yet)" : ""));
+            shown.push_back(screen.RowTrimmed(24) +
+                            (ItemCode[1] == "WORK" ? " (not read yet)" : ""));
         }
         std::vector<std::string> shown;
     } recorder;
@@ -208,7 +209,7 @@ TEST_F(DispatchTest, CreateBudgetEndsWithTheNextStepMessageSavesAndHintsIncome) 
     // Count 0, the explanation, week 1, D at the first empty slot, no changes.
     keys.Type(Choose(7)).Type("0\r").Type(" ").Type("1").Type("D\r").Type("N");
     keys.Snap().Type(" ").Snap();
-    ItemAmounts[1][1] = 12.5f;
+    ItemAmounts[1][AmountPayment] = 12.5f;
     RunUntilKeysRunOut();
     ASSERT_EQ(keys.SnapshotCount(), 2u);
     const Screen& message = keys.Snapshot(0);
@@ -217,7 +218,7 @@ TEST_F(DispatchTest, CreateBudgetEndsWithTheNextStepMessageSavesAndHintsIncome) 
     EXPECT_EQ(message.RowTrimmed(25), " To continue, press any key.");
     EXPECT_EQ(PairOf(message.At(24, 1)), 3);
     EXPECT_EQ(PairOf(message.At(25, 2)), 3);
-    EXPECT_FLOAT_EQ(SavedModel().ItemAmounts[1][1], 12.5f);
+    EXPECT_FLOAT_EQ(SavedModel().ItemAmounts[1][AmountPayment], 12.5f);
     EXPECT_TRUE(IsMenu(keys.Snapshot(1)));
     EXPECT_EQ(BarRow(keys.Snapshot(1)), 10);
     EXPECT_EQ(NextStepHint, 0);
@@ -225,11 +226,11 @@ TEST_F(DispatchTest, CreateBudgetEndsWithTheNextStepMessageSavesAndHintsIncome) 
 
 TEST_F(DispatchTest, DisplayBudgetSavesWhenCompleted) {
     keys.Type(Choose(8)).Type(" ").Type("1").Type("D\r").Type("N").Snap();
-    ItemAmounts[2][1] = 7.25f;
+    ItemAmounts[2][AmountPayment] = 7.25f;
     RunUntilKeysRunOut();
     EXPECT_TRUE(IsMenu(keys.Snapshot(0)));
     EXPECT_EQ(BarRow(keys.Snapshot(0)), 7);
-    EXPECT_FLOAT_EQ(SavedModel().ItemAmounts[2][1], 7.25f);
+    EXPECT_FLOAT_EQ(SavedModel().ItemAmounts[2][AmountPayment], 7.25f);
 }
 
 // The savings entry of Initiate Income/Savings Data: total, five accounts none, no changes,
@@ -289,7 +290,8 @@ class OverBudgetDispatchTest : public DispatchTest {
   protected:
     void SetUp() override {
         DispatchTest::SetUp();
-        for (int i = 1; i <= MaxIncome; ++i) stored.IncomeAmounts[i][3] = 10;  // 60 < 150
+        for (int i = 1; i <= MaxIncome; ++i)
+            stored.IncomeAmounts[i][IncomeWeekly] = 10;  // 60 < 150
         UseStoredBudget();
     }
 };

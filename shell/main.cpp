@@ -2,8 +2,8 @@
 // runs the program.
 #include <iostream>
 
-#include "console/curses_display.h"
 #include "base/command_line.h"
+#include "console/curses_display.h"
 #include "platform/linux_machine.h"
 #include "shell/shell.h"
 #include "store/dir_lock.h"

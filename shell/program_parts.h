@@ -34,9 +34,9 @@ struct FamilyProgram {
 };
 
 // Exit statuses. The set-up message puts the machine back like End Session, but the program
-// refused to work, and a script that runs it must be able to tell: 2, apart from the stop on
-// an error.
-inline constexpr int SetupMissingExitStatus = 2;
+// refused to work, and a script that runs it must be able to tell: 4, apart from the stop on
+// an error (1), a bad argument (2) and a directory in use by another program (3).
+inline constexpr int SetupMissingExitStatus = 4;
 inline constexpr int FatalExitStatus = 1;
 
 // StartUp, then the loop, until the program ends; returns the exit status. A fatal error is
@@ -67,6 +67,9 @@ void CheckSetupDone(const FamilyProgram& program);
 // Asks for today's date until an answer passes; sets TodayText, CurrentMonth, DayOfMonth.
 // An empty answer stands for the program's default date when it has one.
 void AskTodayDate(const FamilyProgram& program);
+// Today's date from the system clock in the form the date question asks for, MM-DD-YY: a
+// default_date for a program whose empty answer means today.
+std::string TodayFromClock();
 // Undoes the keyboard and vector changes of start-up and clears the screen in 11 on 0.
 void RestoreMachineState();
 

@@ -9,11 +9,10 @@
 #include <iostream>
 #include <string>
 
+#include "base/program_exit.h"
 #include "console/console.h"
 #include "console/display.h"
 #include "console/keys.h"
-#include "base/program_exit.h"
-#include "platform/machine.h"
 #include "platform/machine.h"
 #include "shell/program_parts.h"
 #include "store/budget_model.h"

@@ -6,9 +6,9 @@
 #include <iostream>
 #include <sstream>
 
+#include "base/program_exit.h"
 #include "console/console.h"
 #include "console/display.h"
-#include "base/program_exit.h"
 #include "shell/shell.h"
 #include "shell/shell_test_fixtures.h"
 #include "testing/test_support.h"
@@ -102,7 +102,8 @@ TEST_F(RunPursprepTest, ShortDataFileStopsWithInputPastEndOfFile) {
 // before the title, not in the middle of the user's work.
 TEST_F(RunPursprepTest, AColourOutOfRangeStopsAtTheStartBeforeAnyQuestion) {
     WriteDataDirectory(1);
-    testing_support::WriteFileText("CLRVALUE", "14,15,11,10,13,7,7,7,12,14\r\n1,1,1,1,1,0,1,1,1,9\r\n");
+    testing_support::WriteFileText("CLRVALUE",
+                                   "14,15,11,10,13,7,7,7,12,14\r\n1,1,1,1,1,0,1,1,1,9\r\n");
     keys.Snap().Type(" ");
     EXPECT_EQ(RunPursprep(), FatalExitStatus);
     ASSERT_EQ(keys.SnapshotCount(), 1u);
@@ -171,8 +172,8 @@ TEST(RunPursprepStartUp, AStopOnAMissingFileLeavesALineSayingWhichAndWhere) {
     };
     const Case cases[] = {
         {"empty directory", [](testing_support::ProgramState&) {}, "CLRVALUE"},
-        {"no data file",
-         [](testing_support::ProgramState&) { shell_testing::WriteColourScheme(); }, "PURSFILE"},
+        {"no data file", [](testing_support::ProgramState&) { shell_testing::WriteColourScheme(); },
+         "PURSFILE"},
         {"data file a directory",
          [](testing_support::ProgramState&) {
              shell_testing::WriteColourScheme();

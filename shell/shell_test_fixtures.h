@@ -11,18 +11,8 @@
 
 namespace purs::shell_testing {
 
-// The data file can be written and read (the store is built in, not a placeholder).
-inline bool StoreAvailable() {
-    return !FormatDataFile(BudgetModel{}).empty();
-}
-
 inline void WriteColourScheme() {
-    std::string text;
-    for (int n = 1; n <= 10; ++n)
-        text += std::to_string(DefaultColourScheme[n].fg) + (n < 10 ? "," : "\r\n");
-    for (int n = 1; n <= 10; ++n)
-        text += std::to_string(DefaultColourScheme[n].bg) + (n < 10 ? "," : "\r\n");
-    testing_support::WriteFileText("CLRVALUE", text);
+    purs::WriteColourScheme(DefaultColourScheme);
 }
 
 // Five items, the last the closing item, the other slots never entered; no backup copy,
@@ -33,8 +23,8 @@ inline BudgetModel SmallBudget() {
     for (int i = 1; i <= MaxItems; ++i) {
         model.ItemCode[i] = i <= 5 ? codes[i] : PlaceholderCode;
         model.ItemFreq[i] = i <= 5 ? "W" : "0";
-        model.ItemAmounts[i][1] = i <= 5 ? 10.0f * static_cast<float>(i) : 0.0f;
-        model.ItemAmounts[i][2] = model.ItemAmounts[i][1];
+        model.ItemAmounts[i][AmountPayment] = i <= 5 ? 10.0f * static_cast<float>(i) : 0.0f;
+        model.ItemAmounts[i][AmountWeekly] = model.ItemAmounts[i][AmountPayment];
     }
     for (int r = 1; r <= 5; ++r)
         for (int c = 1; c <= 4; ++c)

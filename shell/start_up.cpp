@@ -1,14 +1,15 @@
 // Start-up in its fixed order, the title screen, the set-up check, the date question, and
 // putting the machine back as it was found, for every program of the family.
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 
+#include "base/program_exit.h"
 #include "console/console.h"
 #include "console/display.h"
 #include "console/keys.h"
 #include "console/screen.h"
-#include "base/program_exit.h"
 #include "platform/machine.h"
 #include "shell/program_parts.h"
 #include "store/budget_model.h"
@@ -150,10 +151,21 @@ void AskTodayDate(const FamilyProgram& program) {
         MoveCursor(10, 1);
         PrintLine("Please enter the date (MM-DD-YY)");
         TodayText = ReadLine();
-        if (TodayText.empty() && program.default_date != nullptr) TodayText = program.default_date();
+        if (TodayText.empty() && program.default_date != nullptr)
+            TodayText = program.default_date();
         if (DateIsAccepted()) return;
         ShowDateRefusal();
     }
+}
+
+std::string TodayFromClock() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char text[16] = {};
+    if (localtime_r(&now, &local) == nullptr ||
+        std::strftime(text, sizeof text, "%m-%d-%y", &local) == 0)
+        return "";  // refused like any other empty answer
+    return text;
 }
 
 void StartUp(const FamilyProgram& program) {

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/program_exit.h"
 #include "console/console.h"
 #include "console/display.h"
-#include "base/program_exit.h"
 #include "console/scripted_display.h"
 #include "shell/shell.h"
 #include "shell/shell_test_fixtures.h"
@@ -277,7 +277,6 @@ TEST_F(StartUpTest, ArrearsTableHoldsMinusTheDigitsOfItsFiveTexts) {
 }
 
 TEST_F(StartUpTest, StartUpLoadsTheFileOverTheArrearsTableAndAsksTheDate) {
-    if (!shell_testing::StoreAvailable()) GTEST_SKIP() << "the data file cannot be written yet";
     testing_support::TempDataDir dir;
     shell_testing::WriteColourScheme();
     BudgetModel stored = shell_testing::SmallBudget();

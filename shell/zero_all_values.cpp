@@ -15,7 +15,7 @@ void ZeroAllValues() {
     PrintText("This action will cause all values ");
     PrintLine("to equal `0'. Proceed? (Y/N)");
     WaitYesNo();
-    if (KeyIn == "N" || KeyIn == "n") return;
+    if (AnswerIs(KeyIn, "Nn")) return;
 
     ClearScreen();
     ZeroBudgetValues();

@@ -52,8 +52,8 @@ void ExpectZeroed(const BudgetModel& before) {
         EXPECT_EQ(ItemCode[i], "-----");
         EXPECT_EQ(ItemFreq[i], "0");
         EXPECT_TRUE(IsBlankSlot(i));
-        EXPECT_EQ(ItemTerms[i][1], 0);
-        EXPECT_EQ(ItemTerms[i][2], 0);
+        EXPECT_EQ(ItemTerms[i][TermRate], 0);
+        EXPECT_EQ(ItemTerms[i][TermEscrow], 0);
         EXPECT_EQ(WeekTable[i][1], 0);
         EXPECT_EQ(WeekTable[i][2], 0);
         for (int w = 3; w <= 5; ++w) EXPECT_EQ(WeekTable[i][w], before.WeekTable[i][w]);

@@ -2,20 +2,26 @@
 
 namespace purs {
 
-void ResetBudgetModel() { Model = BudgetModel{}; }
-void ResetRunState() { Run = RunState{}; }
+void ResetBudgetModel() {
+    Model = BudgetModel{};
+}
+void ResetRunState() {
+    Run = RunState{};
+}
 
 bool IsClosingCode(std::string_view code) {
     return code == "MISC" || code == "Misc" || code == "misc" || code == "MISC." ||
            code == "Misc." || code == "misc.";
 }
 
-bool IsBlankSlot(int i) { return ItemCode[i] == PlaceholderCode && ItemFreq[i] == "0"; }
+bool IsBlankSlot(int i) {
+    return ItemCode[i] == PlaceholderCode && ItemFreq[i] == "0";
+}
 
 void FillArrearsTable() {
     static constexpr const char* kRows[6] = {"", "3210", "0321", "1032", "2103", "3210"};
-    for (int r = 1; r <= 5; ++r)
-        for (int c = 1; c <= 4; ++c)
+    for (int r = 1; r <= ArrearsRows; ++r)
+        for (int c = 1; c <= ArrearsCols; ++c)
             ArrearsWeeks[r][c] = static_cast<std::int16_t>(-(kRows[r][c - 1] - '0'));
 }
 

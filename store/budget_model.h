@@ -10,10 +10,36 @@
 
 namespace purs {
 
-inline constexpr int MaxItems = 38;
-inline constexpr int MaxIncome = 6;
-inline constexpr int MaxSavings = 5;
+// The sizes of the stored arrays. Every array has one more element or column than it
+// holds, for the unused index 0.
+inline constexpr int MaxItems = 38;      // item slots
+inline constexpr int AmountRows = 39;    // ItemAmounts rows: the slots and one more stored row
+inline constexpr int MaxIncome = 6;      // income sources
+inline constexpr int MaxSavings = 5;     // reserve accounts
+inline constexpr int WeeksOfMonth = 5;   // WeekTable columns
+inline constexpr int MonthsOfYear = 12;  // DueMonths columns
+inline constexpr int NotesPerItem = 3;   // ItemNotes columns
+inline constexpr int ArrearsRows = 5;    // ArrearsWeeks: the week of the month it is now...
+inline constexpr int ArrearsCols = 4;    // ...by the week of the month the item falls due
 inline const std::string PlaceholderCode = "-----";
+
+// The columns of ItemTerms.
+inline constexpr int TermRate = 1;    // annual interest rate, a fraction below 1
+inline constexpr int TermEscrow = 2;  // escrow paid with each payment
+inline constexpr int TermColumns = 2;
+// The columns of ItemAmounts.
+inline constexpr int AmountPayment = 1;  // payment required when the item falls due
+inline constexpr int AmountWeekly = 2;   // weekly budget amount
+inline constexpr int AmountKept = 3;     // the sibling's; moves with the item, to MISC on delete
+inline constexpr int AmountSpare = 4;    // the sibling's; the review's temporary store in item 2
+inline constexpr int AmountBalance = 5;  // outstanding balance of a time-payment account
+inline constexpr int AmountArrears = 6;  // zero or negative; negative is behind
+inline constexpr int AmountColumns = 6;
+// The columns of IncomeAmounts.
+inline constexpr int IncomeEntered = 1;  // 0 once the source is entered as none
+inline constexpr int IncomeKept = 2;     // the sibling's
+inline constexpr int IncomeWeekly = 3;   // weekly income of the source
+inline constexpr int IncomeColumns = 3;
 
 template <typename T, size_t N>
 using Arr = std::array<T, N>;
@@ -21,19 +47,19 @@ template <typename T, size_t N, size_t M>
 using Arr2 = std::array<std::array<T, M>, N>;
 
 struct BudgetModel {
-    Arr<std::string, 39> ItemCode{};
-    Arr2<float, 39, 3> ItemTerms{};    // 1 annual rate (fraction), 2 escrow
-    Arr2<float, 40, 7> ItemAmounts{};  // 1 payment, 2 weekly, 3/4 kept, 5 balance, 6 arrears
-    Arr<std::string, 39> ItemFreq{};
-    Arr2<std::int16_t, 39, 6> WeekTable{};
-    Arr2<std::int16_t, 39, 13> DueMonths{};
-    Arr<std::int16_t, 39> ItemMarks{};
-    Arr2<std::string, 39, 4> ItemNotes{};
-    Arr<std::string, 7> IncomeCode{};
-    Arr2<float, 7, 4> IncomeAmounts{};  // 3 weekly income
-    Arr<std::string, 6> SavingsCode{};
-    Arr<float, 6> SavingsAmount{};
-    Arr2<std::int16_t, 6, 5> ArrearsWeeks{};
+    Arr<std::string, MaxItems + 1> ItemCode{};
+    Arr2<float, MaxItems + 1, TermColumns + 1> ItemTerms{};
+    Arr2<float, AmountRows + 1, AmountColumns + 1> ItemAmounts{};
+    Arr<std::string, MaxItems + 1> ItemFreq{};
+    Arr2<std::int16_t, MaxItems + 1, WeeksOfMonth + 1> WeekTable{};
+    Arr2<std::int16_t, MaxItems + 1, MonthsOfYear + 1> DueMonths{};
+    Arr<std::int16_t, MaxItems + 1> ItemMarks{};
+    Arr2<std::string, MaxItems + 1, NotesPerItem + 1> ItemNotes{};
+    Arr<std::string, MaxIncome + 1> IncomeCode{};
+    Arr2<float, MaxIncome + 1, IncomeColumns + 1> IncomeAmounts{};
+    Arr<std::string, MaxSavings + 1> SavingsCode{};
+    Arr<float, MaxSavings + 1> SavingsAmount{};
+    Arr2<std::int16_t, ArrearsRows + 1, ArrearsCols + 1> ArrearsWeeks{};
 
     std::int16_t DiskSetup = 0;
     std::int16_t ItemCount = 0;

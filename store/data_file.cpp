@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "base/program_exit.h"
-#include "store/file_items.h"
 #include "base/safe_write.h"
+#include "store/file_items.h"
 
 namespace purs {
 
@@ -23,26 +23,26 @@ namespace {
 // Integer for one item each and EndLine after the last item of a line.
 template <typename M, typename Visitor>
 void VisitDataFile(M& m, Visitor& v) {
-    for (int i = 1; i <= 38; ++i) v.Text(m.ItemCode[i]), v.EndLine();
-    for (int i = 1; i <= 38; ++i)
-        for (int j = 1; j <= 2; ++j) v.Single(m.ItemTerms[i][j]), v.EndLine();
-    for (int i = 1; i <= 6; ++i) v.Text(m.IncomeCode[i]), v.EndLine();
-    for (int i = 1; i <= 6; ++i)
-        for (int j = 1; j <= 3; ++j) v.Single(m.IncomeAmounts[i][j]), v.EndLine();
-    for (int i = 1; i <= 39; ++i)
-        for (int j = 1; j <= 6; ++j) v.Single(m.ItemAmounts[i][j]), v.EndLine();
-    for (int i = 1; i <= 38; ++i) v.Text(m.ItemFreq[i]), v.EndLine();
-    for (int i = 1; i <= 5; ++i)
+    for (int i = 1; i <= MaxItems; ++i) v.Text(m.ItemCode[i]), v.EndLine();
+    for (int i = 1; i <= MaxItems; ++i)
+        for (int j = 1; j <= TermColumns; ++j) v.Single(m.ItemTerms[i][j]), v.EndLine();
+    for (int i = 1; i <= MaxIncome; ++i) v.Text(m.IncomeCode[i]), v.EndLine();
+    for (int i = 1; i <= MaxIncome; ++i)
+        for (int j = 1; j <= IncomeColumns; ++j) v.Single(m.IncomeAmounts[i][j]), v.EndLine();
+    for (int i = 1; i <= AmountRows; ++i)
+        for (int j = 1; j <= AmountColumns; ++j) v.Single(m.ItemAmounts[i][j]), v.EndLine();
+    for (int i = 1; i <= MaxItems; ++i) v.Text(m.ItemFreq[i]), v.EndLine();
+    for (int i = 1; i <= MaxSavings; ++i)
         v.Text(m.SavingsCode[i]), v.Single(m.SavingsAmount[i]), v.EndLine();
-    for (int i = 1; i <= 38; ++i)
-        for (int j = 1; j <= 5; ++j) v.Integer(m.WeekTable[i][j]), v.EndLine();
-    for (int i = 1; i <= 38; ++i)
-        for (int j = 1; j <= 12; ++j) v.Integer(m.DueMonths[i][j]), v.EndLine();
-    for (int r = 1; r <= 5; ++r)
-        for (int c = 1; c <= 4; ++c) v.Integer(m.ArrearsWeeks[r][c]), v.EndLine();
-    for (int i = 1; i <= 38; ++i) {
+    for (int i = 1; i <= MaxItems; ++i)
+        for (int j = 1; j <= WeeksOfMonth; ++j) v.Integer(m.WeekTable[i][j]), v.EndLine();
+    for (int i = 1; i <= MaxItems; ++i)
+        for (int j = 1; j <= MonthsOfYear; ++j) v.Integer(m.DueMonths[i][j]), v.EndLine();
+    for (int r = 1; r <= ArrearsRows; ++r)
+        for (int c = 1; c <= ArrearsCols; ++c) v.Integer(m.ArrearsWeeks[r][c]), v.EndLine();
+    for (int i = 1; i <= MaxItems; ++i) {
         v.Integer(m.ItemMarks[i]), v.EndLine();
-        for (int k = 1; k <= 3; ++k) v.Text(m.ItemNotes[i][k]), v.EndLine();
+        for (int k = 1; k <= NotesPerItem; ++k) v.Text(m.ItemNotes[i][k]), v.EndLine();
     }
     // Item 11 of the settings line is always written as 0 and thrown away when read.
     float reserved_zero = 0;
@@ -172,7 +172,9 @@ void SaveFileAndBackupCopy(const std::string& text) {
 
 }  // namespace
 
-void InstallSavePrompts(SavePrompts* prompts) { installed_prompts = prompts; }
+void InstallSavePrompts(SavePrompts* prompts) {
+    installed_prompts = prompts;
+}
 
 std::string FormatDataFile(const BudgetModel& model) {
     FileWriter writer;
@@ -201,8 +203,7 @@ namespace {
 // The faults that freeing space, removing the write protection or putting the disk in mends.
 bool UserCanMend(const FatalError& error) {
     const std::string message = error.what();
-    return message == "Disk full" || message == "Permission denied" ||
-           message == "Disk not ready";
+    return message == "Disk full" || message == "Permission denied" || message == "Disk not ready";
 }
 
 void SaveOnce() {
@@ -248,7 +249,8 @@ void SaveDataFile() {
             throw;
         } catch (const FatalError& error) {
             if (installed_prompts == nullptr || !UserCanMend(error)) throw;
-            if (!installed_prompts->OfferRetry(error.what())) throw AnsweredFatalError(error.what());
+            if (!installed_prompts->OfferRetry(error.what()))
+                throw AnsweredFatalError(error.what());
         }
     }
 }

@@ -9,7 +9,13 @@
 namespace purs {
 
 inline constexpr const char* DataFileName = "PURSFILE";
-inline constexpr int DataFileLines = 1235;
+// One line per item, but for the savings accounts (code and amount on one line) and the two
+// lines of settings at the end.
+inline constexpr int DataFileLines =
+    MaxItems + MaxItems * TermColumns + MaxIncome + MaxIncome * IncomeColumns +
+    AmountRows * AmountColumns + MaxItems + MaxSavings + MaxItems * WeeksOfMonth +
+    MaxItems * MonthsOfYear + ArrearsRows * ArrearsCols + MaxItems * (1 + NotesPerItem) + 2;
+static_assert(DataFileLines == 1235);
 // The backup copy: beside the file (DiskSetup 4) or on floppy drive A: or B:, which are
 // directories of the data directory (or links to directories).
 inline constexpr const char* BackupFileName = "PURSFILE.BAK";

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/program_exit.h"
-#include "store/populated_model.h"
 #include "base/safe_write.h"
+#include "store/populated_model.h"
 #include "testing/test_support.h"
 
 namespace purs {
@@ -47,7 +47,7 @@ TEST(DataFile, AFullyPopulatedModelReadsBackUnchanged) {
     BudgetModel read;
     ParseDataFile(text, read);
     EXPECT_EQ(read, written);
-    EXPECT_EQ(read.ItemAmounts[39][6], written.ItemAmounts[39][6]);
+    EXPECT_EQ(read.ItemAmounts[39][AmountArrears], written.ItemAmounts[39][AmountArrears]);
     EXPECT_EQ(read.ItemNotes[38][3], "note 38, part 3");
     EXPECT_EQ(read.ReservedText, "kept, with a comma");
 }
@@ -55,7 +55,7 @@ TEST(DataFile, AFullyPopulatedModelReadsBackUnchanged) {
 TEST(DataFile, IsWrittenAs1235CrLfLinesWithTheSettingsAndFlagsLast) {
     BudgetModel m = PopulatedModel();
     m.ItemCode[1] = "RENT";
-    m.ItemTerms[1][1] = 0.16f;
+    m.ItemTerms[1][TermRate] = 0.16f;
     m.SavingsCode[2] = "CAR";
     m.SavingsAmount[2] = 1200.5f;
     m.ReservedText = "0";
@@ -131,8 +131,8 @@ void ExpectFixtureValues(const BudgetModel& m) {
     for (int i = 1; i <= 38; ++i) {
         SCOPED_TRACE("item " + std::to_string(i));
         EXPECT_EQ(m.ItemCode[i], L(i));
-        EXPECT_EQ(m.ItemTerms[i][1], 39 + 2 * (i - 1));
-        EXPECT_EQ(m.ItemTerms[i][2], 40 + 2 * (i - 1));
+        EXPECT_EQ(m.ItemTerms[i][TermRate], 39 + 2 * (i - 1));
+        EXPECT_EQ(m.ItemTerms[i][TermEscrow], 40 + 2 * (i - 1));
         EXPECT_EQ(m.ItemFreq[i], L(372 + i));
         for (int j = 1; j <= 5; ++j) EXPECT_EQ(m.WeekTable[i][j], 415 + 5 * (i - 1) + j);
         for (int j = 1; j <= 12; ++j) EXPECT_EQ(m.DueMonths[i][j], 605 + 12 * (i - 1) + j);

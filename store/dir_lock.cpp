@@ -1,11 +1,13 @@
 #include "store/dir_lock.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -19,12 +21,15 @@ int lock_fd = -1;  // the open lock file while this process holds the lock
 // The holder writes its process id into the lock file, for the refusal of a second program.
 // Through a descriptor of its own, closed at once: the lock's descriptor is read-only, so the
 // lock never counts as a file open for writing (which would keep the disk from being
-// remounted read-only, for one).
+// remounted read-only, for one). Written first and cut to its length after: a file cut to
+// nothing is forced to the disk when it is closed (ext4 guards replaced files so), which
+// would make every start wait for a disk write of a file that holds only a process id.
 void RecordHolder() {
     int fd = open(LockFileName, O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return;
     std::string pid = std::to_string(getpid()) + "\n";
-    if (ftruncate(fd, 0) == 0) (void)!pwrite(fd, pid.data(), pid.size(), 0);
+    if (pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size()))
+        (void)!ftruncate(fd, static_cast<off_t>(pid.size()));
     close(fd);
 }
 
@@ -35,7 +40,10 @@ long RecordedHolder(int fd) {
     if (n <= 0) return 0;
     char* end = nullptr;
     long pid = std::strtol(text, &end, 10);
-    return end != text && pid > 0 ? pid : 0;
+    if (end == text || pid <= 0 || pid > INT_MAX) return 0;
+    // A holder that could not write the file leaves the id of an earlier one, long gone.
+    if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return 0;
+    return pid;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -53,7 +61,8 @@ bool AdoptHandedOverLock() {
     bool plausible = end != named && *end == '\0' && fd > 2 && fd < 65536;
     unsetenv(LockHandOverVariable);  // not for the programs this one starts
     if (!plausible) return false;
-    struct stat held {}, here {};
+    struct stat held {
+    }, here{};
     if (fstat(static_cast<int>(fd), &held) != 0 || lstat(LockFileName, &here) != 0) return false;
     if (!S_ISREG(held.st_mode) || !SameFile(held, here)) return false;
     if (flock(static_cast<int>(fd), LOCK_EX | LOCK_NB) != 0) return false;
@@ -173,7 +182,8 @@ void UnlockDataDirectory() {
     if (lock_fd < 0) return;
     // Removed while still locked, so a program starting now either finds no file or a new one.
     // A program that is killed leaves the file; the next start simply locks it again.
-    struct stat held {}, here {};
+    struct stat held {
+    }, here{};
     if (fstat(lock_fd, &held) == 0 && lstat(LockFileName, &here) == 0 && SameFile(held, here))
         unlink(LockFileName);
     close(lock_fd);  // closing the only descriptor of the open file releases the flock

@@ -145,8 +145,7 @@ TEST_F(DirLockTest, AReadOnlyDirectoryRunsUnlockedAndAnExistingLockFileStillCoun
     chmod(".", 0555);
     ASSERT_TRUE(LockDataDirectory(refusal)) << refusal;
     EXPECT_TRUE(HoldsDataDirectoryLock());
-    EXPECT_EQ(TryLockInAnotherProcess(),
-              "the budget in this directory is open in another program");
+    EXPECT_EQ(TryLockInAnotherProcess(), "the budget in this directory is open in another program");
     chmod(".", 0755);
 }
 

@@ -9,7 +9,7 @@ void MakeBlankSlots() {
         ItemCode[i] = PlaceholderCode;
         ItemFreq[i] = "0";
     }
-    ItemCount = 38;
+    ItemCount = MaxItems;
     TimePayCount = 0;
     FillArrearsTable();
 }
@@ -20,8 +20,8 @@ void ZeroBudgetValues() {
     for (int i = 1; i <= MaxItems; ++i) {
         ItemCode[i] = PlaceholderCode;
         ItemFreq[i] = "0";
-        ItemTerms[i][1] = 0;
-        ItemTerms[i][2] = 0;
+        ItemTerms[i][TermRate] = 0;
+        ItemTerms[i][TermEscrow] = 0;
     }
     for (int i = 1; i <= MaxSavings; ++i) {
         SavingsCode[i] = "";
@@ -29,11 +29,11 @@ void ZeroBudgetValues() {
     }
     for (int i = 1; i <= MaxIncome; ++i) {
         IncomeCode[i] = "";
-        for (int j = 1; j <= 3; ++j) IncomeAmounts[i][j] = 0;
+        for (int j = 1; j <= IncomeColumns; ++j) IncomeAmounts[i][j] = 0;
     }
-    for (int i = 1; i <= 39; ++i)
-        for (int j = 1; j <= 6; ++j) ItemAmounts[i][j] = 0;
-    ItemCount = 38;
+    for (int i = 1; i <= AmountRows; ++i)
+        for (int j = 1; j <= AmountColumns; ++j) ItemAmounts[i][j] = 0;
+    ItemCount = MaxItems;
     TimePayCount = 0;
     CheckingBalance = 0;
     CheckingAux = 0;
@@ -47,7 +47,7 @@ void ZeroBudgetValues() {
         WeekTable[i][2] = 0;
     }
     for (int i = 1; i <= MaxItems; ++i)
-        for (int m = 1; m <= 12; ++m) DueMonths[i][m] = 0;
+        for (int m = 1; m <= MonthsOfYear; ++m) DueMonths[i][m] = 0;
     ReservedInt1 = 0;
     ReservedText = "0";
     IncomeSavingsDone = 0;

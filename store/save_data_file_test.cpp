@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "base/program_exit.h"
+#include "base/safe_write.h"
 #include "console/console.h"
 #include "console/save_prompts.h"
-#include "base/program_exit.h"
 #include "store/data_file.h"
 #include "store/populated_model.h"
-#include "base/safe_write.h"
 #include "testing/test_support.h"
 
 namespace purs {
@@ -110,6 +110,22 @@ const FloppyCase kFloppyCases[] = {
     {5, "DRIVEA", "Place back-up disk in Drive A, then press SHIFT D.", false},
     {2, "DRIVEB", "Place back-up disk in Drive B, then press SHIFT D.", false},
 };
+
+// A program without a display (the set-up program, a tool) has no one to ask for a disk:
+// every backup copy is written at once, and nothing is drawn.
+TEST_F(SaveDataFileTest, WithoutADisplayTheFloppyBackupIsWrittenWithoutAsking) {
+    InstallDisplay(nullptr);
+    for (const auto& c : kFloppyCases) {
+        SCOPED_TRACE(c.disk_setup);
+        fs::remove_all(c.drive);
+        fs::create_directory(c.drive);
+        DiskSetup = static_cast<std::int16_t>(c.disk_setup);
+        const Screen before = TheScreen();
+        SaveDataFile();
+        EXPECT_EQ(ReadFileText(fs::path(c.drive) / "PURSFILE"), FormatDataFile(Model));
+        EXPECT_EQ(TheScreen().cells, before.cells);
+    }
+}
 
 TEST_F(SaveDataFileTest, FloppyBackupPromptsUntilDAndWritesToTheDrive) {
     for (const auto& c : kFloppyCases) {
@@ -219,10 +235,10 @@ TEST_F(SaveDataFileTest, EachMessageOfTheSaveIsShownBeforeItsWrite) {
     ShowSaveMessage("Now Saving Data.");
     keys.Type("D");
     SaveDataFile();
-    EXPECT_THAT(keys.shown, ::testing::ElementsAre(
-                                "Now Saving Data.",
-                                "Place back-up disk in Drive B, then press SHIFT D. +main",
-                                "Now Saving Backup Data +main"));
+    EXPECT_THAT(keys.shown,
+                ::testing::ElementsAre("Now Saving Data.",
+                                       "Place back-up disk in Drive B, then press SHIFT D. +main",
+                                       "Now Saving Backup Data +main"));
     EXPECT_TRUE(fs::exists("DRIVEB/PURSFILE"));
     InstallDisplay(&state.keys);
 }
@@ -462,10 +478,12 @@ struct ErrorCase {
     const char* message;
 };
 const ErrorCase kErrorCases[] = {
-    {ENOSPC, "Disk full"},         {EDQUOT, "Disk full"},        {EFBIG, "Disk full"},
-    {EACCES, "Permission denied"}, {EPERM, "Permission denied"}, {EROFS, "Permission denied"},
-    {ENOENT, "File not found"},    {ENXIO, "Disk not ready"},    {EIO, "Device I/O error"},
-    {EISDIR, "Path/File access error"}, {ELOOP, "Path not found"},
+    {ENOSPC, "Disk full"},        {EDQUOT, "Disk full"},
+    {EFBIG, "Disk full"},         {EACCES, "Permission denied"},
+    {EPERM, "Permission denied"}, {EROFS, "Permission denied"},
+    {ENOENT, "File not found"},   {ENXIO, "Disk not ready"},
+    {EIO, "Device I/O error"},    {EISDIR, "Path/File access error"},
+    {ELOOP, "Path not found"},
 };
 
 TEST(FileErrorMessage, NamesTheFaultInTheClassicWords) {
@@ -492,12 +510,11 @@ TEST(LeftoverSaveFiles, TemporaryFilesOfTheDataFileAndItsCopiesGoTheFilesStay) {
     const std::string dead = "." + std::to_string(gone_pid) + ".TMP";
     const std::string running = "." + std::to_string(getppid()) + ".TMP";
     const std::string own = "." + std::to_string(getpid()) + ".TMP";
-    const std::vector<std::string> gone = {"PURSFILE.TMP", "PURSFILE.BAK.TMP",
+    const std::vector<std::string> gone = {"PURSFILE.TMP",        "PURSFILE.BAK.TMP",
                                            "DRIVEA/PURSFILE.TMP", "PURSFILE" + dead,
-                                           "PURSFILE.BAK" + own, "DRIVEA/PURSFILE" + dead};
-    const std::vector<std::string> kept = {"PURSFILE",        "PURSFILE.BAK",
-                                           "DRIVEA/PURSFILE", "OTHER.TMP",
-                                           "PURSFILE" + running, "PURSFILE.x.TMP",
+                                           "PURSFILE.BAK" + own,  "DRIVEA/PURSFILE" + dead};
+    const std::vector<std::string> kept = {"PURSFILE",    "PURSFILE.BAK",       "DRIVEA/PURSFILE",
+                                           "OTHER.TMP",   "PURSFILE" + running, "PURSFILE.x.TMP",
                                            "OTHER" + dead};
     for (const auto& names : {gone, kept})
         for (const std::string& name : names) testing_support::WriteFileText(name, "x");

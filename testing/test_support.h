@@ -49,7 +49,7 @@ inline std::string TextAt(const Screen& screen, int row, int col, int length) {
 
 // A fresh directory made current for the life of the object, removed afterwards.
 class TempDataDir {
-public:
+  public:
     TempDataDir() : old_(std::filesystem::current_path()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "purs-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
@@ -66,7 +66,7 @@ public:
     TempDataDir& operator=(const TempDataDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path old_;
     std::filesystem::path path_;
 };

@@ -3,26 +3,25 @@
 #include <getopt.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <istream>
 #include <ostream>
 
-#include "console/console.h"
 #include "base/command_line.h"
 #include "base/program_exit.h"
+#include "base/safe_write.h"
+#include "console/console.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
 #include "store/dir_lock.h"
 #include "store/fresh_budget.h"
-#include "base/safe_write.h"
 
 namespace purs {
 
 namespace {
-
-constexpr const char* kColourSchemeFile = "CLRVALUE";
 
 const char* const kUsage[] = {
     "Usage: pursconf [--defaults] [--mono] [--no-blink] [--backup N]",
@@ -164,11 +163,21 @@ bool ParseSetupArguments(const std::vector<std::string>& arguments, SetupOptions
         const int option = getopt_long(argc, argv.data(), "+:h", kOptions, nullptr);
         if (option == -1) break;
         switch (option) {
-            case 'h': options.help = true; break;
-            case 'V': options.version = true; break;
-            case 'd': options.defaults = true; break;
-            case 'm': options.mono = true; break;
-            case 'n': options.no_blink = true; break;
+            case 'h':
+                options.help = true;
+                break;
+            case 'V':
+                options.version = true;
+                break;
+            case 'd':
+                options.defaults = true;
+                break;
+            case 'm':
+                options.mono = true;
+                break;
+            case 'n':
+                options.no_blink = true;
+                break;
             case 'b': {
                 const std::string value = optarg;
                 if (value.size() != 1 || value[0] < '1' || value[0] > '5') {
@@ -201,27 +210,25 @@ std::string SetupUsage() {
     return text + "\nThe manual: man pursconf; the data file: man 5 PURSFILE.\n";
 }
 
-std::string ColourSchemeText(bool mono, bool blink) {
-    auto scheme = mono ? MonochromeColourScheme : DefaultColourScheme;
-    if (!blink)
+namespace {
+
+// The scheme the options ask for. Without blink every foreground is taken out of the blinking
+// range.
+std::array<ColourPairEntry, 11> ChosenScheme(const SetupOptions& options) {
+    auto scheme = options.mono ? MonochromeColourScheme : DefaultColourScheme;
+    if (options.no_blink)
         for (ColourPairEntry& pair : scheme) pair.fg &= 15;
-    std::string text;
-    for (int line = 0; line < 2; ++line) {
-        for (size_t n = 1; n <= 10; ++n) {
-            if (n > 1) text += ',';
-            text += std::to_string(line == 0 ? scheme[n].fg : scheme[n].bg);
-        }
-        text += "\r\n";
-    }
-    return text;
+    return scheme;
 }
+
+}  // namespace
 
 namespace {
 
 int SetUpDirectory(const SetupOptions& options, std::istream& in, std::ostream& out,
                    std::ostream& err) {
     try {
-        WriteFileSafely(kColourSchemeFile, ColourSchemeText(options.mono, !options.no_blink));
+        WriteColourScheme(ChosenScheme(options));
     } catch (const FatalError& error) {
         err << "pursconf: cannot write CLRVALUE: " << error.what() << '\n';
         return 1;

@@ -25,11 +25,6 @@ bool ParseSetupArguments(const std::vector<std::string>& arguments, SetupOptions
 // The usage text of --help.
 std::string SetupUsage();
 
-// CLRVALUE's text for the scheme in use: the foregrounds of pairs 1 to 10, then their
-// backgrounds, one line each, comma-separated. Without blink every foreground is taken out
-// of the blinking range.
-std::string ColourSchemeText(bool mono, bool blink = true);
-
 // Does the set-up in the current directory, asking its questions on out and reading the
 // answers from in, line by line. Writes CLRVALUE; writes a new, empty PURSFILE when there is
 // none, or when the user answers yes to replacing one; marks an existing PURSFILE whose

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "base/command_line.h"
+#include "console/console.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
 #include "store/fresh_budget.h"
@@ -62,7 +62,7 @@ class SetupProgramTest : public ::testing::Test {
 TEST_F(SetupProgramTest, DefaultsPrepareAFreshDirectory) {
     EXPECT_EQ(Run({"--defaults"}), 0);
     EXPECT_THAT(FilesHere(), ::testing::ElementsAre("CLRVALUE", "PURSFILE"));
-    EXPECT_EQ(ReadFileText("CLRVALUE"), ColourSchemeText(false));
+    EXPECT_EQ(ReadFileText("CLRVALUE"), ColourSchemeText(DefaultColourScheme));
     BudgetModel m = FileModel();
     EXPECT_EQ(m, Fresh(4));
     EXPECT_EQ(m.DiskSetup, 4);

@@ -37,7 +37,7 @@ class MenuActions(tmuxterm.DataDirTest):
         self.start()
         self.term.wait_for("Sorry...you must run PURSCONF before running PURSPREP.")
         self.term.type("x")
-        self.assertEqual(self.wait_exit(), 2)  # a refusal to work
+        self.assertEqual(self.wait_exit(), 4)  # a refusal to work
         self.assert_terminal_restored()
 
     def test_load_pursly_hands_over_without_saving(self):

@@ -59,7 +59,7 @@ class StartAndEnd(tmuxterm.DataDirTest):
         self.start()
         self.term.wait_for("Sorry...you must run PURSCONF before running PURSPREP.Press any key")
         self.term.type("x")
-        self.assertEqual(self.wait_exit(), 2)  # a refusal to work
+        self.assertEqual(self.wait_exit(), 4)  # a refusal to work
         self.assert_terminal_restored()
 
 

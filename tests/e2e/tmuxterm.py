@@ -226,6 +226,19 @@ class DataDirTest(unittest.TestCase):
                       " stty -g > .stty-after"
                       % command)
 
+    def program_pid(self, name="pursprep"):
+        """The process id of the program running in the terminal's session (directly in its
+        shell or under a shell of its own)."""
+        session = self.term.tmux("list-panes", "-t", "main", "-F", "#{pane_pid}").split()[0]
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            found = subprocess.run(["pgrep", "-x", "-s", session, name], capture_output=True,
+                                   text=True).stdout.split()
+            if found:
+                return int(found[0])
+            time.sleep(0.02)
+        raise AssertionError(name + " is not running")
+
     def wait_exit(self, timeout=10.0):
         deadline = time.monotonic() + timeout
         while True:

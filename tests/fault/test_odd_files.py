@@ -47,6 +47,18 @@ class OddFiles(tmuxterm.DataDirTest):
                 self.assertEqual(self.wait_exit(), 1)
                 self.assert_terminal_restored()
 
+    def test_a_colour_out_of_range_stops_at_the_start_before_any_work(self):
+        self.pursconf_defaults()
+        with open(self.path("CLRVALUE"), "wb") as f:
+            f.write(b"14,15,11,10,13,7,7,7,12,14\r\n1,1,1,1,1,0,1,1,1,9\r\n")  # pair 10's 9
+        self.start()
+        shown = self.term.wait_for("Illegal function call")
+        self.assertNotIn("Please enter the date", shown)
+        self.term.wait_for("Hit any key to return to system")
+        self.term.type("x")
+        self.assertEqual(self.wait_exit(), 1)
+        self.assert_terminal_restored()
+
     def test_a_save_through_a_symbolic_link_writes_its_target_and_keeps_the_link(self):
         self.pursconf_defaults()
         os.mkdir(self.path("stick"))

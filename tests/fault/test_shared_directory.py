@@ -1,31 +1,20 @@
 """One program at a time on a data directory: a second one is refused and touches nothing,
-a killed holder never blocks the next start, and the hand-over to pursly keeps the lock."""
+a killed holder never blocks the next start, and the hand-overs between pursprep and pursly
+keep the lock."""
 
 import os
 import signal
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import tmuxterm  # noqa: E402
 
 IN_USE = 3
-LOAD_PURSLY = 6
+LOAD_PURSLY, ZERO = 6, 7
 
 
 class SharedDirectory(tmuxterm.DataDirTest):
-    def program_pid(self, name="pursprep"):
-        shell = self.term.tmux("list-panes", "-t", "main", "-F", "#{pane_pid}").split()[0]
-        deadline = time.monotonic() + 5
-        while time.monotonic() < deadline:
-            found = subprocess.run(["pgrep", "-P", shell, "-x", name], capture_output=True,
-                                   text=True).stdout.split()
-            if found:
-                return int(found[0])
-            time.sleep(0.02)
-        raise AssertionError(name + " is not running")
-
     def second(self, *command):
         return subprocess.run([tmuxterm.binary(command[0]), *command[1:]], cwd=self.dir,
                               stdin=subprocess.DEVNULL, capture_output=True, text=True,
@@ -58,7 +47,27 @@ class SharedDirectory(tmuxterm.DataDirTest):
         self.assertEqual(self.wait_exit(), 0)
         self.assertFalse(os.path.exists(self.path("PURSFILE.LCK")))
 
-    def test_the_hand_over_to_pursly_keeps_the_directory_locked(self):
+    def test_a_save_keeps_a_pursfile_changed_since_it_was_loaded(self):
+        # What a program that takes no lock (an older copy, a program of another machine on a
+        # shared disk) may do behind the back of this one.
+        self.pursconf_defaults()
+        self.start()
+        self.enter_date()
+        others = self.data_file()
+        others.set_line(others.item_code_line(1), '"OTHER"')
+        self.write_data_file(others, "PURSFILE.new")
+        os.rename(self.path("PURSFILE.new"), self.path("PURSFILE"))
+        changed = self.read("PURSFILE")
+        self.choose(ZERO)
+        self.term.wait_for("Proceed? (Y/N)")
+        self.term.type("Y")
+        self.term.wait_for("PURSFILE was changed by another program: not saved")
+        self.term.wait_for("Hit any key to return to system")
+        self.term.type("x")
+        self.assertEqual(self.wait_exit(), 1)
+        self.assertEqual(self.read("PURSFILE"), changed)
+
+    def test_the_hand_overs_both_ways_keep_the_directory_locked(self):
         self.pursconf_defaults()
         self.start()
         self.enter_date()
@@ -67,9 +76,14 @@ class SharedDirectory(tmuxterm.DataDirTest):
         self.term.wait_for("Please enter the date (MM-DD-YY)")
         self.assertEqual(self.program_pid("pursly"), pid)  # exec keeps the process id
         self.assert_refused_by(pid)
-        # This directory holds no budget yet: pursly says so and ends on N.
+        # This directory holds no budget yet: pursly says so and hands back to pursprep,
+        # the lock still with the same process.
         self.term.key("Enter")
-        self.answer("Load PURSPREP now? (Y/N)", "N", enter=False)
+        self.answer("Load PURSPREP now? (Y/N)", "Y", enter=False)
+        self.enter_date()
+        self.assertEqual(self.program_pid("pursprep"), pid)
+        self.assert_refused_by(pid)
+        self.choose(9)  # End Session
         self.assertEqual(self.wait_exit(), 0)
         self.assertEqual(self.second("pursconf", "--defaults").returncode, 0)
 

@@ -3,7 +3,6 @@ nothing, and a file-size limit reached by a save is "Disk full" with the last go
 
 import os
 import signal
-import subprocess
 import sys
 import time
 
@@ -12,7 +11,8 @@ import tmuxterm  # noqa: E402
 
 ZERO = 7
 ENDING = [signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM, signal.SIGPROF,
-          signal.SIGXCPU, signal.SIGTRAP, signal.SIGSYS, signal.SIGPWR]
+          signal.SIGXCPU, signal.SIGTRAP, signal.SIGSYS, signal.SIGPWR, signal.SIGIO,
+          signal.SIGRTMIN, signal.SIGRTMAX]
 
 
 class Signals(tmuxterm.DataDirTest):
@@ -24,17 +24,6 @@ class Signals(tmuxterm.DataDirTest):
         self.term.run("clear; sh -c '%s stty -g > .stty-before; %s; echo \"EXIT\"\"=$?\"; "
                       "stty -g > .stty-after'" % (before, tmuxterm.binary("pursprep")))
         self.term.wait_for("Please enter the date (MM-DD-YY)")
-
-    def program_pid(self):
-        deadline = time.monotonic() + 5
-        while time.monotonic() < deadline:
-            found = subprocess.run(["pgrep", "-x", "-s",
-                                    self.term.tmux("list-panes", "-F", "#{pane_pid}").split()[0],
-                                    "pursprep"], capture_output=True, text=True).stdout.split()
-            if found:
-                return int(found[0])
-            time.sleep(0.02)
-        raise AssertionError("the program is not running")
 
     def test_each_ending_signal_gives_the_terminal_back(self):
         self.pursconf_defaults()

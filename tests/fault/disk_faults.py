@@ -11,7 +11,7 @@ The tmpfs cases need root (mount); without it they are skipped with that reason 
 read-only case uses a directory without write permission instead.
 Ends with a "N passed, N failed" line (", N skipped" when some were skipped).
 
-Usage: fuzz/disk_faults.py [--build-dir build-bench]
+Usage: tests/fault/disk_faults.py [--build-dir build-bench]
 """
 import argparse
 import os
@@ -26,11 +26,11 @@ here = os.path.dirname(os.path.abspath(__file__))
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--build-dir", default=os.path.join(here, "..", "build-bench"))
+    ap.add_argument("--build-dir", default=os.path.join(here, "..", "..", "build-bench"))
     args = ap.parse_args()
     build = os.path.abspath(args.build_dir)
     os.environ["PURS_BIN"] = build
-    sys.path.insert(0, os.path.join(here, "..", "tests", "e2e"))
+    sys.path.insert(0, os.path.join(here, "..", "e2e"))
     if shutil.which("tmux") is None:
         print("tmux is not installed: skipped")
         print("disk faults: 0 passed, 0 failed, 3 skipped")

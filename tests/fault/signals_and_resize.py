@@ -10,7 +10,7 @@
     middle of a typed line: no crash, and at 80x25 the screen is what it was before.
 Ends with a "N passed, N failed" line.
 
-Usage: fuzz/signals_and_resize.py [--build-dir build-bench] [--rounds 3] [--resizes 300]
+Usage: tests/fault/signals_and_resize.py [--build-dir build-bench] [--rounds 3] [--resizes 300]
 """
 import argparse
 import os
@@ -42,13 +42,13 @@ class Check:
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--build-dir", default=os.path.join(here, "..", "build-bench"))
+    ap.add_argument("--build-dir", default=os.path.join(here, "..", "..", "build-bench"))
     ap.add_argument("--rounds", type=int, default=3)
     ap.add_argument("--resizes", type=int, default=300)
     args = ap.parse_args()
     build = os.path.abspath(args.build_dir)
     os.environ["PURS_BIN"] = build
-    sys.path.insert(0, os.path.join(here, "..", "tests", "e2e"))
+    sys.path.insert(0, os.path.join(here, "..", "e2e"))
     if shutil.which("tmux") is None:
         print("tmux is not installed: skipped")
         print("signals and resize: 0 passed, 0 failed, 1 skipped")

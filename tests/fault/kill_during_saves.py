@@ -12,7 +12,7 @@ in the save. After every kill:
 The kill moments are spread over 0..1.5 times the save's measured duration, so both
 outcomes occur. Ends with a "N passed, N failed" line.
 
-Usage: fuzz/kill_during_saves.py [--kills 120] [--build-dir build-bench]
+Usage: tests/fault/kill_during_saves.py [--kills 120] [--build-dir build-bench]
 """
 import argparse
 import os
@@ -24,7 +24,7 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench"))
 import drive  # noqa: E402  (the pty terminal of the benchmarks)
 
 # A killed program leaves its lock file; the next start simply locks it again.
@@ -79,7 +79,7 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser()
     ap.add_argument("--kills", type=int, default=120)
-    ap.add_argument("--build-dir", default=os.path.join(here, "..", "build-bench"))
+    ap.add_argument("--build-dir", default=os.path.join(here, "..", "..", "build-bench"))
     ap.add_argument("--seed", type=int, default=None)
     args = ap.parse_args()
     build = os.path.abspath(args.build_dir)

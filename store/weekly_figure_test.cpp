@@ -1,0 +1,37 @@
+#include "store/weekly_figure.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace purs {
+namespace {
+
+struct WeeklyCase {
+    float amount;
+    const char* frequency;
+    float weekly;
+};
+constexpr WeeklyCase WeeklyCases[] = {
+    {1200, "M", 300.0f},     {100, "Q", 8.33f},   {10, "S", 0.41f},      {1000, "A", 20.83f},
+    {12.345f, "W", 12.345f}, {1200, "m", 300.0f}, {99.99f, "M", 24.99f}, {0, "A", 0.0f},
+};
+
+TEST(WeeklyFigure, ConvertsByTheWeeksOfEachPeriodAndCutsToWholeCents) {
+    for (const WeeklyCase& c : WeeklyCases) {
+        SCOPED_TRACE(std::to_string(c.amount) + " " + c.frequency);
+        const std::optional<float> weekly = WeeklyFigure(c.amount, c.frequency);
+        ASSERT_TRUE(weekly.has_value());
+        EXPECT_EQ(*weekly, c.weekly);
+    }
+}
+
+TEST(WeeklyFigure, OnlyTheFiveLettersAreFrequencies) {
+    for (const char* answer : {"I", "-", "", "Weekly", "X", "0"}) {
+        SCOPED_TRACE(answer);
+        EXPECT_FALSE(WeeklyFigure(100, answer).has_value());
+    }
+}
+
+}  // namespace
+}  // namespace purs
