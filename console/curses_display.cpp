@@ -375,7 +375,6 @@ class CursesDisplay : public Display {
             wbkgrndset(stdscr, &ground);
             werase(stdscr);
             wbkgrndset(stdscr, &plain_blank_);
-            changed = Screen::Rows * Screen::Cols;
         }
         for (int row = 0; row < Screen::Rows && !blank; ++row) {
             int col = 0;

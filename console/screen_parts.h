@@ -1,5 +1,6 @@
-// Small pieces shared by the income, savings, checking and review screens: text at a place
-// in a colour pair, the tilde rules of the composite screen and the whole-answer letter test.
+// Small pieces shared by the income, savings, checking and review screens, which draw one
+// composite screen: its tilde rules and masks, the row-24 question, the "Your entry" message
+// and the refusal of a code holding a double quote.
 #pragma once
 
 #include <string>

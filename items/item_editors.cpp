@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "console/screen_parts.h"
 #include "items/entry_command.h"
 #include "items/frequency_entry.h"
 #include "items/help_screens.h"
@@ -86,7 +87,7 @@ bool RefuseLongCode() {
 // A double quote would end the code early when the data file is read back (texts are written
 // between quotes, unescaped), so such a code is refused like a wrong number.
 bool RefuseQuotedCode() {
-    if (Entry.find('"') == std::string::npos) return false;
+    if (!HoldsDoubleQuote(Entry)) return false;
     AskOnPromptRow("Your entry, " + Entry + " is in error. Press any key");
     WaitKey();
     return true;
