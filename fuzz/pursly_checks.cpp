@@ -69,8 +69,8 @@ std::string RegisterWatch::CheckRegisterAlone(const std::filesystem::path& dir) 
     if (text.empty()) return "";
     const pursly::RegisterRead read = pursly::ParseRegister(text);
     if (read.state != pursly::RegisterState::Sound)
-        return "the register does not read back whole (line " +
-               std::to_string(read.problem_line) + "):\n" + read.damaged_text.substr(0, 1200);
+        return "the register does not read back whole (line " + std::to_string(read.problem_line) +
+               "):\n" + read.damaged_text.substr(0, 1200);
     const Balances last = pursly::LastBalances(read.entries);
     Cents envelopes = 0;
     for (const auto& [account, balance] : last.accounts)

@@ -233,8 +233,7 @@ UserRun RunAsUser(const std::filesystem::path& dir, int fixture, int row, bool c
 
 }  // namespace
 
-UserRun RunPurslyEntryAsUser(const std::filesystem::path& dir, int fixture, int row,
-                             bool changes) {
+UserRun RunPurslyEntryAsUser(const std::filesystem::path& dir, int fixture, int row, bool changes) {
     return RunAsUser(dir, fixture, row, changes, false, 4, true);
 }
 

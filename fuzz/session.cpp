@@ -321,9 +321,9 @@ SessionResult RunSession(const Session& session, const std::filesystem::path& di
         // replaces the process: every piece of program-wide state begins again.
         const std::string next = machine.started_program;
         machine.started_program.clear();
-        const bool ended = result.ending == Ending::Returned || result.ending == Ending::ProgramEnded;
-        if (!ended || next.empty() ||
-            result.programs_run >= kMaxPrograms || keys.KeysLeft() == 0)
+        const bool ended =
+            result.ending == Ending::Returned || result.ending == Ending::ProgramEnded;
+        if (!ended || next.empty() || result.programs_run >= kMaxPrograms || keys.KeysLeft() == 0)
             break;
         display.CheckSavedFile();
         display.CheckBackup();
@@ -371,8 +371,7 @@ SessionResult RunSession(const Session& session, const std::filesystem::path& di
                      "=== %s (status %d), %d programs, %ld keys read, %d saves checked, "
                      "actions %s, pursly actions %s\n",
                      kEndings[static_cast<int>(result.ending)], result.status, result.programs_run,
-                     result.keys_read, result.saves_checked,
-                     actions(result.actions_seen).c_str(),
+                     result.keys_read, result.saves_checked, actions(result.actions_seen).c_str(),
                      actions(result.pursly_actions_seen).c_str());
     }
     InstallDisplay(nullptr);

@@ -28,7 +28,7 @@ struct SessionResult {
     std::string fatal_message;  // for Ending::FatalError
     int saves_checked = 0;
     long keys_read = 0;
-    unsigned actions_seen = 0;  // bit n: a key was read inside menu action n
+    unsigned actions_seen = 0;         // bit n: a key was read inside menu action n
     unsigned pursly_actions_seen = 0;  // the same for pursly's menu
     int programs_run = 0;              // 1, and one more for each hand-over followed
 };

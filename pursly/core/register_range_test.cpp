@@ -21,7 +21,8 @@ TEST(RegisterRangeTest, AnOpeningWithHugeFiguresReadsBackWhole) {
         {"free savings below 0", [] { TotalSavings = -88888888888888.0f; }},
         {"checking", [] { CheckingBalance = 88888888888888.0f; }},
         {"a loan's balance", [] { ItemAmounts[1][5] = 88888888888888.0f; }},
-        {"the largest the arithmetic takes", [] {
+        {"the largest the arithmetic takes",
+         [] {
              SavingsAmount[1] = 1e30f;
              CheckingBalance = -1e30f;
              TotalSavings = -1e30f;
