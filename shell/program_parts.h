@@ -5,7 +5,7 @@
 // file, set-up check, date question), runs the loop and deals with every way out:
 //
 //   constexpr FamilyProgram Pursly{.name = "PURSLY", .title = "PURSLY", .sibling = "pursprep",
-//                                  .sibling_name = "PURSPREP", .default_date = TodayFromClock};
+//                                  .sibling_name = "PURSPREP", .default_date = ClockDateText};
 //   int main() {
 //       ... InstallDisplay(...); InstallMachine(...);
 //       return RunFamilyProgram(Pursly, RunPurslyMenu);
@@ -67,9 +67,6 @@ void CheckSetupDone(const FamilyProgram& program);
 // Asks for today's date until an answer passes; sets TodayText, CurrentMonth, DayOfMonth.
 // An empty answer stands for the program's default date when it has one.
 void AskTodayDate(const FamilyProgram& program);
-// Today's date from the system clock in the form the date question asks for, MM-DD-YY: a
-// default_date for a program whose empty answer means today.
-std::string TodayFromClock();
 // Undoes the keyboard and vector changes of start-up and clears the screen in 11 on 0.
 void RestoreMachineState();
 

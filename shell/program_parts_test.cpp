@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <string>
 
 #include "base/program_exit.h"
@@ -61,20 +60,6 @@ TEST_F(ProgramPartsTest, EmptyDateAnswerTakesTheProgramsDefault) {
     EXPECT_EQ(CurrentMonth, 11);
     EXPECT_EQ(DayOfMonth, 30);
     EXPECT_EQ(keys.KeysLeft(), 0u);
-}
-
-TEST_F(ProgramPartsTest, ClockDateIsOneTheDateQuestionAccepts) {
-    FamilyProgram clocked = Sibling;
-    clocked.default_date = TodayFromClock;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    keys.Type("\r");
-    AskTodayDate(clocked);
-    EXPECT_EQ(TodayText.size(), 8u);
-    EXPECT_EQ(keys.KeysLeft(), 0u);  // accepted at once
-    EXPECT_EQ(CurrentMonth, local.tm_mon + 1);
-    EXPECT_EQ(DayOfMonth, local.tm_mday);
 }
 
 TEST_F(ProgramPartsTest, HandOverStartsTheSiblingAndNamesIt) {

@@ -1,7 +1,6 @@
 // Start-up in its fixed order, the title screen, the set-up check, the date question, and
 // putting the machine back as it was found, for every program of the family.
 #include <cstdint>
-#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -156,16 +155,6 @@ void AskTodayDate(const FamilyProgram& program) {
         if (DateIsAccepted()) return;
         ShowDateRefusal();
     }
-}
-
-std::string TodayFromClock() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    char text[16] = {};
-    if (localtime_r(&now, &local) == nullptr ||
-        std::strftime(text, sizeof text, "%m-%d-%y", &local) == 0)
-        return "";  // refused like any other empty answer
-    return text;
 }
 
 void StartUp(const FamilyProgram& program) {
