@@ -13,7 +13,7 @@ namespace purs {
 
 namespace {
 
-constexpr size_t MaxNoteLength = 20;
+constexpr size_t MaxNoteLength = 24;  // as the payment logic and ItemNotes keep it
 
 void AskOnPromptRow(std::string_view question) {
     SetColourPair(3);

@@ -17,7 +17,7 @@ namespace purs {
 // singles do not hold to the cent.
 // True with cents set; false after Z.
 bool AskAmount(std::string_view question, std::int64_t preset_cents, std::int64_t& cents);
-// Asks a short note (check number, shop): up to 20 characters, no double quote. Enter alone
+// Asks a short note (check number, shop): up to 24 characters, no double quote. Enter alone
 // gives the empty note. False after a lone Z. Twenty characters keep the note kept with a
 // payment (date, amount, note) short enough to show whole on one row.
 bool AskNote(std::string_view question, std::string& note);

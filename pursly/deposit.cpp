@@ -37,9 +37,12 @@ void DrawDepositScreen() {
     }
 }
 
+// A figure too wide for the mask is shown with pursprep's overflow sign, wider than the
+// column; the column is cleared first so a shorter figure typed after it stands alone.
 void ShowTyped(int source, pursly::Cents cents) {
-    MoveCursor(SourceFirstRow + source - 1, 24);
     SetColourPair(2);
+    PrintAt(SourceFirstRow + source - 1, 24, 2, std::string(12, ' '));
+    MoveCursor(SourceFirstRow + source - 1, 24);
     PrintMasked(AmountMask, Dollars(cents));
 }
 

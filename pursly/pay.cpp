@@ -58,11 +58,20 @@ void ShowPaymentResult(const pursly::PaymentResult& result, const std::string& n
     PrintFigure(row++, "Arrears now", 22, result.arrears_after);
     PrintFigure(row++, "Checking now", 22, result.checking_after);
     ++row;
-    if (loan.applies && !loan.covers_interest_and_escrow)
+    if (loan.applies && !loan.covers_interest_and_escrow) {
+        // Two rows: one sentence of what was due, one of what became of the shortfall.
         PrintAt(row++, 1, 5,
                 "This payment does not cover the interest (" +
                     pursly::FormatCents(loan.interest_due) + ") and the escrow (" +
-                    pursly::FormatCents(loan.escrow_due) + "); the unpaid interest is owed.");
+                    pursly::FormatCents(loan.escrow_due) + ").");
+        PrintAt(row++, 1, 5,
+                loan.interest < loan.interest_due
+                    ? "The interest it leaves unpaid, " +
+                          pursly::FormatCents(loan.interest_due - loan.interest) +
+                          ", is added to the balance."
+                    : "It pays the interest and " + pursly::FormatCents(loan.escrow) +
+                          " of the escrow.");
+    }
     if (loan.applies && loan.beyond_balance > 0)
         PrintAt(row++, 1, 5,
                 pursly::FormatCents(loan.beyond_balance) + " of it is more than the balance owed.");

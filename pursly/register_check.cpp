@@ -18,7 +18,8 @@ namespace purs {
 namespace {
 
 constexpr int FirstListRow = 5;
-constexpr int LastListRow = 20;
+// Row 20 holds the count of what the list leaves out, rows 21 and 22 the closing lines.
+constexpr int LastListRow = 19;
 
 void ShowCheckTitle() {
     SetColourPair(2);
@@ -56,15 +57,18 @@ void ReportDamagedTail(const pursly::RegisterRead& read) {
 // they meant, so it changes nothing and leaves the repair to the user.
 [[noreturn]] void StopOnUnreadableRegister(const pursly::RegisterRead& read) {
     ShowReport({"The register cannot be read from line " + std::to_string(read.problem_line) +
-                    " on, before its last entry:",
+                    " on, and it was not cut short:",
                 "it has been changed by hand. Nothing has been changed by this program.",
                 "Put the register right (hledger check shows where), then start PURSLY again."});
     RestoreMachineState();
     throw ProgramEnd{FatalExitStatus};
 }
 
-void ShowComparison(const pursly::Comparison& comparison) {
+void ShowComparison(const pursly::Comparison& comparison, const pursly::RegisterRead& read) {
     ShowCheckTitle();
+    const bool save_lost = !comparison.is_new && comparison.save_lost;
+    const std::string last_entry =
+        save_lost ? "No. " + std::to_string(read.entries.back().number) : "";
     if (comparison.is_new)
         PrintAt(3, 1, 2, "There is no register yet: it begins now.");
     else
@@ -79,11 +83,24 @@ void ShowComparison(const pursly::Comparison& comparison) {
         }
         PrintAt(row++, 1, 2, difference.substr(0, 80));
     }
-    if (!comparison.is_new)
-        PrintAt(21, 1, 2, "(PURSPREP changed them since, or a save was stopped before it ended.)");
-    PrintAt(22, 1, 2,
-            comparison.is_new ? "They are recorded as the register's opening entry."
-                              : "They are recorded in the register as an adjustment entry.");
+    if (save_lost) {
+        // The entry stays; the adjustment brings the register back to what the file holds,
+        // and the action made again records it whole (its notes and week included).
+        PrintAt(21, 1, 2,
+                "The save after entry " + last_entry + " (" +
+                    pursly::EntryKindName(read.entries.back().kind) +
+                    ") was stopped before it ended.");
+        PrintAt(22, 1, 2,
+                "They are recorded as an adjustment entry. Make entry " + last_entry +
+                    " again from the menu.");
+    } else {
+        if (!comparison.is_new)
+            PrintAt(21, 1, 2,
+                    "(PURSPREP changed them since, or a save was stopped before it ended.)");
+        PrintAt(22, 1, 2,
+                comparison.is_new ? "They are recorded as the register's opening entry."
+                                  : "They are recorded in the register as an adjustment entry.");
+    }
     WaitOnContinueRow();
 }
 
@@ -99,7 +116,7 @@ void CheckRegister() {
     Session.next_entry = read.NextNumber();
     const pursly::Comparison comparison = pursly::CompareWithModel(read, Session.today);
     if (!comparison.entry) return;
-    ShowComparison(comparison);
+    ShowComparison(comparison, read);
     pursly::ApplyComparison(comparison);
     Session.pending = comparison.entry;
     MenuChoice = 0;

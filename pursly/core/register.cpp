@@ -11,6 +11,7 @@
 
 #include "base/program_exit.h"
 #include "base/safe_write.h"
+#include "console/cp437.h"
 
 namespace purs::pursly {
 
@@ -57,10 +58,39 @@ std::string ItemName(int slot) {
     return UniqueName("", slot, MaxItems, SlotInUse, ItemCode.data(), "unassigned");
 }
 
+// The description as the journal carries it: no ";" (a comment would begin) and no control
+// code, and in UTF-8, which the journal tools require; the screens and PURSFILE keep text in
+// the PC's character set, whose codes 128..255 become their glyphs here.
 std::string Description(std::string text) {
     for (char& c : text)
         if (c == ';' || static_cast<unsigned char>(c) < 32) c = ',';
-    return text;
+    return Cp437ToUtf8(text);
+}
+
+// The journal's UTF-8 back in the PC's character set; a character it has no code for, or a
+// byte that is not UTF-8, reads as "?".
+std::string FromJournalText(std::string_view text) {
+    std::string out;
+    for (size_t k = 0; k < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[k]);
+        if (byte < 0x80) {
+            out += static_cast<char>(byte);
+            ++k;
+            continue;
+        }
+        const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        char32_t ch = length == 1 ? 0 : byte & (0x3F >> (length - 1));
+        bool sound = length > 1 && k + length <= text.size();
+        for (size_t j = 1; sound && j < length; ++j) {
+            const auto next = static_cast<unsigned char>(text[k + j]);
+            sound = (next & 0xC0) == 0x80;
+            ch = (ch << 6) | (next & 0x3F);
+        }
+        const int code = sound ? UnicodeToCp437(ch) : -1;
+        out += code < 0 ? '?' : static_cast<char>(code);
+        k += sound ? length : 1;
+    }
+    return out;
 }
 
 Entry NewEntry(EntryKind kind, const BudgetDay& day, int number, std::string description) {
@@ -141,7 +171,7 @@ bool ParseHeader(std::string_view line, Entry& entry, int& postings) {
     const size_t tag = line.rfind(kTagStart);
     if (tag == std::string_view::npos || tag < 11) return false;
     entry.date = std::string(line.substr(0, 10));
-    entry.description = std::string(line.substr(11, tag - 11));
+    entry.description = FromJournalText(line.substr(11, tag - 11));
     std::string_view rest = line.substr(tag + kTagStart.size());
     const size_t first = rest.find(' ');
     const size_t second = first == std::string_view::npos ? first : rest.find(' ', first + 1);
@@ -436,7 +466,8 @@ RegisterRead ParseRegister(const std::string& text) {
         const size_t first = k;
         Entry entry;
         int expected = 0;
-        bool sound = ParseHeader(line, entry, expected);
+        const bool pursly_header = ParseHeader(line, entry, expected);
+        bool sound = pursly_header;
         ++k;
         while (k < lines.size() && !Trim(lines[k]).empty() && lines[k].front() == ' ') {
             Posting posting;
@@ -451,7 +482,13 @@ RegisterRead ParseRegister(const std::string& text) {
                 if (!Trim(lines[rest]).empty() && lines[rest].front() != ';' &&
                     lines[rest] != kCutShort)
                     last = false;
-            damaged(first, last);
+            // A killed append leaves a beginning of one of this program's entries: a line cut
+            // short, or this program's header with fewer postings than it counts. A whole entry
+            // of another kind at the end was written by hand, like any other change by hand.
+            const bool cut_short = lines.back() == kCutShort;
+            const bool too_few =
+                pursly_header && static_cast<int>(entry.postings.size()) < expected;
+            damaged(first, last && (cut_short || too_few));
             return read;
         }
         read.entries.push_back(std::move(entry));
@@ -513,6 +550,35 @@ Balances ModelBalances() {
     return balances;
 }
 
+namespace {
+
+// Whether the file's figures are the register's as they stood before its last action entry.
+// An account missing on one side counts as 0; loans are compared as the file stores them.
+bool SaveLostAfterLastEntry(const RegisterRead& read, const Balances& before,
+                            const Balances& file) {
+    if (read.entries.size() < 2) return false;
+    const EntryKind kind = read.entries.back().kind;
+    if (kind == EntryKind::Opening || kind == EntryKind::Adjustment) return false;
+    const auto same = [](const std::map<std::string, Cents>& a,
+                         const std::map<std::string, Cents>& b, bool as_stored) {
+        std::set<std::string> accounts;
+        for (const auto& [account, cents] : a) accounts.insert(account);
+        for (const auto& [account, cents] : b) accounts.insert(account);
+        for (const std::string& account : accounts) {
+            const auto x = a.find(account);
+            const auto y = b.find(account);
+            const Cents left = x == a.end() ? 0 : x->second;
+            const Cents right = y == b.end() ? 0 : y->second;
+            if (as_stored ? ToStored(left) != ToStored(right) : left != right) return false;
+        }
+        return true;
+    };
+    return same(before.accounts, file.accounts, false) &&
+           same(before.arrears, file.arrears, false) && same(before.loans, file.loans, true);
+}
+
+}  // namespace
+
 Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
     Comparison comparison;
     Entry entry = NewEntry(EntryKind::Adjustment, day, read.NextNumber(), "Adjustment to PURSFILE");
@@ -541,6 +607,9 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
     }
 
     const Balances registered = LastBalances(read.entries);
+    const Balances before =
+        LastBalances(std::vector<Entry>(read.entries.begin(), read.entries.end() - 1));
+    comparison.save_lost = SaveLostAfterLastEntry(read, before, file);
     Cents real_change = 0;
     std::set<std::string> accounts;
     for (const auto& [account, balance] : registered.accounts) accounts.insert(account);
@@ -553,7 +622,13 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         if (!IsTimePayment(i)) continue;
         const std::string account = EnvelopeAccount(i);
         const auto it = registered.loans.find(account);
-        const Cents in_file = ToCents(ItemAmounts[i][5]);
+        Cents in_file = ToCents(ItemAmounts[i][5]);
+        // After a lost save the file's single is the balance before the last entry, whose
+        // exact figure the register holds.
+        if (const auto b = before.loans.find(account); comparison.save_lost &&
+                                                       b != before.loans.end() &&
+                                                       ToStored(b->second) == ItemAmounts[i][5])
+            in_file = b->second;
         if (it != registered.loans.end() && ToStored(it->second) == ItemAmounts[i][5]) {
             comparison.exact_loans[i] = it->second;
         } else {
@@ -570,9 +645,12 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         const std::string account = EnvelopeAccount(i);
         const auto it = registered.arrears.find(account);
         if (it != registered.arrears.end() && it->second == ArrearsOf(i)) continue;
-        const Cents arrears = EnvelopeOf(i) + ArrearsOf(i);
+        const Cents arrears = comparison.save_lost ? ArrearsOf(i) : EnvelopeOf(i) + ArrearsOf(i);
         comparison.new_arrears[i] = arrears;
-        if (it != registered.arrears.end())
+        if (it != registered.arrears.end() && comparison.save_lost)
+            comparison.differences.push_back(
+                Sentence("Arrears of " + ItemCode[i], it->second, arrears));
+        else if (it != registered.arrears.end())
             comparison.differences.push_back(
                 "Arrears of " + ItemCode[i] + ": was " + FormatCents(it->second) + "; PURSFILE " +
                 FormatCents(ArrearsOf(i)) + " if empty, so now " + FormatCents(arrears) + ".");
@@ -595,8 +673,15 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
             comparison.differences.push_back(Sentence(AccountWords(account), was, now));
         if (slot != 0) {
             std::optional<Cents> arrears;
-            if (const auto a = comparison.new_arrears.find(slot); a != comparison.new_arrears.end())
+            if (const auto a = comparison.new_arrears.find(slot);
+                a != comparison.new_arrears.end()) {
                 arrears = a->second;
+            } else if (!comparison.save_lost && r != registered.accounts.end()) {
+                // pursprep moved money into or out of the envelope (a deleted item's money goes
+                // to MISC): as with any move, the target stays and the arrears go with the money.
+                arrears = ArrearsOf(slot) + (now - was);
+                comparison.new_arrears[slot] = *arrears;
+            }
             Posting p = EnvelopePosting(slot, now - was, arrears);
             if (const auto l = comparison.exact_loans.find(slot); l != comparison.exact_loans.end())
                 p.loan = l->second;

@@ -128,6 +128,10 @@ struct Comparison {
     std::optional<Entry> entry;        // the opening or adjustment entry, when one is due
     std::map<int, Cents> new_arrears;  // slot -> arrears to store
     std::map<int, Cents> exact_loans;  // slot -> the exact balance to work from
+    // PURSFILE holds the figures as they were before the register's last action entry: the
+    // program was stopped between that entry and the file's save. The file's arrears are then
+    // this program's own, kept as they stand.
+    bool save_lost = false;
 };
 Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day);
 // Stores the comparison's arrears in the model and its exact loan balances in ExactLoanBalance.

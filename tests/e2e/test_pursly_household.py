@@ -1,0 +1,82 @@
+"""pursly as a household meets it when things go wrong: a save that fails after the register's
+entry was written, and the next start that must say so without losing the entry."""
+
+import os
+import shutil
+import subprocess
+import unittest
+
+import tmuxterm
+import test_pursly_week as week
+
+END_SESSION = 7
+
+
+def can_drop_privileges():
+    return os.geteuid() == 0 and shutil.which("setpriv") is not None
+
+
+class PurslyHousehold(tmuxterm.DataDirTest):
+    prepare_budget_and_income = week.PurslyWeek.prepare_budget_and_income
+
+    def start_pursly(self, date, as_nobody=False):
+        program = tmuxterm.binary("pursly")
+        if as_nobody:
+            program = ("setpriv --reuid=65534 --regid=65534 --clear-groups " + program)
+        self.term.run("clear")  # no earlier exit status left on the screen
+        self.run_in_shell(program)
+        self.answer("Please enter the date (MM-DD-YY)", date)
+
+    def end_session(self):
+        self.term.wait_for("* End Session")
+        self.choose(END_SESSION)
+        self.assertEqual(self.wait_exit(), 0)
+
+    @unittest.skipUnless(can_drop_privileges(), "needs root to run pursly as another user")
+    def test_a_save_that_fails_after_the_entry_is_reported_at_the_next_start(self):
+        self.prepare_budget_and_income()
+        self.term.key("Enter")  # Load PURSLY
+        self.answer("Please enter the date (MM-DD-YY)", "12-07-26")
+        self.answer("There is no register yet: it begins now.", " ", enter=False)
+        self.end_session()
+
+        # A directory the user may not write in, a register the user may append to: the
+        # deposit's entry is written, PURSFILE cannot be saved.
+        for name in os.listdir(self.dir):
+            os.chmod(self.path(name), 0o444)
+        os.chmod(self.path("PURSFILE.journal"), 0o666)
+        os.chmod(self.dir, 0o555)
+        self.start_pursly("12-07-26", as_nobody=True)
+        self.term.wait_for("* End Session")
+        self.term.key("Enter")
+        self.answer("Income from PAY this week (ENTER=1200.00) (Z=Menu)", "")
+        self.answer("Amount of it to put in savings (ENTER=0) (Z=Menu)", "")
+        self.answer("The deposit is made. Press any key.", " ", enter=False)
+        self.answer("Hit any key to return to system", " ", enter=False)
+        self.assertEqual(self.wait_exit(), 1)
+        os.chmod(self.dir, 0o700)
+        saved = self.read("PURSFILE")
+
+        self.start_pursly("12-07-26")
+        shown = self.term.wait_for("To continue, press any key.")
+        self.assertIn("The save after entry No. 2 (deposit) was stopped before it ended.", shown)
+        self.assertIn("Checking: 2200.00 in the register, 1000.00 in PURSFILE.", shown)
+        self.assertIn("They are recorded as an adjustment entry. Make entry No. 2 again from the"
+                      " menu.", shown)
+        self.term.type(" ")
+        self.end_session()
+
+        # The deposit's entry is kept; the adjustment brings the register back to the file.
+        journal = self.read("PURSFILE.journal").decode("ascii")
+        balances, kinds = week.register_balances(journal)
+        self.assertEqual(kinds, ["opening", "deposit", "adjustment"])
+        self.assertEqual(balances["assets:checking"], "1000.00")
+        self.assertEqual(self.data_file().settings()[3], "1000")
+        self.assertEqual(self.read("PURSFILE"), saved)
+        if shutil.which("hledger"):
+            subprocess.run(["hledger", "check", "-f", self.path("PURSFILE.journal")],
+                           check=True, capture_output=True)
+
+
+if __name__ == "__main__":
+    tmuxterm.main()
