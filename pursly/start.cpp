@@ -4,10 +4,10 @@
 #include <ctime>
 #include <string>
 
+#include "base/program_exit.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/screen_parts.h"
-#include "base/program_exit.h"
 #include "pursly/core/envelopes.h"
 #include "pursly/core/register.h"
 #include "pursly/pursly.h"

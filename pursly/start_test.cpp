@@ -105,10 +105,8 @@ struct EarlierDateCase {
 // The register's opening entry is dated 12-20-26 (the clock's day). An earlier date is taken
 // only after Y; N asks the date again; the same day or a later one is not questioned.
 const EarlierDateCase kEarlierDates[] = {
-    {"12-13-26\rY", "12-13-26", true},
-    {"12-13-26\rN12-21-26\r", "12-21-26", true},
-    {"12-13-26\rx Z\r", "12-20-26", true},
-    {"12-20-26\r", "12-20-26", false},
+    {"12-13-26\rY", "12-13-26", true},     {"12-13-26\rN12-21-26\r", "12-21-26", true},
+    {"12-13-26\rx Z\r", "12-20-26", true}, {"12-20-26\r", "12-20-26", false},
     {"01-02-27\r", "01-02-27", false},
 };
 
@@ -133,8 +131,8 @@ TEST_F(PurslyStartTest, DateBeforeTheRegistersLastEntryIsConfirmedFirst) {
             EXPECT_EQ(shown.RowTrimmed(24), "Is 12-13-26 the right date? (Y/N)");
         }
         EXPECT_EQ(TodayText, c.today);
-        EXPECT_EQ(Session.today.Iso().substr(2), std::string(c.today).substr(6, 2) + "-" +
-                                                     std::string(c.today).substr(0, 5));
+        EXPECT_EQ(Session.today.Iso().substr(2),
+                  std::string(c.today).substr(6, 2) + "-" + std::string(c.today).substr(0, 5));
         EXPECT_EQ(keys.KeysLeft(), 0u);
     }
 }
