@@ -23,7 +23,7 @@ cmake -S . -B build-ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARNINGS_AS_ERRORS=ON
 cmake --build build-ci -j"$jobs"
 ctest --test-dir build-ci --output-on-failure -j"$jobs" --timeout 900
 
-# Both fuzzers (clang, libFuzzer, ASan + UBSan) for about a minute from the checked-in seeds.
+# The fuzzers (clang, libFuzzer, ASan + UBSan) for about a minute from the checked-in seeds.
 fuzz/run_fuzzers.sh 60
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DWARNINGS_AS_ERRORS=ON \

@@ -246,8 +246,12 @@ def pursly_run(pursly, cwd, idle):
     try:
         r = {"start": [t.wait_text(DATE_QUESTION) - t.started]}
         date_and_wait(t, r, b"12-0", b"7-26", b"REGISTER CHECK")
+        # The register's opening, then its save: the entry and the file are forced to the disk
+        # before the menu is sent, which on a busy disk outlasts a quiet spell, so the menu is
+        # waited for, not the first byte.
+        t.settle()
         mark = len(t.output)
-        t.key(b" ")               # the register's opening, then its save
+        os.write(t.master, b" ")
         t.back_at_menu(mark)
         keys(t, r, "move", b"2828282")   # ends on Pay a bill or spend
         idle_ticks(t, r, idle)

@@ -1,6 +1,10 @@
 // libFuzzer target: pursly from start-up, driven by the fuzzer's bytes as keys in the same
-// way as the pursprep sessions (key_stream.h), with the invariants of session.h and the
-// register's at every save. A broken invariant aborts, so libFuzzer keeps the input.
+// way as the pursprep sessions (key_stream.h, the same fixtures), and pursprep in turn
+// whenever a hand-over starts it. Beside the invariants of session.h, at every save pursly
+// makes its register must read back whole, only ever grow, divide checking among the
+// envelopes and the unassigned money to the cent, and agree with the saved PURSFILE
+// (pursly_checks.h). A broken invariant aborts, so libFuzzer keeps the input.
+// Seeds: fuzz/corpus/pursly-keys (write_key_seeds).
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    // Long inputs only repeat what short ones do, slower.
     if (size > 8192) return -1;
     purs::harness::RunSession(purs::harness::SessionFromBytes(data, size), data_dir,
                               purs::harness::Program::Pursly);

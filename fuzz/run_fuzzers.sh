@@ -2,8 +2,10 @@
 # Builds the fuzzers with clang (ASan + UBSan + libFuzzer) in build-fuzz and runs each for a
 # bounded time, starting from the checked-in seeds. Usage: fuzz/run_fuzzers.sh [SECONDS]
 # SECONDS (default 60) is the total: half for the key fuzzer of pursprep, a quarter for the
-# key fuzzer of pursly (from the same key seeds), a quarter for the data-file fuzzer. Inputs
-# that break an invariant are kept in build-fuzz/artifacts/ and make the script fail. Ends with a "N passed, N failed" line.
+# key fuzzer of pursly (from its own seeds, fuzz/corpus/pursly-keys), a quarter for the
+# data-file fuzzer. Both key fuzzers follow the hand-over from one program to the other.
+# Inputs that break an invariant are kept in build-fuzz/artifacts/ and make the script fail.
+# Ends with a "N passed, N failed" line.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 total=${1:-60}
@@ -52,7 +54,7 @@ run() {  # name seconds extra-args...
 run fuzz_keys "$keys_time" -max_len=4096 -dict="$here/fuzz/keys.dict" \
     "$build/corpus-keys" "$here/fuzz/corpus/keys"
 run fuzz_pursly_keys "$pursly_time" -max_len=4096 -dict="$here/fuzz/keys.dict" \
-    "$build/corpus-pursly" "$here/fuzz/corpus/keys"
+    "$build/corpus-pursly" "$here/fuzz/corpus/pursly-keys"
 run fuzz_datafile "$data_time" -max_len=65536 "$build/corpus-datafile" "$here/fuzz/corpus/datafile"
 
 echo "fuzz: $passed passed, $failed failed"

@@ -13,6 +13,8 @@
 #include "fuzz/key_stream.h"
 #include "platform/machine.h"
 #include "platform/test_machine.h"
+#include "pursly/pursly.h"
+#include "pursly/session.h"
 #include "shell/shell.h"
 #include "store/budget_model.h"
 
@@ -26,7 +28,8 @@ bool Has(const std::string& text, const char* what) {
 
 class User : public Display {
   public:
-    User(int row, bool changes) : row_(row), changes_(changes) {}
+    User(int row, bool changes, bool pursly = false)
+        : row_(row), changes_(changes), pursly_(pursly) {}
     void Show(const Screen&) override {}
     std::string PollKey() override { return {}; }
     void SetNumLock(bool) override {}
@@ -37,12 +40,14 @@ class User : public Display {
 
   private:
     std::string Answer();
+    std::string PurslyAnswer(const std::string& all, const std::string& q);
     std::string Once(const std::string& question, const std::string& first,
                      const std::string& later) {
         return asked_[question]++ == 0 ? first : later;
     }
     int row_;
     bool changes_;
+    bool pursly_;
     bool chosen_ = false;
     bool ending_ = false;
     int codes_ = 0;
@@ -78,6 +83,10 @@ std::string User::Answer() {
         return std::string(9, '8') + std::string(9, '2') + "\r";
     }
     if (Has(all, "Please enter the date")) return "04-17-92\r";
+    if (pursly_) {
+        std::string answer = PurslyAnswer(all, q);
+        if (!answer.empty()) return answer;
+    }
     if (Has(all, "Hit any key to return to system")) return " ";
     if (Has(all, "Reread? (Y")) return "N";
     if (Has(q, "Save data? (Y/N)")) return "Y";
@@ -130,6 +139,47 @@ std::string User::Answer() {
     return "\r";
 }
 
+// The last figure on a row of the screen, as typed ("1234.56").
+std::string FigureOnRow(int row) {
+    std::string text = TheScreen().RowText(row);
+    size_t end = text.find_last_of("0123456789");
+    if (end == std::string::npos) return "0";
+    size_t start = text.find_last_not_of("0123456789.,-", end);
+    std::string figure;
+    for (char c : text.substr(start == std::string::npos ? 0 : start + 1, end - start))
+        if (c != ',') figure += c;
+    return figure;
+}
+
+// pursly's questions; "" for a screen it shares with pursprep (saving, printing, messages).
+std::string User::PurslyAnswer(const std::string& all, const std::string& q) {
+    if (Has(q, "Load PURSPREP now? (Y/N)")) return "N";
+    if (Has(q, "Income from ")) return changes_ ? Once("income", "321.09\r", "\r") : "\r";
+    if (Has(q, "Amount of it to put in savings")) return changes_ ? "20\r" : "\r";
+    if (Has(q, "Into which reserve account")) return "\r";
+    if (Has(all, "Deposit more this week? (Y/N)")) return "Y";
+    // The marker's help stays on its row while the number is asked.
+    if (Has(q, "Item number? (Z=Menu)")) return "1\r";
+    if (Has(q, "move marker. ENTER=")) return changes_ ? "N" : "2\r";
+    if (Has(q, "Amount paid (ENTER=")) return "\r";
+    if (Has(all, "Pay it anyway? (Y/N)")) return "Y";
+    if (Has(q, "Note: check number or shop")) return "chk 101\r";
+    // Checking to savings, or with changes back.
+    if (Has(q, "Move from: ")) return Once("from", changes_ ? "S\r" : "U\r", "Z\r");
+    if (Has(q, "Move to: ")) return Once("to", changes_ ? "U\r" : "S\r", "Z\r");
+    if (Has(q, "Savings: reserve account")) return "\r";
+    if (Has(q, "Amount to move")) return Once("amount", "10\r", "Z\r");
+    if (Has(q, "Balance on the bank statement"))
+        return changes_ ? "612.34\r" : FigureOnRow(4) + "\r";
+    if (Has(all, "Record this statement? (Y/N)") ||
+        Has(all, "Take the statement's balance as the checking balance? (Y/N)"))
+        return "Y";
+    if (Has(q, "S=Sheet  Z=Menu")) return "2Z";
+    if (Has(q, "B=Bar chart")) return "22B";
+    if (Has(q, "move one line, 9 and 3 a page")) return "238Z";
+    return "";
+}
+
 std::string User::NextKey() {
     if (pending_.empty()) {
         if (ending_) throw KeysExhausted();  // End Session was chosen and did not end
@@ -147,26 +197,28 @@ std::string User::NextKey() {
     return key;
 }
 
-}  // namespace
-
-UserRun RunMenuEntryAsUser(const std::filesystem::path& dir, int fixture, int row, bool changes,
-                           bool printer, int disk_setup) {
+UserRun RunAsUser(const std::filesystem::path& dir, int fixture, int row, bool changes,
+                  bool printer, int disk_setup, bool pursly) {
     ResetBudgetModel();
     ResetRunState();
     ResetConsole();
+    ResetPurslySession();
     PrepareDataDir(dir, FixtureModel(fixture, disk_setup));
     std::error_code ec;
     std::filesystem::create_directory(dir / "DRIVEA", ec);
     std::filesystem::create_directory(dir / "DRIVEB", ec);
     auto old = std::filesystem::current_path(ec);
     std::filesystem::current_path(dir, ec);
-    User user(row, changes);
+    User user(row, changes, pursly);
     TestMachine machine;
     if (printer) machine.memory[EquipmentHighByte] = 0x40;
     InstallDisplay(&user);
     InstallMachine(&machine);
     try {
-        RunPursprep();
+        if (pursly)
+            RunPursly();
+        else
+            RunPursprep();
         user.run.completed = true;  // the program ended: End Session or the hand-over
     } catch (...) {
     }
@@ -177,6 +229,17 @@ UserRun RunMenuEntryAsUser(const std::filesystem::path& dir, int fixture, int ro
     auto& keys = user.run.keys;
     if (keys.size() >= 9) keys.erase(keys.begin(), keys.begin() + 9);
     return user.run;
+}
+
+}  // namespace
+
+UserRun RunPurslyEntryAsUser(const std::filesystem::path& dir, int fixture, int row, bool changes) {
+    return RunAsUser(dir, fixture, row, changes, false, 4, true);
+}
+
+UserRun RunMenuEntryAsUser(const std::filesystem::path& dir, int fixture, int row, bool changes,
+                           bool printer, int disk_setup) {
+    return RunAsUser(dir, fixture, row, changes, printer, disk_setup, false);
 }
 
 }  // namespace purs::harness

@@ -22,5 +22,9 @@ struct UserRun {
 // disk_setup places the backup (the drive directories are made for 1, 2 and 5).
 UserRun RunMenuEntryAsUser(const std::filesystem::path& dir, int fixture, int row, bool changes,
                            bool printer, int disk_setup = 4);
+// The same in pursly: menu entry `row` (0 = Deposit .. 7 = End Session). With `changes` the
+// user takes the other way through the action (an income typed, savings, a move from savings,
+// a statement that differs, the item chosen by number).
+UserRun RunPurslyEntryAsUser(const std::filesystem::path& dir, int fixture, int row, bool changes);
 
 }  // namespace purs::harness

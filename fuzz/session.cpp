@@ -14,7 +14,6 @@
 #include "fuzz/fixture.h"
 #include "platform/machine.h"
 #include "platform/test_machine.h"
-#include "pursly/core/envelopes.h"
 #include "pursly/core/register.h"
 #include "pursly/pursly.h"
 #include "pursly/session.h"
@@ -53,6 +52,10 @@ const char* const kFatalMessages[] = {
 };
 
 const char kFatalTail[] = "Hit any key to return to system";
+
+// The hand-overs followed in one session; the programs could pass it back and forth for
+// as long as the keys last.
+constexpr int kMaxPrograms = 6;
 
 // The program polls for a waiting key in a few places; once the keys are used up, a run
 // that keeps polling is waiting for a key that will never come.
@@ -145,27 +148,8 @@ bool IsDocumentedFatalMessage(const std::string& message) {
 }
 
 CheckedDisplay::CheckedDisplay(ScriptedKeys& keys, std::filesystem::path dir, Program program)
-    : keys_(keys), dir_(std::move(dir)), program_(program), last_(StampOf()) {}
-
-// pursly appends to the register before it saves, so at every save the register reads back
-// whole and its last balances are those of the file just written.
-void CheckedDisplay::CheckRegister(const std::string& saved_text) const {
-    if (program_ != Program::Pursly) return;
-    const pursly::RegisterRead read =
-        pursly::ReadRegister((dir_ / pursly::RegisterFileName).string());
-    if (read.state != pursly::RegisterState::Sound)
-        ReportFault("after a save: the register does not read back whole");
-    const BudgetModel in_memory = Model;
-    ParseDataFile(saved_text, Model);
-    const pursly::Balances saved = pursly::ModelBalances();
-    const pursly::Cents envelopes = pursly::EnvelopesTotal();
-    const pursly::Cents unassigned = pursly::UnassignedMoney();
-    const pursly::Cents checking = pursly::CheckingCents();
-    Model = in_memory;
-    if (envelopes + unassigned != checking)
-        ReportFault("after a save: the envelopes and the unassigned money are not checking");
-    if (pursly::LastBalances(read.entries) != saved)
-        ReportFault("after a save: the register's balances are not the file's");
+    : keys_(keys), dir_(std::move(dir)), last_(StampOf()) {
+    in_pursly_ = program == Program::Pursly;
 }
 
 CheckedDisplay::FileStamp CheckedDisplay::StampOf() const {
@@ -201,7 +185,10 @@ void CheckedDisplay::CheckSavedFile() {
     std::string text = ReadWholeFile(dir_ / "PURSFILE");
     std::string fault = CheckDataFileText(text);
     if (!fault.empty()) ReportFault("after a save: " + fault);
-    CheckRegister(text);
+    if (in_pursly_) {
+        fault = register_.CheckAtSave(dir_, text);
+        if (!fault.empty()) ReportFault("after a save of pursly: " + fault);
+    }
     pending_backup_ = text;
     ++saves_checked_;
 }
@@ -231,10 +218,21 @@ void CheckedDisplay::CheckDirectory() const {
     if (!std::filesystem::exists(dir_ / "PURSFILE")) ReportFault("PURSFILE is gone");
 }
 
+void CheckedDisplay::CheckRegisterFile() {
+    const std::string fault = register_.CheckRegisterAlone(dir_);
+    if (!fault.empty()) ReportFault(fault);
+}
+
+void CheckedDisplay::StartProgram(bool pursly, const std::string& date) {
+    in_pursly_ = pursly;
+    for (char c : date) typed_first_.push_back(std::string(1, c));
+}
+
 void CheckedDisplay::BeforeKey() {
     CheckScreen();
     bool at_menu = TheScreen().RowText(5).compare(37, 4, "MENU") == 0;
-    if (!at_menu && MenuChoice >= 1 && MenuChoice <= 8) actions_seen_ |= 1u << MenuChoice;
+    if (!at_menu && MenuChoice >= 1 && MenuChoice <= 8)
+        (in_pursly_ ? pursly_actions_seen_ : actions_seen_) |= 1u << MenuChoice;
     CheckSavedFile();
     CheckBackup();
     if (fatal_message_.empty() && ScreenShows(kFatalTail)) {
@@ -247,7 +245,13 @@ void CheckedDisplay::BeforeKey() {
 std::string CheckedDisplay::NextKey() {
     BeforeKey();
     empty_polls_ = 0;
-    std::string key = keys_.NextKey();
+    std::string key;
+    if (typed_first_.empty()) {
+        key = keys_.NextKey();
+    } else {
+        key = typed_first_.front();
+        typed_first_.pop_front();
+    }
     ++keys_read_;
     if (trace_screens)
         std::fprintf(stderr, "---- key %ld: %s\n%s", keys_read_, Printable(key).c_str(),
@@ -290,23 +294,49 @@ SessionResult RunSession(const Session& session, const std::filesystem::path& di
     InstallMachine(&machine);
 
     SessionResult result;
-    try {
-        result.status = program == Program::Pursly ? RunPursly() : RunPursprep();
-        result.ending = Ending::Returned;
-    } catch (const KeysExhausted&) {
-        result.ending = Ending::KeysRanOut;
-    } catch (const ProgramEnd& end) {
-        result.ending = Ending::ProgramEnded;
-        result.status = end.status;
-    } catch (const FatalError& e) {
-        result.ending = Ending::FatalError;
-        result.fatal_message = e.what();
-        if (!IsDocumentedFatalMessage(e.what()))
-            ReportFault(std::string("stopped with an undocumented message: ") + e.what());
-    } catch (const std::exception& e) {
-        ReportFault(std::string("the program ended by an exception: ") + e.what());
-    } catch (...) {
-        ReportFault("the program ended by an unknown exception");
+    bool pursly = program == Program::Pursly;
+    unsigned handed_over = 0, handed_over_pursly = 0;
+    for (;;) {
+        display.StartProgram(pursly, result.programs_run == 0 ? "" : session.date);
+        ++result.programs_run;
+        try {
+            result.status = pursly ? RunPursly() : RunPursprep();
+            result.ending = Ending::Returned;
+        } catch (const KeysExhausted&) {
+            result.ending = Ending::KeysRanOut;
+        } catch (const ProgramEnd& end) {
+            result.ending = Ending::ProgramEnded;
+            result.status = end.status;
+        } catch (const FatalError& e) {
+            result.ending = Ending::FatalError;
+            result.fatal_message = e.what();
+            if (!IsDocumentedFatalMessage(e.what()))
+                ReportFault(std::string("stopped with an undocumented message: ") + e.what());
+        } catch (const std::exception& e) {
+            ReportFault(std::string("the program ended by an exception: ") + e.what());
+        } catch (...) {
+            ReportFault("the program ended by an unknown exception");
+        }
+        // A hand-over starts the sibling afresh on the same directory, as the real one
+        // replaces the process: every piece of program-wide state begins again.
+        const std::string next = machine.started_program;
+        machine.started_program.clear();
+        const bool ended =
+            result.ending == Ending::Returned || result.ending == Ending::ProgramEnded;
+        if (!ended || next.empty() || result.programs_run >= kMaxPrograms || keys.KeysLeft() == 0)
+            break;
+        display.CheckSavedFile();
+        display.CheckBackup();
+        // The hand-over ends its program without waiting for a key inside it.
+        if (pursly)
+            handed_over_pursly |= 1u << kLoadPursprep;
+        else
+            handed_over |= 1u << MenuChoice;
+        pursly = next == "pursly";
+        ResetBudgetModel();
+        ResetRunState();
+        ResetConsole();
+        ResetPurslySession();
     }
     if (result.ending != Ending::FatalError && !display.FatalScreenMessage().empty()) {
         result.ending = Ending::FatalError;
@@ -316,21 +346,33 @@ SessionResult RunSession(const Session& session, const std::filesystem::path& di
     display.CheckSavedFile();
     display.CheckBackup();
     display.CheckDirectory();
+    display.CheckRegisterFile();
     result.saves_checked = display.SavesChecked();
     result.keys_read = display.KeysRead();
-    result.actions_seen = display.ActionsSeen();
+    result.actions_seen = display.ActionsSeen() | handed_over;
+    result.pursly_actions_seen = display.PurslyActionsSeen() | handed_over_pursly;
     // The hand-over and End Session end the program without waiting for a key inside them.
-    if (result.ending != Ending::KeysRanOut && (MenuChoice == 5 || MenuChoice == 8))
-        result.actions_seen |= 1u << MenuChoice;
+    if (result.ending != Ending::KeysRanOut) {
+        if (!display.InPursly() && (MenuChoice == 5 || MenuChoice == 8))
+            result.actions_seen |= 1u << MenuChoice;
+        if (display.InPursly() && (MenuChoice == kLoadPursprep || MenuChoice == kEndSession))
+            result.pursly_actions_seen |= 1u << MenuChoice;
+    }
     if (print_summary) {
         static const char* const kEndings[] = {"keys ran out", "returned", "program end",
                                                "fatal error"};
-        std::string actions;
-        for (int n = 1; n <= 8; ++n)
-            if (result.actions_seen & (1u << n)) actions += std::to_string(n);
-        std::fprintf(stderr, "=== %s (status %d), %ld keys read, %d saves checked, actions %s\n",
-                     kEndings[static_cast<int>(result.ending)], result.status, result.keys_read,
-                     result.saves_checked, actions.empty() ? "none" : actions.c_str());
+        auto actions = [](unsigned seen) {
+            std::string list;
+            for (int n = 1; n <= 8; ++n)
+                if (seen & (1u << n)) list += std::to_string(n);
+            return list.empty() ? std::string("none") : list;
+        };
+        std::fprintf(stderr,
+                     "=== %s (status %d), %d programs, %ld keys read, %d saves checked, "
+                     "actions %s, pursly actions %s\n",
+                     kEndings[static_cast<int>(result.ending)], result.status, result.programs_run,
+                     result.keys_read, result.saves_checked, actions(result.actions_seen).c_str(),
+                     actions(result.pursly_actions_seen).c_str());
     }
     InstallDisplay(nullptr);
     InstallMachine(nullptr);

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <string>
 
 #include "console/display.h"
 #include "console/scripted_display.h"
 #include "fuzz/key_stream.h"
+#include "fuzz/pursly_checks.h"
 
 namespace purs::harness {
 
@@ -26,7 +28,9 @@ struct SessionResult {
     std::string fatal_message;  // for Ending::FatalError
     int saves_checked = 0;
     long keys_read = 0;
-    unsigned actions_seen = 0;  // bit n: a key was read inside menu action n
+    unsigned actions_seen = 0;         // bit n: a key was read inside menu action n
+    unsigned pursly_actions_seen = 0;  // the same for pursly's menu
+    int programs_run = 0;              // 1, and one more for each hand-over followed
 };
 
 // Called with a description of a broken invariant; must not return (the fuzzer aborts so
@@ -53,10 +57,16 @@ class CheckedDisplay : public Display {
     void CheckBackup();
     // Checks that only the program's own files are left in the directory.
     void CheckDirectory() const;
+    // Checks the register on its own: it reads back whole and has only grown.
+    void CheckRegisterFile();
     void CheckScreen() const;
+    // A program starts: pursly's files are checked at its saves; the date is typed first.
+    void StartProgram(bool pursly, const std::string& date);
+    bool InPursly() const { return in_pursly_; }
     const std::string& FatalScreenMessage() const { return fatal_message_; }
     int SavesChecked() const { return saves_checked_; }
     unsigned ActionsSeen() const { return actions_seen_; }
+    unsigned PurslyActionsSeen() const { return pursly_actions_seen_; }
     long KeysRead() const { return keys_read_; }
 
   private:
@@ -68,11 +78,9 @@ class CheckedDisplay : public Display {
     };
     FileStamp StampOf() const;
     void BeforeKey();
-    void CheckRegister(const std::string& saved_text) const;
 
     ScriptedKeys& keys_;
     std::filesystem::path dir_;
-    Program program_;
     FileStamp last_;
     std::string fatal_message_;
     std::string pending_backup_;  // the saved text whose backup is still to be checked
@@ -80,6 +88,10 @@ class CheckedDisplay : public Display {
     long keys_read_ = 0;
     long empty_polls_ = 0;
     unsigned actions_seen_ = 0;
+    unsigned pursly_actions_seen_ = 0;
+    bool in_pursly_ = false;
+    std::deque<std::string> typed_first_;  // the date of a program started by a hand-over
+    RegisterWatch register_;
 };
 
 // When on, the screen is written to stderr at every key wait, with the key that follows
@@ -90,9 +102,10 @@ void SetTraceScreens(bool on);
 void SetPrintSummary(bool on);
 
 // Runs the whole program once for the session in dir (made afresh from the session's
-// fixture, without a register). Every piece of program-wide state is reset first. For
-// pursly every save is also checked against the register: it reads back whole, and its last
-// balances are the saved file's.
+// fixture, without a register), and the sibling it hands over to, afresh, with the rest of
+// the keys (the date typed again), for as many hand-overs as kMaxPrograms allows. Every piece
+// of program-wide state is reset first. For pursly every save is also checked against the
+// register (pursly_checks.h).
 SessionResult RunSession(const Session& session, const std::filesystem::path& dir,
                          Program program = Program::Pursprep);
 

@@ -1,7 +1,9 @@
 // Writes the seeds of the key fuzzer that a scripted user makes (see seed_user.h): every
 // menu entry on every fixture, without and with changes, once with a printer fitted.
-// Usage: write_key_seeds DIR   (fuzz/corpus/keys; the hand-written seeds come from
-// make_key_seeds.py). Prints the seeds whose action did not come back to the menu.
+// Usage: write_key_seeds DIR [PURSLY_DIR]   (fuzz/corpus/keys and fuzz/corpus/pursly-keys; the
+// hand-written seeds come from make_key_seeds.py). PURSLY_DIR gets the seeds of
+// fuzz_pursly_keys: every pursly menu entry on every fixture, both ways through it, and the
+// hand-over to pursprep and back. Prints the seeds whose action did not come back to the menu.
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,9 +13,63 @@
 
 #include "fuzz/seed_user.h"
 
+namespace {
+
+using purs::harness::UserRun;
+
+void WriteSeed(const std::filesystem::path& path, int head, const UserRun& first,
+               const UserRun* then = nullptr) {
+    std::ofstream seed(path, std::ios::binary);
+    seed << static_cast<char>(head);
+    for (const auto& key : first.keys) seed << key;
+    if (then != nullptr)
+        for (const auto& key : then->keys) seed << key;
+}
+
+int Report(const std::string& name, const UserRun& run) {
+    for (const auto& q : run.unknown)
+        std::printf("%s: no answer known for:\n%s", name.c_str(), q.c_str());
+    if (run.completed) return 0;
+    std::printf("not back at the menu: %s\n", name.c_str());
+    return 1;
+}
+
+// pursly's seeds into dir, and into keys_dir pursprep's hand-over to pursly followed by
+// pursly's deposit (the harness types the date again at each hand-over).
+int WritePurslySeeds(const std::filesystem::path& dir, const std::filesystem::path& keys_dir,
+                     const std::string& work) {
+    std::filesystem::create_directories(dir);
+    static const char* const kFixtures[] = {"blank", "small", "full"};
+    static const char* const kRows[] = {"deposit",  "pay",      "move", "envelopes",
+                                        "checking", "register", "load", "end"};
+    int incomplete = 0;
+    for (int fixture = 0; fixture < 3; ++fixture) {
+        for (int row = 0; row < 8; ++row) {
+            for (bool changes : {false, true}) {
+                if (fixture == 0 && (changes || row > 0)) continue;  // no budget: one way only
+                auto run = purs::harness::RunPurslyEntryAsUser(work, fixture, row, changes);
+                std::string name = std::string("pursly-") + kFixtures[fixture] +
+                                   (fixture == 0 ? "" : std::string("-") + kRows[row]) +
+                                   (changes ? "-changes" : "");
+                incomplete += Report(name, run);
+                WriteSeed(dir / name, 0x03 | (fixture << 4), run);
+            }
+        }
+    }
+    auto to_pursprep = purs::harness::RunPurslyEntryAsUser(work, 1, 6, false);
+    auto display = purs::harness::RunMenuEntryAsUser(work, 1, 1, false, false);
+    WriteSeed(dir / "pursly-small-load-then-display", 0x03 | 0x10, to_pursprep, &display);
+    auto to_pursly = purs::harness::RunMenuEntryAsUser(work, 1, 6, false, false);
+    auto deposit = purs::harness::RunPurslyEntryAsUser(work, 1, 0, false);
+    WriteSeed(keys_dir / "user-small-load-then-deposit", 0x03 | 0x10, to_pursly, &deposit);
+    return incomplete;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s DIR [PURSLY_DIR]\n", argv[0]);
         return 2;
     }
     std::filesystem::path out = std::filesystem::absolute(argv[1]);
@@ -67,6 +123,7 @@ int main(int argc, char** argv) {
             for (const auto& key : run.keys) seed << key;
         }
     }
+    if (argc == 3) incomplete += WritePurslySeeds(std::filesystem::absolute(argv[2]), out, pattern);
     std::filesystem::remove_all(pattern);
     std::printf("%d seeds did not complete their action\n", incomplete);
     return 0;

@@ -31,18 +31,23 @@ void RefuseEntry() {
 
 }  // namespace
 
-bool AskAmount(std::string_view question, std::int64_t preset_cents, std::int64_t& cents) {
+bool AskAmount(std::string_view question, std::int64_t preset_cents, std::int64_t& cents,
+               bool negative_allowed) {
     for (;;) {
         AskOnPromptRow(question);
         if (AnswerIs(Entry, "Zz")) {
             AbortToMenu = 1;
             return false;
         }
-        StepSignal = 0;
-        CheckNumberEntry();
-        if (StepSignal == 1) {
+        // The number check refuses any minus sign; a signed amount is left to ParseCents,
+        // which takes one leading minus and refuses the rest with the same message.
+        if (!negative_allowed) {
             StepSignal = 0;
-            continue;
+            CheckNumberEntry();
+            if (StepSignal == 1) {
+                StepSignal = 0;
+                continue;
+            }
         }
         const bool command =
             AnswerIs(Entry, "Dd") || AnswerIs(Entry, "Ee") || AnswerIs(Entry, "Hh");

@@ -15,8 +15,11 @@ namespace purs {
 // negative; otherwise Enter is refused). Refused: what the number check refuses (a minus
 // sign among it), command letters but Z, fractions of a cent, and amounts the data file's
 // singles do not hold to the cent.
+// With negative_allowed a leading minus sign is taken too (a bank statement of an overdrawn
+// account); every other refusal stays.
 // True with cents set; false after Z.
-bool AskAmount(std::string_view question, std::int64_t preset_cents, std::int64_t& cents);
+bool AskAmount(std::string_view question, std::int64_t preset_cents, std::int64_t& cents,
+               bool negative_allowed = false);
 // Asks a short note (check number, shop): up to 24 characters, no double quote. Enter alone
 // gives the empty note. False after a lone Z. Twenty characters keep the note kept with a
 // payment (date, amount, note) short enough to show whole on one row.

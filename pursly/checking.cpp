@@ -36,7 +36,8 @@ void DrawChecking() {
 void ReconcileChecking() {
     DrawChecking();
     pursly::Cents statement = 0;
-    if (!AskAmount("Balance on the bank statement (Z=Menu)", -1, statement)) return;
+    // An overdrawn account's statement is negative, and is recorded like any other.
+    if (!AskAmount("Balance on the bank statement (Z=Menu)", -1, statement, true)) return;
     const pursly::CheckingResult compared = pursly::CompareWithStatement(statement);
     PrintFigure(11, "Statement balance", 40, compared.statement);
     PrintFigure(12, "Difference (statement - PURSLY)", 40, compared.difference);

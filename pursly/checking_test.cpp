@@ -63,7 +63,7 @@ TEST_F(CheckingTest, ADifferenceIsShownAndTakenOnlyWhenTheUserSaysSo) {
 }
 
 TEST_F(CheckingTest, BadStatementsAreRefusedAndZRecordsNothing) {
-    const char* const kRefused[] = {"-5", "1.2.3", "5x"};
+    const char* const kRefused[] = {"5-", "--5", "1.2.3", "5x"};
     for (const char* typed : kRefused) keys.Type(std::string(typed) + "\r").Snap().Type(" ");
     keys.Type("\r").Snap().Type(" ");  // Enter alone: the statement has no default
     keys.Type("Z\r");
@@ -71,10 +71,27 @@ TEST_F(CheckingTest, BadStatementsAreRefusedAndZRecordsNothing) {
     for (size_t k = 0; k < std::size(kRefused); ++k)
         EXPECT_EQ(keys.Snapshot(k).RowTrimmed(24),
                   std::string("Your entry, ") + kRefused[k] + " is in error. Press any key");
-    EXPECT_EQ(keys.Snapshot(3).RowTrimmed(24), "Your entry,  is in error. Press any key");
+    EXPECT_EQ(keys.Snapshot(std::size(kRefused)).RowTrimmed(24),
+              "Your entry,  is in error. Press any key");
     EXPECT_EQ(AbortToMenu, 1);
     EXPECT_TRUE(DataFileNow() == file_before);
     EXPECT_FALSE(RegisterExists());
+}
+
+// An overdrawn account: the statement's negative balance is compared and recorded like any
+// other, and the register carries it.
+TEST_F(CheckingTest, ANegativeStatementIsRecorded) {
+    keys.Type("-12.50\r").Snap().Type("Y").Type(" ");
+    ReconcileChecking();
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(11), "Statement balance                          -12.50");
+    EXPECT_THAT(keys.Snapshot(0).RowText(14), HasSubstr("The balances differ by -524.84"));
+    EXPECT_EQ(AbortToMenu, 0);
+    EXPECT_EQ(pursly::CheckingCents(), -1250);
+    EXPECT_EQ(pursly::ToCents(CheckingCopy), -1250);
+    EXPECT_EQ(pursly::UnassignedMoney(), -1250 - pursly::EnvelopesTotal());
+    LoadDataFile();
+    EXPECT_EQ(pursly::CheckingCents(), -1250);
+    EXPECT_THAT(RegisterNow(), HasSubstr("-12.50"));
 }
 
 }  // namespace

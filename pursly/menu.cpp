@@ -33,7 +33,10 @@ constexpr std::array<MenuEntry, 8> kEntries{{
     {"* End Session                  ", kEndSession},
 }};
 
-// The bills that fall due this week, code and payment, as many as the column holds.
+// The bills that fall due this week, code and payment, as many as the column holds. A bill
+// already paid this week stays in the list with "paid" beside it rather than dropping out: the
+// household sees the week's bills whole and which of them are done, and a bill that vanished
+// could as well be read as one that was never due.
 void DrawDueThisWeek() {
     PrintAt(5, DueCol, 2, "DUE THIS WEEK");
     PrintAt(6, DueCol, 2, std::string(13, '~'));
@@ -46,6 +49,7 @@ void DrawDueThisWeek() {
         PrintMasked(CodeMask, ItemCode[static_cast<size_t>(slot)]);
         PrintText(" ");
         PrintMasked(AmountMask, Dollars(pursly::PaymentOf(slot)));
+        if (pursly::PaidThisWeek(slot, Session.today)) PrintText(" paid");
     }
     if (due.empty()) PrintAt(row, DueCol, 2, "Nothing falls due.");
     const size_t shown = static_cast<size_t>(DueLastRow - DueFirstRow + 1);

@@ -30,6 +30,16 @@ int EndOf(const std::string& answer) {
     return SlotNumberOf(answer);
 }
 
+// The end a move starts from, while its other end is asked.
+int MoveFrom = -1;
+
+// The other end: as EndOf, but the end the move starts from is refused at once (savings to
+// savings has its own message once the account is asked).
+int OtherEndOf(const std::string& answer) {
+    const int end = EndOf(answer);
+    return end >= 0 && end != Savings && end == MoveFrom ? -1 : end;
+}
+
 std::string EndName(int end, int account) {
     if (end == Unassigned) return "the unassigned money";
     if (end == Savings)
@@ -48,7 +58,8 @@ void MoveMoney() {
     for (;;) {
         const int from = AskUntilAccepted(std::string("Move from: ") + ends, EndOf);
         if (from < 0) return;
-        const int to = AskUntilAccepted(std::string("Move to: ") + ends, EndOf);
+        MoveFrom = from;
+        const int to = AskUntilAccepted(std::string("Move to: ") + ends, OtherEndOf);
         if (to < 0) return;
         // Within checking (envelopes and the unassigned money), or between checking and
         // savings: savings to savings is the one move there is not.

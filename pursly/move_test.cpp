@@ -69,13 +69,13 @@ TEST_F(MoveTest, MoneyMovesWhereItIsToldAndIsSaved) {
 
 TEST_F(MoveTest, WrongEndsAndAmountsAreRefusedAndAskedAgain) {
     // An end not in use, a move from savings to savings, a reserve account not
-    // in use, more than the envelope holds: each refused, then a good move.
+    // in use, more than the envelope holds, the same envelope at both ends: each refused,
+    // then a good move.
     keys.Type("6\r").Snap().Type(" ");
     keys.Type("S\rS\r").Snap().Type(" ");
     keys.Type("2\rS\r4\r").Snap().Type(" ").Type("\r");
     keys.Type("160\r").Snap().Type(" ");
-    keys.Type("2\r2\r10\r").Snap().Type(" ");
-    keys.Type("2\r5\r10\r ");
+    keys.Type("2\r2\r").Snap().Type(" ").Snap().Type("5\r10\r ");
     MoveMoney();
     EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24), "Your entry, 6 is in error. Press any key");
     EXPECT_EQ(keys.Snapshot(1).RowTrimmed(24),
@@ -83,8 +83,9 @@ TEST_F(MoveTest, WrongEndsAndAmountsAreRefusedAndAskedAgain) {
     EXPECT_EQ(keys.Snapshot(2).RowTrimmed(24), "Your entry, 4 is in error. Press any key");
     EXPECT_EQ(keys.Snapshot(3).RowTrimmed(24),
               "That is more than there is to move. Press any key.");
-    EXPECT_EQ(keys.Snapshot(4).RowTrimmed(24),
-              "Money cannot move from an envelope to itself. Press any key.");
+    // The same envelope twice is refused as soon as it is chosen, and the other end asked again.
+    EXPECT_EQ(keys.Snapshot(4).RowTrimmed(24), "Your entry, 2 is in error. Press any key");
+    EXPECT_THAT(keys.Snapshot(5).RowTrimmed(24), ::testing::StartsWith("Move to: "));
     EXPECT_EQ(pursly::EnvelopeOf(5), 3000);
     EXPECT_EQ(keys.KeysLeft(), 0u);
 }

@@ -4,10 +4,12 @@
 #include <ctime>
 #include <string>
 
+#include "base/program_exit.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/screen_parts.h"
 #include "pursly/core/envelopes.h"
+#include "pursly/core/register.h"
 #include "pursly/pursly.h"
 #include "pursly/session.h"
 #include "shell/program_parts.h"
@@ -26,6 +28,37 @@ int ClockYear() {
     return local.tm_year + 1900;
 }
 
+// The date of the register's last entry, "2026-12-21"; empty when there is none yet or the
+// register cannot be read now (the register's own check after start-up reports that).
+std::string LastRegisterDate() {
+    try {
+        const pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
+        return read.entries.empty() ? "" : read.entries.back().date;
+    } catch (const FatalError&) {
+        return "";
+    }
+}
+
+// "2026-12-21" as the date question shows it, "12-21-26".
+std::string AsTyped(const std::string& iso) {
+    return iso.substr(5, 2) + "-" + iso.substr(8, 2) + "-" + iso.substr(2, 2);
+}
+
+// A date before the register's last entry is most often a slip of the keys, and a deposit on
+// it would fund every envelope for that earlier week again: the user is asked first. Only Y
+// goes on; N, and Z as well (there is no menu to go back to yet), ask the date again.
+bool DateIsConfirmed(const std::string& last_entry) {
+    if (last_entry.empty() || Session.today.Iso() >= last_entry) return true;
+    SetColourPair(2);
+    PrintAt(12, 1, 2,
+            "The register's last entry is dated " + AsTyped(last_entry) +
+                ": this date lies before it.");
+    PrintAt(13, 1, 2, "A deposit on it would fund every envelope for that week again.");
+    PrintAt(PromptRow, 1, 3, "Is " + TodayText + " the right date? (Y/N)");
+    WaitYesNo();
+    return AnswerIs(KeyIn, "Yy");
+}
+
 }  // namespace
 
 std::string ClockDateText() {
@@ -39,10 +72,16 @@ std::string ClockDateText() {
 }
 
 void StartSessionDay() {
-    // A typed date without a year (the date question takes "01-01-") is in the clock's year.
-    const auto day = pursly::BudgetDayFromText(TodayText, ClockYear());
-    Session.today = day ? *day : pursly::MakeBudgetDay(ClockYear(), CurrentMonth, 1);
-    WeekOfMonth = Session.today.week;
+    const std::string last_entry = LastRegisterDate();
+    for (;;) {
+        // A typed date without a year (the date question takes "01-01-") is in the clock's
+        // year.
+        const auto day = pursly::BudgetDayFromText(TodayText, ClockYear());
+        Session.today = day ? *day : pursly::MakeBudgetDay(ClockYear(), CurrentMonth, 1);
+        WeekOfMonth = Session.today.week;
+        if (DateIsConfirmed(last_entry)) return;
+        AskTodayDate(Pursly);
+    }
 }
 
 void CheckBudgetPresent() {

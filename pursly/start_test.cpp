@@ -1,7 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "base/program_exit.h"
+#include "base/safe_write.h"
+#include "pursly/core/register.h"
 #include "pursly/pursly.h"
 #include "pursly/test_fixtures.h"
 #include "shell/program_parts.h"
@@ -88,6 +94,80 @@ TEST_F(PurslyStartTest, RefusedDateGetsPursprepsRefusalAndTheQuestionAgain) {
     EXPECT_EQ(CurrentMonth, 12);
     EXPECT_EQ(DayOfMonth, 24);
     EXPECT_EQ(WeekOfMonth, 4);
+}
+
+struct EarlierDateCase {
+    const char* keys;   // the date and the answers after it
+    const char* today;  // the date the session takes
+    bool asked;
+};
+
+// The register's opening entry is dated 12-20-26 (the clock's day). An earlier date is taken
+// only after Y; N asks the date again; the same day or a later one is not questioned.
+const EarlierDateCase kEarlierDates[] = {
+    {"12-13-26\rY", "12-13-26", true},     {"12-13-26\rN12-21-26\r", "12-21-26", true},
+    {"12-13-26\rx Z\r", "12-20-26", true}, {"12-20-26\r", "12-20-26", false},
+    {"01-02-27\r", "01-02-27", false},
+};
+
+TEST_F(PurslyStartTest, DateBeforeTheRegistersLastEntryIsConfirmedFirst) {
+    WriteDirectory(pursly_testing::WeekBudget());
+    keys.Type("\r").Type(" ").Type("2222222\r");
+    ASSERT_EQ(RunPursly(), 0);
+    for (const EarlierDateCase& c : kEarlierDates) {
+        SCOPED_TRACE(c.keys);
+        const std::string typed = c.keys;
+        const size_t first_date_end = typed.find('\r') + 1;
+        if (c.asked)
+            keys.Type(typed.substr(0, first_date_end)).Snap().Type(typed.substr(first_date_end));
+        else
+            keys.Type(typed);
+        AskTodayDate(Pursly);
+        StartSessionDay();
+        const Screen& shown = keys.Snapshot(keys.SnapshotCount() - 1);
+        if (c.asked) {
+            EXPECT_EQ(shown.RowTrimmed(12),
+                      "The register's last entry is dated 12-20-26: this date lies before it.");
+            EXPECT_EQ(shown.RowTrimmed(24), "Is 12-13-26 the right date? (Y/N)");
+        }
+        EXPECT_EQ(TodayText, c.today);
+        EXPECT_EQ(Session.today.Iso().substr(2),
+                  std::string(c.today).substr(6, 2) + "-" + std::string(c.today).substr(0, 5));
+        EXPECT_EQ(keys.KeysLeft(), 0u);
+    }
+}
+
+// What cannot be a register is refused by name before a byte of it is read, as PURSFILE is,
+// and a directory in its place gets the family's message for a directory where a file belongs.
+TEST_F(PurslyStartTest, ARegisterThatIsNoFileIsAFatalStop) {
+    const std::string name = pursly::RegisterFileName;
+    auto fifo = [](const char* path) { mkfifo(path, 0644); };
+    auto zeros = [](const char* path) { std::filesystem::create_symlink("/dev/zero", path); };
+    auto huge = [](const char* path) {
+        testing_support::WriteFileText(path, "");
+        std::filesystem::resize_file(path, LargestFileRead + 1);
+    };
+    auto directory = [](const char* path) { std::filesystem::create_directory(path); };
+    const struct {
+        void (*make)(const char*);
+        std::string message;
+    } cases[] = {
+        {+fifo, name + " is not a regular file"},
+        {+zeros, name + " is not a regular file"},
+        {+huge, name + " is too large"},
+        {+directory, "Path/File access error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        WriteDirectory(pursly_testing::WeekBudget());
+        c.make(name.c_str());
+        keys.Type("\r").Snap().Type(" ");
+        EXPECT_EQ(RunPursly(), FatalExitStatus);
+        EXPECT_EQ(keys.Snapshot(keys.SnapshotCount() - 1).RowTrimmed(24), c.message);
+        EXPECT_TRUE(DataFileNow() == file_before);
+        EXPECT_EQ(keys.KeysLeft(), 0u);
+        std::filesystem::remove(name);
+    }
 }
 
 struct NoBudgetCase {

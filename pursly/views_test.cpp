@@ -58,6 +58,22 @@ TEST_F(ViewsTest, MenuHasPursprepsLookAndThisWeeksBillsBesideIt) {
     EXPECT_EQ(MenuChoice, kPayBill);
 }
 
+// A bill paid in this budget week is marked paid; one paid in the same week of another month
+// or year, or in the week before, is still to pay.
+TEST_F(ViewsTest, BillsPaidThisWeekAreMarkedPaid) {
+    BudgetModel model = pursly_testing::WeekBudget();
+    model.ItemNotes[1][1] = "2026-12-02 800.00 chk 101";  // week 1 of December: paid
+    model.ItemNotes[2][1] = "2026-11-30 100.00";          // the week before
+    model.ItemNotes[5][1] = "2025-12-03 50.00";           // week 1 of December, a year ago
+    StartOn(7, model);
+    keys.Snap().Type("\r");
+    PurslyMenu();
+    const Screen& s = keys.Snapshot(0);
+    EXPECT_EQ(TextAt(s, 7, 59, 19), "HOUSE   800.00 paid");
+    EXPECT_EQ(TextAt(s, 8, 59, 19), "FOOD    100.00     ");
+    EXPECT_EQ(TextAt(s, 9, 59, 19), "MISC     50.00     ");
+}
+
 TEST_F(ViewsTest, EnvelopeSheetShowsEveryFigureOfAnItem) {
     StartOn(7);
     keys.Type("\r\r ");

@@ -423,6 +423,15 @@ PaymentNote LastPaymentOf(int slot) {
     return UsableSlot(slot) ? ParsePaymentNote(ItemNotes[slot][1]) : PaymentNote{};
 }
 
+bool PaidThisWeek(int slot, const BudgetDay& day) {
+    const PaymentNote last = LastPaymentOf(slot);
+    if (!last.present) return false;
+    int year = 0, month = 0, date = 0;
+    if (std::sscanf(last.date.c_str(), "%4d-%2d-%2d", &year, &month, &date) != 3) return false;
+    const BudgetDay paid = MakeBudgetDay(year, month, date);
+    return paid.year == day.year && paid.month == day.month && paid.week == day.week;
+}
+
 // --- Totals ----------------------------------------------------------------------------------
 
 Cents CheckingCents() {

@@ -163,6 +163,8 @@ struct PaymentNote {
 PaymentNote ParsePaymentNote(std::string_view text);
 std::string FormatPaymentNote(const PaymentNote& note);
 PaymentNote LastPaymentOf(int slot);
+// The last payment falls in the same budget week as the day (same year, month and week).
+bool PaidThisWeek(int slot, const BudgetDay& day);
 
 // ---------------------------------------------------------------------------------------------
 // Totals

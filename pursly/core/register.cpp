@@ -17,8 +17,12 @@ namespace purs::pursly {
 
 namespace {
 
-// The journal carries figures a single cannot hold to the cent, such as a mortgage's balance.
-constexpr Cents kJournalLimit = 100000000000000;  // a million million dollars
+// The journal carries figures a single cannot hold to the cent, such as a mortgage's balance,
+// and reads back every figure it writes: each of the file's figures is at most ToCents's 9e15
+// (pursprep's masks take fourteen digits), and the sums of them an entry writes (the opening's
+// equity of seven real balances, free savings) stay below this. ParseCents cannot overflow
+// below it.
+constexpr Cents kJournalLimit = 90000000000000000;
 constexpr std::string_view kTagStart = "  ; pursly: ";
 // Stands for a last line without its line end, cut short by a killed append: no entry reads it.
 constexpr std::string_view kCutShort = "\x01";
@@ -495,6 +499,11 @@ RegisterRead ParseRegister(const std::string& text) {
 RegisterRead ReadRegister(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return RegisterRead{};
+    // A directory where the register belongs: the message the family gives for a directory in
+    // a file's way when it writes, not the plain read's "File not found", which would send the
+    // user looking for a file that is not missing at all. FIFOs, devices and oversized files
+    // are refused by name in the read, as PURSFILE is.
+    if (S_ISDIR(info.st_mode)) throw FatalError(FileErrorMessage(EISDIR));
     return ParseRegister(ReadWholeFile(path.c_str()));
 }
 

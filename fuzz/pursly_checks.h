@@ -1,0 +1,27 @@
+// The checks of pursly's own files in a fuzzed session: at every save pursly makes, the
+// register beside PURSFILE reads back whole, has only grown since the last check (an
+// abandoned action appends nothing and no entry is ever lost), divides checking among the
+// envelopes and the unassigned money to the cent, and agrees with the saved PURSFILE to the
+// precision a single holds.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace purs::harness {
+
+class RegisterWatch {
+  public:
+    // Forgets the register seen so far (a fresh data directory).
+    void Reset() { last_text_.clear(); }
+    // Checks the register in dir against the data file text just saved by pursly. Returns ""
+    // when sound, else the fault.
+    std::string CheckAtSave(const std::filesystem::path& dir, const std::string& pursfile_text);
+    // Checks only the register itself (after pursprep ran, or at the end of a session).
+    std::string CheckRegisterAlone(const std::filesystem::path& dir);
+
+  private:
+    std::string last_text_;
+};
+
+}  // namespace purs::harness
