@@ -114,6 +114,7 @@ void CheckRegister() {
         read = pursly::ReadRegister(pursly::RegisterFileName);
     }
     Session.next_entry = read.NextNumber();
+    pursly::MarkForeignPaymentNotes(read.entries);
     const pursly::Comparison comparison = pursly::CompareWithModel(read, Session.today);
     if (!comparison.entry) return;
     ShowComparison(comparison, read);

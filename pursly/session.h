@@ -20,6 +20,7 @@ inline PurslySession Session;
 inline void ResetPurslySession() {
     Session = PurslySession{};
     pursly::ExactLoanBalance = {};
+    pursly::ForeignPaymentNote = {};
 }
 
 // Whole cents as a masked figure.

@@ -420,7 +420,10 @@ std::string FormatPaymentNote(const PaymentNote& note) {
 }
 
 PaymentNote LastPaymentOf(int slot) {
-    return UsableSlot(slot) ? ParsePaymentNote(ItemNotes[slot][1]) : PaymentNote{};
+    if (!UsableSlot(slot)) return PaymentNote{};
+    const std::string& foreign = ForeignPaymentNote[static_cast<size_t>(slot)];
+    if (!foreign.empty() && ItemNotes[slot][1] == foreign) return PaymentNote{};
+    return ParsePaymentNote(ItemNotes[slot][1]);
 }
 
 bool PaidThisWeek(int slot, const BudgetDay& day) {

@@ -163,6 +163,11 @@ struct PaymentNote {
 PaymentNote ParsePaymentNote(std::string_view text);
 std::string FormatPaymentNote(const PaymentNote& note);
 PaymentNote LastPaymentOf(int slot);
+// pursprep keeps ItemNotes with the slot number when it moves or deletes items, so a slot's
+// newest note can be another item's payment. The register's start-up check puts such a note's
+// text here (MarkForeignPaymentNotes), and LastPaymentOf gives no payment while the slot's
+// newest note is still that text. Index = slot; empty = nothing found against the note.
+inline std::array<std::string, 39> ForeignPaymentNote{};
 // The last payment falls in the same budget week as the day (same year, month and week).
 bool PaidThisWeek(int slot, const BudgetDay& day);
 

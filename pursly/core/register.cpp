@@ -526,6 +526,35 @@ void SetDamagedTailAside(const std::string& path, const RegisterRead& read) {
     WriteFileSafely(path, kept + "\n");
 }
 
+void MarkForeignPaymentNotes(const std::vector<Entry>& entries) {
+    ForeignPaymentNote = {};
+    if (entries.empty()) return;
+    // Envelope account -> the date and amount of its last payment. An entry written after a
+    // later one carries its own date in the description: "... (for 2025-12-29)".
+    std::map<std::string, std::pair<std::string, Cents>> last;
+    for (const Entry& entry : entries) {
+        if (entry.kind != EntryKind::Payment) continue;
+        std::string date = entry.date;
+        const std::string_view description = entry.description;
+        constexpr std::string_view kFor = " (for ";
+        if (description.size() >= kFor.size() + 11 && description.back() == ')') {
+            const std::string_view tail = description.substr(description.size() - kFor.size() - 11);
+            if (tail.substr(0, kFor.size()) == kFor)
+                date = std::string(tail.substr(kFor.size(), 10));
+        }
+        for (const Posting& posting : entry.postings)
+            if (posting.is_virtual) last[posting.account] = {date, -posting.amount};
+    }
+    for (int slot = 1; slot <= MaxItems; ++slot) {
+        if (!SlotInUse(slot)) continue;
+        const PaymentNote note = ParsePaymentNote(ItemNotes[slot][1]);
+        if (!note.present) continue;
+        const auto found = last.find(EnvelopeAccount(slot));
+        if (found == last.end() || found->second != std::pair{note.date, note.amount})
+            ForeignPaymentNote[static_cast<size_t>(slot)] = ItemNotes[slot][1];
+    }
+}
+
 Balances LastBalances(const std::vector<Entry>& entries) {
     Balances balances;
     for (const Entry& entry : entries) {

@@ -134,6 +134,12 @@ struct Comparison {
     bool save_lost = false;
 };
 Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day);
+// Finds the slots whose newest payment note is not the item's now in the slot, and keeps their
+// notes in ForeignPaymentNote: a note belongs when the register's last payment from the slot's
+// envelope account has the note's date and amount. A register without entries tells nothing,
+// and every note is kept as it is.
+void MarkForeignPaymentNotes(const std::vector<Entry>& entries);
+
 // Stores the comparison's arrears in the model and its exact loan balances in ExactLoanBalance.
 // Call it before appending comparison.entry (whose figures already include it) and saving.
 void ApplyComparison(const Comparison& comparison);

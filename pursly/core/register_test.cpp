@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/program_exit.h"
 #include "pursly/core/core_test_budget.h"
@@ -27,6 +30,7 @@ class RegisterTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ExactLoanBalance = {};
+        ForeignPaymentNote = {};
         MakeFixtureBudget(2, 1);
     }
     // Starts the register as pursly's first start does, then runs one of every operation,
@@ -62,6 +66,12 @@ class RegisterTest : public ::testing::Test {
         if (comparison.entry) AppendEntry(RegisterFileName, *comparison.entry);
     }
     void Append(const Entry& entry) { AppendEntry(RegisterFileName, entry); }
+    void MarkNotesAndExpectShown(const std::vector<Entry>& entries,
+                                 std::initializer_list<std::pair<int, bool>> shown) {
+        MarkForeignPaymentNotes(entries);
+        for (const auto& [slot, present] : shown)
+            EXPECT_EQ(LastPaymentOf(slot).present, present) << "slot " << slot;
+    }
     int Next() { return ReadRegister(RegisterFileName).NextNumber(); }
 
     ProgramState state;
@@ -97,6 +107,29 @@ TEST_F(RegisterTest, AnEntryDatedBeforeTheLastOneTakesItsDate) {
     EXPECT_EQ(read.date, "2026-01-12");
     EXPECT_EQ(read.description, moved.description + " (for 2025-12-29)");
     EXPECT_EQ(read.postings, moved.postings);
+}
+
+// pursprep keeps ItemNotes by slot when it moves items: a note shows as the item's last payment
+// only while the register's last payment from that item's envelope has its date and amount.
+TEST_F(RegisterTest, APaymentNoteShowsOnlyUnderTheItemItWasMadeFor) {
+    constexpr int kCar = 2, kFood = 3;
+    Record(CompareWithModel(ReadRegister(RegisterFileName), kDay));
+    const PaymentResult food = Pay({kFood, 5000, "shop", true}, kDay);
+    Append(PaymentEntry(food, "shop", kDay, Next()));
+    const BudgetDay earlier = MakeBudgetDay(2026, 1, 5);  // written "(for 2026-01-05)"
+    const PaymentResult phone = Pay({kPhone, 2000, "", true}, earlier);
+    Append(PaymentEntry(phone, "", earlier, Next()));
+    ItemNotes[kCar][1] = "2026-01-12 350.00";  // no payment of CAR in the register
+    const std::vector<Entry> entries = ReadRegister(RegisterFileName).entries;
+
+    MarkNotesAndExpectShown(entries, {{kCar, false}, {kFood, true}, {kPhone, true}});
+    MarkNotesAndExpectShown({}, {{kCar, true}, {kFood, true}, {kPhone, true}});
+    std::swap(ItemCode[kFood], ItemCode[kPhone]);  // the items moved, their notes did not
+    MarkNotesAndExpectShown(entries, {{kCar, false}, {kFood, false}, {kPhone, false}});
+    // A payment made since is the item's own.
+    ASSERT_EQ(Pay({kFood, 1000, "", true}, kDay).refusal, Refusal::None);
+    EXPECT_TRUE(LastPaymentOf(kFood).present);
+    EXPECT_EQ(LastPaymentOf(kFood).amount, 1000);
 }
 
 TEST_F(RegisterTest, APaymentEntryAsTheToolsSeeIt) {
