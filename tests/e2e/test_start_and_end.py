@@ -1,6 +1,7 @@
 """Start in a fresh data directory, give the date, move in the menu, end the session."""
 
 import os
+import time
 
 import tmuxterm
 
@@ -15,11 +16,11 @@ class StartAndEnd(tmuxterm.DataDirTest):
         self.term.key("Enter")
         self.term.wait_for("Your entry was 1-1-92. Please enter in format MM-DD-YY")
         self.term.type("x")
-        self.assertEqual(self.cursor_flag(), "1")  # shown where the date is typed
+        self.assertEqual(self.cursor_flag_when("1"), "1")  # shown where the date is typed
         self.enter_date("12-20-26")
         shown = self.term.screen()
         self.assertIn("* Create Budget", shown)
-        self.assertEqual(self.cursor_flag(), "0")  # hidden at the menu, while it runs
+        self.assertEqual(self.cursor_flag_when("0"), "0")  # hidden at the menu, while it runs
         self.assertIn("↑", shown)
         self.assertIn("↓", shown)
         self.choose(9)  # End Session
@@ -30,6 +31,16 @@ class StartAndEnd(tmuxterm.DataDirTest):
 
     def cursor_flag(self):
         return self.term.tmux("display-message", "-p", "-t", "main", "#{cursor_flag}").strip()
+
+    def cursor_flag_when(self, expected, timeout=5.0):
+        """The cursor flag once it is expected, or as it stands when the time is up: the key
+        just typed may not have been read yet."""
+        deadline = time.monotonic() + timeout
+        flag = self.cursor_flag()
+        while flag != expected and time.monotonic() < deadline:
+            time.sleep(0.02)
+            flag = self.cursor_flag()
+        return flag
 
     def test_missing_colour_scheme_stops_with_file_not_found(self):
         self.pursconf_defaults()
