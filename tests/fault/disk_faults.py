@@ -21,21 +21,15 @@ import sys
 import tempfile
 import time
 
+import fault_run
+
 here = os.path.dirname(os.path.abspath(__file__))
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--build-dir", default=os.path.join(here, "..", "..", "build-bench"))
-    args = ap.parse_args()
-    build = os.path.abspath(args.build_dir)
-    os.environ["PURS_BIN"] = build
-    sys.path.insert(0, os.path.join(here, "..", "e2e"))
-    if shutil.which("tmux") is None:
-        print("tmux is not installed: skipped")
-        print("disk faults: 0 passed, 0 failed, 3 skipped")
+    _, build, tmuxterm = fault_run.start(argparse.ArgumentParser(), "disk faults", 3)
+    if tmuxterm is None:
         return 0
-    import tmuxterm  # noqa: E402
 
     root = os.geteuid() == 0
     passed, failed, skipped = 0, [], []

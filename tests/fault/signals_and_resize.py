@@ -22,6 +22,8 @@ import sys
 import tempfile
 import time
 
+import fault_run
+
 here = os.path.dirname(os.path.abspath(__file__))
 # A program ended by a signal leaves its lock file; the next start simply locks it again.
 OWN_FILES = {"PURSFILE", "PURSFILE.BAK", "CLRVALUE", "PURSFILE.LCK", ".stty-before", ".stty-after"}
@@ -42,18 +44,11 @@ class Check:
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--build-dir", default=os.path.join(here, "..", "..", "build-bench"))
     ap.add_argument("--rounds", type=int, default=3)
     ap.add_argument("--resizes", type=int, default=300)
-    args = ap.parse_args()
-    build = os.path.abspath(args.build_dir)
-    os.environ["PURS_BIN"] = build
-    sys.path.insert(0, os.path.join(here, "..", "e2e"))
-    if shutil.which("tmux") is None:
-        print("tmux is not installed: skipped")
-        print("signals and resize: 0 passed, 0 failed, 1 skipped")
+    args, build, tmuxterm = fault_run.start(ap, "signals and resize", 1)
+    if tmuxterm is None:
         return 0
-    import tmuxterm  # noqa: E402
 
     check = Check()
     rng = random.Random(7)
