@@ -4,8 +4,8 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "console/console.h"
@@ -98,100 +98,183 @@ std::string FormatNumber(long value) {
 
 namespace {
 
-// The value's decimal digits as the program would show it: singles by the shortest digits
-// that read back as the same single (so 0.145 typed is 0.145, not 0.14499999), other values
-// by the shortest that read back as the same double. value = d.ddd x 10^exp10.
+// The value's decimal digits as the program shows it: singles by the shortest digits that
+// read back as the same single (so 0.145 typed is 0.145, not 0.14499999), other values by the
+// shortest that read back as the same double. value = d.ddd x 10^exp10, the first digit
+// never 0.
 struct DecimalDigits {
-    std::string digits;
+    char digits[24];
+    int count = 0;
     int exp10 = 0;
 };
 
-DecimalDigits ShortestDecimal(double magnitude) {
-    bool is_single = static_cast<double>(static_cast<float>(magnitude)) == magnitude;
-    // No decimal with fewer digits than the shortest form to_chars finds reads back as the
-    // value, so the search starts there: one or two tries instead of up to seventeen.
+// The digits and exponent of to_chars' scientific form ("d.ddde+XX").
+void ReadScientific(const char* text, const char* end, DecimalDigits& d) {
+    d.digits[0] = text[0];
+    d.count = 1;
+    const char* p = text + 1;
+    if (p < end && *p == '.')
+        for (++p; p < end && *p != 'e'; ++p) d.digits[d.count++] = *p;
+    int exponent = 0;
+    bool negative = false;
+    if (p < end) ++p;  // 'e'
+    if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    for (; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+    d.exp10 = negative ? -exponent : exponent;
+}
+
+// Whether the value's binary mantissa is a bare power of two (all stored fraction bits 0).
+// Only there are the neighbours below and above the value at different distances.
+template <typename Float, typename Bits>
+bool IsPowerOfTwo(Float value, Bits fraction_mask) {
+    Bits bits;
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & fraction_mask) == 0;
+}
+
+// The shortest digits to_chars finds are the nearest to the value of all that read back as
+// it, so the correctly rounded decimal of that many digits reads back too and is the same
+// decimal, ties going to the even digit in both. The one exception is a power of two, whose
+// next lower neighbour is half as far away as the next higher one: the nearest decimal can
+// then lie below, outside the values that read back, and the digits shown are the first
+// correctly rounded ones that do read back, one or more digits longer.
+void ShortestDecimal(double magnitude, DecimalDigits& d) {
+    const float single = static_cast<float>(magnitude);
+    const bool is_single = static_cast<double>(single) == magnitude;
     char text[64];
     auto shortest =
         is_single
-            ? std::to_chars(text, text + sizeof text, static_cast<float>(magnitude),
-                            std::chars_format::scientific)
+            ? std::to_chars(text, text + sizeof text, single, std::chars_format::scientific)
             : std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
-    int first = 0;
-    if (shortest.ec == std::errc()) {
-        for (const char* c = text; c < shortest.ptr && *c != 'e'; ++c)
-            if (IsDigit(*c)) ++first;
-        first = std::max(first - 1, 0);
+    ReadScientific(text, shortest.ptr, d);
+    const bool power_of_two = is_single ? IsPowerOfTwo(single, std::uint32_t{0x7FFFFF})
+                                        : IsPowerOfTwo(magnitude, std::uint64_t{0xFFFFFFFFFFFFF});
+    if (!power_of_two) return;
+    for (int precision = std::max(d.count - 1, 0); precision <= 16; ++precision) {
+        auto rounded = std::to_chars(text, text + sizeof text, magnitude,
+                                     std::chars_format::scientific, precision);
+        bool same = false;
+        if (is_single) {
+            float back = 0;
+            auto read = std::from_chars(text, rounded.ptr, back);
+            same = read.ec == std::errc() && back == single;
+        } else {
+            double back = 0;
+            auto read = std::from_chars(text, rounded.ptr, back);
+            same = read.ec == std::errc() && back == magnitude;
+        }
+        if (same || precision == 16) {
+            ReadScientific(text, rounded.ptr, d);
+            return;
+        }
     }
-    for (int precision = first; precision <= 16; ++precision) {
-        std::snprintf(text, sizeof text, "%.*e", precision, magnitude);
-        bool same = is_single ? std::strtof(text, nullptr) == static_cast<float>(magnitude)
-                              : std::strtod(text, nullptr) == magnitude;
-        if (same) break;
-    }
-    DecimalDigits d;
-    const char* p = text;
-    for (; *p != '\0' && *p != 'e'; ++p)
-        if (IsDigit(*p)) d.digits.push_back(*p);
-    if (*p == 'e') d.exp10 = std::atoi(p + 1);
-    return d;
 }
 
-// The value x 10^places rounded to a whole number, as decimal digits (no leading zeros,
-// "0" for zero). An exact decimal tie is rounded away from zero, as money is usually
-// rounded: 0.125 through "#.##" shows 0.13.
-std::string ScaledDigits(double magnitude, int places) {
-    if (magnitude == 0) return "0";
-    DecimalDigits d = ShortestDecimal(magnitude);
-    long keep = static_cast<long>(d.exp10) + 1 + places;  // digits before the rounding place
-    if (keep < 0) return "0";
-    std::string kept;
-    bool round_up = false;
-    if (keep >= static_cast<long>(d.digits.size())) {
-        kept = d.digits + std::string(static_cast<size_t>(keep) - d.digits.size(), '0');
-    } else {
-        kept = d.digits.substr(0, static_cast<size_t>(keep));
-        round_up = d.digits[static_cast<size_t>(keep)] >= '5';
+// The value x 10^places rounded to a whole number: `digits` (no leading zeros, "0" for
+// zero) followed by `zeros` more zeros. An exact decimal tie is rounded away from zero, as
+// money is usually rounded: 0.125 through "#.##" shows 0.13.
+struct Scaled {
+    char digits[24];
+    size_t count = 0;
+    size_t zeros = 0;
+    bool is_zero() const { return count == 1 && digits[0] == '0'; }
+};
+
+Scaled ScaledDigits(double magnitude, size_t places) {
+    Scaled s;
+    if (magnitude != 0) {
+        DecimalDigits d;
+        ShortestDecimal(magnitude, d);
+        // Digits before the rounding place.
+        const long keep = d.exp10 + 1 + static_cast<long>(places);
+        if (keep >= d.count) {
+            std::memcpy(s.digits, d.digits, static_cast<size_t>(d.count));
+            s.count = static_cast<size_t>(d.count);
+            s.zeros = static_cast<size_t>(keep - d.count);
+            return s;
+        }
+        if (keep >= 0) {
+            s.count = static_cast<size_t>(keep);
+            std::memcpy(s.digits + 1, d.digits, s.count);
+            if (d.digits[keep] >= '5') {
+                size_t k = s.count;
+                while (k > 0 && s.digits[k] == '9') s.digits[k--] = '0';
+                if (k == 0) {
+                    s.digits[0] = '1';  // 999.5 becomes 1000
+                    ++s.count;
+                    return s;
+                }
+                ++s.digits[k];
+            }
+            if (s.count > 0) {
+                std::memmove(s.digits, s.digits + 1, s.count);
+                return s;
+            }
+        }
     }
-    if (round_up) {
-        size_t k = kept.size();
-        while (k > 0 && kept[k - 1] == '9') kept[--k] = '0';
-        if (k == 0)
-            kept.insert(kept.begin(), '1');
-        else
-            ++kept[k - 1];
-    }
-    kept.erase(0, std::min(kept.find_first_not_of('0'), kept.size()));
-    return kept.empty() ? "0" : kept;
+    s.digits[0] = '0';
+    s.count = 1;
+    return s;
 }
 
 }  // namespace
 
 std::string FormatMasked(std::string_view mask, double value) {
-    size_t point = mask.find('.');
-    bool has_point = point != std::string_view::npos;
-    std::string_view before_mask = mask.substr(0, has_point ? point : mask.size());
-    std::string_view after_mask = has_point ? mask.substr(point + 1) : std::string_view{};
-    int before = static_cast<int>(std::count(before_mask.begin(), before_mask.end(), '#'));
-    int after = static_cast<int>(std::count(after_mask.begin(), after_mask.end(), '#'));
+    // Places before and after the first point; only the '#'s count.
+    size_t before = 0;
+    size_t after = 0;
+    bool has_point = false;
+    for (char c : mask) {
+        if (c == '.' && !has_point)
+            has_point = true;
+        else if (c == '#')
+            ++(has_point ? after : before);
+    }
 
     // Not a number: shown as 0. Infinite: shown as the largest single (an overflow).
     if (std::isnan(value)) value = 0;
     value = KeepInSingleRange(value);
 
-    std::string scaled = ScaledDigits(std::fabs(value), after);
-    if (scaled.size() < static_cast<size_t>(after) + 1)
-        scaled.insert(0, static_cast<size_t>(after) + 1 - scaled.size(), '0');
-    std::string whole = scaled.substr(0, scaled.size() - static_cast<size_t>(after));
-    std::string fraction = scaled.substr(scaled.size() - static_cast<size_t>(after));
-    bool is_zero = scaled.find_first_not_of('0') == std::string::npos;
+    // The scaled digits, led by zeros to at least one digit before the point, split into the
+    // whole part and the `after` fraction digits.
+    const Scaled scaled = ScaledDigits(std::fabs(value), after);
+    const bool is_zero = scaled.is_zero();
+    const size_t length = scaled.count + scaled.zeros;
+    const size_t width = std::max(length, after + 1);
+    const size_t lead_zeros = width - length;
+    const size_t whole = width - after;  // digits before the point
+    const bool whole_is_zero = is_zero || lead_zeros > 0;
 
-    std::string lead;  // sign and digits before the point
-    if (value < 0 && !is_zero) lead = "-";
-    if (whole != "0" || before > 0) lead += whole;
-    std::string tail = has_point ? "." + fraction : std::string();
+    const bool minus = value < 0 && !is_zero;
+    const size_t shown_whole = (!whole_is_zero || before > 0) ? whole : 0;
+    const size_t lead = (minus ? 1 : 0) + shown_whole;  // sign and digits before the point
+    const bool overflow = lead > before;
 
-    if (static_cast<int>(lead.size()) > before) return "%" + lead + tail;
-    return std::string(static_cast<size_t>(before) - lead.size(), ' ') + lead + tail;
+    // The text is made at its full length in zeros and the rest written over them: the
+    // scaled digits stand between the lead zeros and the trailing zeros.
+    const size_t pad = overflow ? 1 : before - lead;
+    std::string out(pad + lead + (has_point ? 1 + after : 0), '0');
+    char* text = out.data();
+    if (overflow)
+        text[0] = '%';
+    else
+        std::memset(text, ' ', pad);
+    if (minus) text[pad] = '-';
+    const size_t first = shown_whole > 0 ? 0 : whole;  // the first digit shown
+    const size_t start = pad + (minus ? 1 : 0);        // where it stands
+    if (has_point) text[start + whole - first] = '.';
+    const size_t digits_from = std::max(lead_zeros, first);
+    const size_t digits_to = lead_zeros + scaled.count;
+    const size_t whole_to = std::min(digits_to, whole);
+    if (digits_from < whole_to)
+        std::memcpy(text + start + digits_from - first, scaled.digits + digits_from - lead_zeros,
+                    whole_to - digits_from);
+    const size_t fraction_from = std::max(digits_from, whole);
+    if (fraction_from < digits_to)
+        std::memcpy(text + start + fraction_from - first + 1,
+                    scaled.digits + fraction_from - lead_zeros, digits_to - fraction_from);
+    return out;
 }
 
 std::string FormatTextMask(std::string_view text) {
