@@ -98,10 +98,10 @@ std::string FormatNumber(long value) {
 
 namespace {
 
-// The value's decimal digits as the program shows it: singles by the shortest digits that
-// read back as the same single (so 0.145 typed is 0.145, not 0.14499999), other values by the
-// shortest that read back as the same double. value = d.ddd x 10^exp10, the first digit
-// never 0.
+// The value's decimal digits as the program shows it: the first correctly rounded decimal,
+// taking one digit more at a time, that reads back as the same single for a single (so 0.145
+// typed is 0.145, not 0.14499999) or as the same double for any other value. An exact halfway
+// case rounds to the even digit. value = d.ddd x 10^exp10, the first digit never 0.
 struct DecimalDigits {
     char digits[24];
     int count = 0;
@@ -133,15 +133,45 @@ bool IsPowerOfTwo(Float value, Bits fraction_mask) {
     return (bits & fraction_mask) == 0;
 }
 
-// The shortest digits to_chars finds are the nearest to the value of all that read back as
-// it, so the correctly rounded decimal of that many digits reads back too and is the same
-// decimal, ties going to the even digit in both. The one exception is a power of two, whose
-// next lower neighbour is half as far away as the next higher one: the nearest decimal can
-// then lie below, outside the values that read back, and the digits shown are the first
-// correctly rounded ones that do read back, one or more digits longer.
+// That search for a single from about 1e-10 to 2^24, on whole numbers: the single x 10^k is
+// exact in a double, and its nearest whole number and 10^k are exact singles, so one correctly
+// rounded division gives what that decimal reads back as. False for a single out of reach.
+bool SmallSingleDigits(float single, DecimalDigits& d) {
+    static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    static constexpr float kSingleTens[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                            1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const double exact = single;
+    for (int k = 0; k <= 10; ++k) {
+        const double scaled = exact * kTens[k];  // at most 24 + 24 significant bits
+        if (scaled >= 16777215.0) return false;
+        auto nearest = static_cast<std::uint32_t>(scaled);
+        const double rest = scaled - nearest;
+        if (rest > 0.5 || (rest == 0.5 && nearest % 2 != 0)) ++nearest;
+        if (nearest == 0 || static_cast<float>(nearest) / kSingleTens[k] != single) continue;
+        char low_first[10];
+        int count = 0;
+        for (; nearest != 0; nearest /= 10)
+            low_first[count++] = static_cast<char>('0' + nearest % 10);
+        d.exp10 = count - 1 - k;
+        int zeros = 0;
+        while (low_first[zeros] == '0') ++zeros;
+        d.count = count - zeros;
+        for (int i = 0; i < d.count; ++i) d.digits[i] = low_first[count - 1 - i];
+        return true;
+    }
+    return false;
+}
+
+// Any other value: the search starts at the shortest digits to_chars finds. They are the
+// nearest to the value of all that read back as it, so the correctly rounded decimal of that
+// many digits reads back too and is the same decimal, ties going to the even digit in both.
+// The one exception is a power of two, whose next lower neighbour is half as far away as the
+// next higher one: the nearest decimal can then lie below, outside the values that read back,
+// and the search goes on with to_chars' correctly rounded digits, one or more digits longer.
 void ShortestDecimal(double magnitude, DecimalDigits& d) {
     const float single = static_cast<float>(magnitude);
     const bool is_single = static_cast<double>(single) == magnitude;
+    if (is_single && SmallSingleDigits(single, d)) return;
     char text[64];
     auto shortest =
         is_single
@@ -224,13 +254,10 @@ std::string FormatMasked(std::string_view mask, double value) {
     // Places before and after the first point; only the '#'s count.
     size_t before = 0;
     size_t after = 0;
-    bool has_point = false;
-    for (char c : mask) {
-        if (c == '.' && !has_point)
-            has_point = true;
-        else if (c == '#')
-            ++(has_point ? after : before);
-    }
+    size_t i = 0;
+    for (; i < mask.size() && mask[i] != '.'; ++i) before += mask[i] == '#' ? 1 : 0;
+    const bool has_point = i < mask.size();
+    for (++i; i < mask.size(); ++i) after += mask[i] == '#' ? 1 : 0;
 
     // Not a number: shown as 0. Infinite: shown as the largest single (an overflow).
     if (std::isnan(value)) value = 0;
