@@ -140,20 +140,22 @@ constexpr const char* kMasks[] = {
     "#.#.#",
 };
 
-// Values at the edges of the digit and rounding rules. 2097152.25f lies halfway between the
-// two shortest decimals that read back as it: the one with the even last digit is shown.
+// Values at the edges of the digit and rounding rules. 1048576.25f, 1048576.75f and
+// 2097152.25f lie halfway between the two shortest decimals that read back as them: the one
+// with the even last digit is shown.
 constexpr double kEdgeValues[] = {
-    0,          0.125,       0.145f,       0.145,
-    2.5,        1.005f,      1.005,        0.005,
-    0.0005,     0.05,        0.95,         9.995,
-    99999.995,  99999.995f,  99999.99,     99999.996,
-    999999.995, 0.9995,      0.9996,       12.5,
-    80000.255,  2097152.25f, 16777217.0,   123456789.0,
-    1234567.5,  FLT_MAX,     FLT_MIN,      FLT_TRUE_MIN,
-    4.2e-45f,   1e-40f,      1e-45,        1e-45f,
-    7e-46,      DBL_MIN,     DBL_TRUE_MIN, 1e-310,
-    1e30,       1e300,       DBL_MAX,      3.4028235e38,
-    0.1,        0.2,         0.3,          0.3333333333333333,
+    0,           0.125,       0.145f,       0.145,
+    2.5,         1.005f,      1.005,        0.005,
+    0.0005,      0.05,        0.95,         9.995,
+    99999.995,   99999.995f,  99999.99,     99999.996,
+    999999.995,  0.9995,      0.9996,       12.5,
+    80000.255,   2097152.25f, 16777217.0,   123456789.0,
+    1234567.5,   FLT_MAX,     FLT_MIN,      FLT_TRUE_MIN,
+    4.2e-45f,    1e-40f,      1e-45,        1e-45f,
+    7e-46,       DBL_MIN,     DBL_TRUE_MIN, 1e-310,
+    1e30,        1e300,       DBL_MAX,      3.4028235e38,
+    0.1,         0.2,         0.3,          0.3333333333333333,
+    1048576.25f, 1048576.75f,
 };
 
 // The edge values, values about each power of ten and two, each with its negative.
