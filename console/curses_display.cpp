@@ -181,12 +181,16 @@ class CursesDisplay : public Display {
     }
 
     void Show(const Screen& screen) override {
-        wanted_ = screen.cells;
-        cursor_row_ = screen.cursor_row;
-        cursor_col_ = screen.cursor_col;
-        cursor_visible_ = screen.cursor_visible;
+        Take(screen);
         Start();
         Draw();
+    }
+
+    void ShowLast(const Screen& screen) override {
+        Take(screen);
+        Start();
+        last_blank_held_ = CanEndOnBlankAlone();
+        if (!last_blank_held_) Draw();
     }
 
     std::string NextKey() override {
@@ -203,7 +207,7 @@ class CursesDisplay : public Display {
         nodelay(stdscr, TRUE);
         std::string key = ReadKey();
         nodelay(stdscr, FALSE);
-        if (!shown_valid_) Draw();
+        if (!shown_valid_ || last_blank_held_) Draw();
         return key;
     }
 
@@ -213,6 +217,10 @@ class CursesDisplay : public Display {
         if (!active_) return;
         active_ = false;
         terminal.active = 0;
+        if (last_blank_held_) {
+            EndOnBlankAlone();
+            return;
+        }
         if (cursor_state_ == 0) PutCapability("cnorm");  // curses does not know it is hidden
         cursor_state_ = -1;
         endwin();
@@ -221,6 +229,50 @@ class CursesDisplay : public Display {
     }
 
   private:
+    void Take(const Screen& screen) {
+        wanted_ = screen.cells;
+        cursor_row_ = screen.cursor_row;
+        cursor_col_ = screen.cursor_col;
+        cursor_visible_ = screen.cursor_visible;
+    }
+
+    // The last screen before the end is cleared in one colour. Through curses its update and
+    // then curses' own end would be three writes and several times the work of all the rest
+    // of the program's end; the terminal's own strings for that colour, the clear and the
+    // reset go out in one write instead. Only where the clear fills in the current
+    // background (bce) and the colours are the terminal's; otherwise curses draws it.
+    bool CanEndOnBlankAlone() const {
+        return colours_ >= 8 && !TooSmall() && IsOneBlank(wanted_) && tigetflag("bce") > 0 &&
+               HasCapability("setaf") && HasCapability("setab") && HasCapability("clear") &&
+               HasCapability("cup") && HasCapability("el") && HasCapability("sgr0");
+    }
+
+    // Curses is not ended: it is left as the last update left it, and the terminal is given
+    // its modes back directly. Its idea of the attributes is brought to the plain ones the
+    // reset leaves, so that curses could take up again (see Start) without a wrong colour.
+    void EndOnBlankAlone() {
+        last_blank_held_ = false;
+        shown_valid_ = false;
+        cursor_state_ = -1;
+        ended_alone_ = true;
+        vidattr(A_NORMAL);
+        const TerminalColours colours = TerminalColoursOf(wanted_[0].fg, wanted_[0].bg, colours_);
+        PutCapability("sgr0");
+        if (colours.bold) PutCapability("bold");
+        if (colours.blink) PutCapability("blink");
+        putp(tiparm(tigetstr("setaf"), colours.fg));
+        putp(tiparm(tigetstr("setab"), colours.bg));
+        PutCapability("clear");
+        // As curses leaves it: the last line in the terminal's own colours, the cursor at its
+        // start, for the shell's prompt on a terminal without an alternate screen.
+        PutCapability("sgr0");
+        putp(tiparm(tigetstr("cup"), LINES - 1, 0));
+        PutCapability("el");
+        std::fwrite(terminal.reset.data(), 1, terminal.reset_length, stdout);
+        std::fflush(stdout);
+        if (terminal.modes_saved) tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal.modes);
+    }
+
     // Curses starts at the first screen shown or key read, so a program that stops before
     // its first question never touches the terminal.
     void Start() {
@@ -229,6 +281,14 @@ class CursesDisplay : public Display {
         if (!started_) {
             Open();
         } else {
+            if (ended_alone_) {
+                // Curses never left: the alternate screen and the keypad mode it would have
+                // set again on its own are set here.
+                PutCapability("smcup");
+                PutCapability("smkx");
+                std::fflush(stdout);
+                ended_alone_ = false;
+            }
             // Back after Release(): the next refresh restores the program's modes, and the
             // terminal's contents are unknown, so everything is drawn again.
             reset_prog_mode();
@@ -324,14 +384,15 @@ class CursesDisplay : public Display {
     }
 
     static void PutCapability(const char* name) {
-        char* text = tigetstr(name);
-        if (text != nullptr && text != reinterpret_cast<char*>(-1)) putp(text);
+        if (HasCapability(name)) putp(tigetstr(name));
     }
 
-    static bool CanPlaceCursor() {
-        char* cup = tigetstr("cup");
-        return cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    static bool HasCapability(const char* name) {
+        char* text = tigetstr(name);
+        return text != nullptr && text != reinterpret_cast<char*>(-1);
     }
+
+    static bool CanPlaceCursor() { return HasCapability("cup"); }
 
     [[noreturn]] void RefuseTerminal() {
         unusable_ = true;
@@ -358,6 +419,7 @@ class CursesDisplay : public Display {
 
     // Writes the cells that differ from what the terminal shows, then places the cursor.
     void Draw() {
+        last_blank_held_ = false;
         if (TooSmall()) {
             ShowSizeMessage();
             return;
@@ -540,6 +602,8 @@ class CursesDisplay : public Display {
     Screen::Page wanted_{};  // the grid last given to Show
     Screen::Page shown_{};   // what the terminal shows, when shown_valid_
     bool shown_valid_ = false;
+    bool last_blank_held_ = false;  // the last screen waits to go out with the release
+    bool ended_alone_ = false;      // released without curses' end (EndOnBlankAlone)
     int cursor_row_ = 1;
     int cursor_col_ = 1;
     bool cursor_visible_ = false;

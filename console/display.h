@@ -13,6 +13,10 @@ class Display {
     virtual ~Display() = default;
     // Makes the terminal look like the grid. Called only when the program is about to wait.
     virtual void Show(const Screen& screen) = 0;
+    // Shows the screen the terminal is to be given back with: nothing but Release follows
+    // (or, should something go wrong first, another Show). A display may hold it back and send
+    // it with the release, in one piece.
+    virtual void ShowLast(const Screen& screen) { Show(screen); }
     // Blocks until a key arrives and returns it as the program's key text: one character,
     // or character 0 followed by the PC scan code for keys without a character code.
     virtual std::string NextKey() = 0;

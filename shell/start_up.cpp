@@ -109,9 +109,9 @@ void RestoreMachineState() {
     UndoMachineChanges();
     SetColours(11, 0);
     ClearScreen();
-    // Shown now, as nothing waits for a key after it: a terminal without an alternate screen
+    // Shown, though nothing waits for a key after it: a terminal without an alternate screen
     // keeps what it last showed when the program gives it back.
-    if (HasDisplay()) CurrentDisplay().Show(TheScreen());
+    if (HasDisplay()) CurrentDisplay().ShowLast(TheScreen());
 }
 
 void ShowTitle(const FamilyProgram& program) {

@@ -126,7 +126,8 @@ int TryLock(std::string& refusal) {
         }
         return 0;
     }
-    // A holder removes the file before it lets go; a lock won on a removed file guards nothing.
+    // A lock won on a file removed meanwhile (by hand, or by an older copy that removed it at
+    // its end) guards nothing.
     struct stat now {};
     if (lstat(LockFileName, &now) != 0 || !SameFile(st, now)) {
         close(fd);
@@ -154,7 +155,7 @@ bool LockDataDirectory(std::string& refusal) {
 bool LockDataDirectoryFor(const char* program) {
     std::string refusal;
     if (LockDataDirectory(refusal)) {
-        std::atexit(UnlockDataDirectory);  // a normal end leaves no lock file behind
+        std::atexit(UnlockDataDirectory);
         return true;
     }
     std::string line = std::string(program) + ": " + refusal + "\n";
@@ -178,14 +179,13 @@ void ForgetInheritedLock() {
     lock_fd = -1;
 }
 
+// The file stays: the lock is the flock, not the file's existence, so there is nothing to
+// clean up. Removing it would cost every end a directory change and, on ext4, the freeing of
+// an inode at the close, which waits for the journal when a commit is under way (up to
+// milliseconds just after a save), and a start that finds it there takes it without creating
+// anything.
 void UnlockDataDirectory() {
     if (lock_fd < 0) return;
-    // Removed while still locked, so a program starting now either finds no file or a new one.
-    // A program that is killed leaves the file; the next start simply locks it again.
-    struct stat held {
-    }, here{};
-    if (fstat(lock_fd, &held) == 0 && lstat(LockFileName, &here) == 0 && SameFile(held, here))
-        unlink(LockFileName);
     close(lock_fd);  // closing the only descriptor of the open file releases the flock
     lock_fd = -1;
     unsetenv(LockHandOverVariable);

@@ -27,7 +27,7 @@ bool LockDataDirectory(std::string& refusal);
 // LockDataDirectory for a program's main: on refusal the message goes to standard error as
 // "program: refusal" and the result is false; the program then ends with
 // DirectoryInUseExitStatus before it has touched anything. A program that then ends through
-// exit or a return from main removes the lock file on its way out.
+// exit or a return from main drops the lock on its way out.
 bool LockDataDirectoryFor(const char* program);
 
 // Just before exec of the sibling program: keeps the lock's descriptor open across the exec
@@ -38,8 +38,8 @@ void KeepLockAcrossExec();
 // True while this process holds the lock.
 bool HoldsDataDirectoryLock();
 
-// Drops the lock and removes the lock file (the end of the process drops the lock too, but
-// leaves the file, which is harmless). For a program that has finished with the directory.
+// Drops the lock; the lock file stays, unlocked, for the next program. (The end of the process
+// drops the lock too.) For a program that has finished with the directory.
 void UnlockDataDirectory();
 
 // In a child made by fork: forgets the lock inherited from the parent, closing only this

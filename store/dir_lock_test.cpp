@@ -64,7 +64,7 @@ TEST_F(DirLockTest, ASecondProgramIsRefusedWithTheHoldersProcessIdUntilTheLockIs
     EXPECT_TRUE(HoldsDataDirectoryLock());
     EXPECT_EQ(TryLockInAnotherProcess(), InUseBy(getpid()));
     UnlockDataDirectory();
-    EXPECT_FALSE(fs::exists(LockFileName));
+    EXPECT_TRUE(fs::exists(LockFileName));  // kept for the next program, unlocked
     EXPECT_EQ(TryLockInAnotherProcess(), "taken");
 }
 

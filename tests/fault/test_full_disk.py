@@ -66,7 +66,8 @@ class FullDisk(tmuxterm.DataDirTest):
         self.choose(9)
         self.assertEqual(self.wait_exit(), 0)
         self.assertEqual(sorted(os.listdir(self.dir)),
-                         [".stty-after", ".stty-before", "CLRVALUE", "PURSFILE", "PURSFILE.BAK"])
+                         [".stty-after", ".stty-before", "CLRVALUE", "PURSFILE", "PURSFILE.BAK",
+                          "PURSFILE.LCK"])
 
 
 if __name__ == "__main__":

@@ -45,7 +45,11 @@ class SharedDirectory(tmuxterm.DataDirTest):
         self.assert_refused_by(self.program_pid())
         self.choose(9)  # End Session
         self.assertEqual(self.wait_exit(), 0)
-        self.assertFalse(os.path.exists(self.path("PURSFILE.LCK")))
+        self.assertTrue(os.path.exists(self.path("PURSFILE.LCK")))  # kept, unlocked
+        self.start()  # and taken again at once
+        self.enter_date()
+        self.choose(9)
+        self.assertEqual(self.wait_exit(), 0)
 
     def test_a_save_keeps_a_pursfile_changed_since_it_was_loaded(self):
         # What a program that takes no lock (an older copy, a program of another machine on a

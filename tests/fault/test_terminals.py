@@ -4,6 +4,7 @@ whose character set is not UTF-8 never gets a UTF-8 byte."""
 
 import fcntl
 import os
+import re
 import select
 import struct
 import subprocess
@@ -102,6 +103,42 @@ class Terminals(tmuxterm.DataDirTest):
         self.assertEqual(high, [], "bytes above 127 sent to an ASCII terminal")
         # The menu's arrows: xterm's alternate set has none, so curses' look-alikes.
         self.assertIn(b"Use ^ and v arrows", output)
+
+    def test_the_session_ends_on_the_screen_cleared_in_its_last_colours(self):
+        # xterm's own entry, and the same without its alternate screen (where the last screen
+        # stays in view) and without back-colour erase (where curses has to draw it in
+        # blanks): the end clears in bright cyan on black, puts the cursor at the start of the
+        # last line in plain colours and gives back the cursor and the keypad, in each.
+        self.pursconf_defaults()
+        source = subprocess.run(["infocmp", "-x", "xterm-256color"], capture_output=True,
+                                text=True, check=True).stdout
+        source = re.sub(r"^xterm-256color\|[^,]*,", "purs-noalt|xterm without alternate screen,",
+                        source, count=1, flags=re.M)
+        source = re.sub(r"\b[sr]mcup=[^,]*,", "", source)
+        no_bce = re.sub(r"^purs-noalt\|", "purs-noalt-nobce|", source, flags=re.M)
+        no_bce = re.sub(r"\bbce,", "", no_bce)
+        database = self.path("terminfo")
+        for text in (source, no_bce):
+            subprocess.run(["tic", "-x", "-o", database, "-"], input=text, text=True,
+                           check=True, capture_output=True)
+        cleared = b"\x1b[96m\x1b[40m\x1b[H\x1b[2J\x1b(B\x1b[m\x1b[25;1H\x1b[K\x1b(B\x1b[m"
+        given_back = b"\x1b[?12l\x1b[?25h\x1b[?1l\x1b>"
+        drawn = b"\x1b[96m\x1b[40m" + b" " * 80
+        for term, ending in (("xterm-256color", cleared + given_back + b"\x1b[?1049l\x1b[23;0;0t"),
+                             ("purs-noalt", cleared + given_back),
+                             ("purs-noalt-nobce", None)):
+            with self.subTest(term=term):
+                env = dict(os.environ, TERM=term, TERMINFO=database)
+                output, status = run_in_pty(
+                    [tmuxterm.binary("pursprep")], self.dir, env,
+                    [("MM-DD-YY", b"12-20-26\r"), ("MENU", b"222222222\r")])
+                self.assertEqual(status, 0)
+                end = output[output.rindex(b"End Session"):]
+                if ending is not None:
+                    self.assertTrue(end.endswith(ending), end)
+                else:
+                    self.assertIn(drawn, end)
+                    self.assertTrue(end.endswith(b"\x1b[?12l\x1b[?25h"), end)
 
 
 if __name__ == "__main__":
