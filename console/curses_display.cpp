@@ -497,10 +497,15 @@ class CursesDisplay : public Display {
         refresh();
     }
 
+    // Compared a row at a time: it is asked of every screen drawn.
     static bool IsOneBlank(const Screen::Page& cells) {
-        const Cell first = cells[0];
-        return first.code == ' ' &&
-               std::all_of(cells.begin(), cells.end(), [&](const Cell& c) { return c == first; });
+        if (cells[0].code != ' ') return false;
+        std::array<Cell, Screen::Cols> row;
+        row.fill(cells[0]);
+        static_assert(sizeof(Cell) == 3, "cells are compared as bytes");
+        for (size_t at = 0; at < cells.size(); at += Screen::Cols)
+            if (std::memcmp(&cells[at], row.data(), sizeof row) != 0) return false;
+        return true;
     }
 
     // Runs mostly share their colours, and a screen repeats few characters: each character
