@@ -21,7 +21,15 @@ Figures, for the program (P) and the floor (F):
 Output: medians with min-max, and the ratio P/F of each figure. Only the standard library
 is used (pty, select). Usage:
   bench/drive.py [--build-dir build-bench] [--runs 15] [--idle 10] [--fixture full]
-                 [--program pursprep|pursly]
+                 [--program pursprep|pursly] [--no-pin]
+
+Unless told --no-pin, the driver runs on one processor and both programs on another, the same
+for each, and the driver waits for the programs' output by polling, not by sleeping. On a
+virtual machine both matter more than anything measured: a sleeping driver is woken only when
+the host gets round to its processor again (up to several milliseconds, at random), and a
+program that has run on many processors makes its end wait until each of them has dropped its
+page tables, each one woken for it in turn. Either would be counted against the program or the
+floor by chance.
 """
 import argparse
 import os
@@ -41,6 +49,7 @@ DATE_QUESTION = b"Please enter the date (MM-DD-YY)"
 ESCAPES = re.compile(rb"\x1b(\[[0-?]*[ -/]*[@-~]|\][^\x07\x1b]*(\x07|\x1b\\)|[()*+][0-9A-Za-z]|[=>78DEHMNOc])|[\x00-\x08\x0e-\x1f]")
 QUIET = 0.05      # an update is complete when the terminal has been quiet this long
 TIMEOUT = 10.0
+PROGRAM_CPU = None  # the processor the programs run on, when pinned
 
 
 class Failed(Exception):
@@ -57,13 +66,14 @@ class Terminal:
         self.master = master
         self.output = bytearray()
         self.started = time.perf_counter()
+        pin = None if PROGRAM_CPU is None else (lambda: os.sched_setaffinity(0, {PROGRAM_CPU}))
         self.proc = subprocess.Popen(argv, cwd=cwd, env=env, stdin=slave, stdout=slave,
-                                     stderr=slave, start_new_session=True, close_fds=True)
+                                     stderr=slave, start_new_session=True, close_fds=True,
+                                     preexec_fn=pin)
         os.close(slave)
 
     def _read(self, timeout):
-        ready, _, _ = select.select([self.master], [], [], timeout)
-        if not ready:
+        if not wait_readable([self.master], timeout):
             return None
         try:
             data = os.read(self.master, 65536)
@@ -148,7 +158,7 @@ class Terminal:
                 left = deadline - time.perf_counter()
                 if left <= 0:
                     raise Failed("did not exit")
-                ready, _, _ = select.select([self.master, pidfd], [], [], left)
+                ready = wait_readable([self.master, pidfd], left)
                 now = time.perf_counter()
                 if pidfd in ready:
                     self.proc.wait()
@@ -166,6 +176,30 @@ class Terminal:
             self.proc.kill()
             self.proc.wait()
         os.close(self.master)
+
+
+def wait_readable(fds, timeout):
+    """The descriptors of fds that are readable, waiting at most timeout seconds: by polling
+    when the driver is pinned (see above), else by sleeping in select."""
+    if PROGRAM_CPU is None:
+        return select.select(fds, [], [], timeout)[0]
+    deadline = time.perf_counter() + timeout
+    while True:
+        ready = select.select(fds, [], [], 0)[0]
+        if ready or time.perf_counter() >= deadline:
+            return ready
+
+
+def pin_processors():
+    """Puts the driver on one processor and the programs on another (the last two this
+    process may use); leaves everything unpinned when there are fewer than two."""
+    global PROGRAM_CPU
+    usable = sorted(os.sched_getaffinity(0))
+    if len(usable) < 2:
+        return "unpinned (one processor)"
+    driver, PROGRAM_CPU = usable[-2], usable[-1]
+    os.sched_setaffinity(0, {driver})
+    return "driver on processor %d, programs on processor %d" % (driver, PROGRAM_CPU)
 
 
 def keys(t, r, name, sequence):
@@ -300,7 +334,9 @@ def main():
     ap.add_argument("--idle", type=float, default=10.0, help="seconds idle at the menu (once)")
     ap.add_argument("--fixture", default="full", choices=["defaults", "blank", "small", "full"])
     ap.add_argument("--program", default="pursprep", choices=["pursprep", "pursly"])
+    ap.add_argument("--no-pin", action="store_true", help="run unpinned, waiting in select")
     args = ap.parse_args()
+    placement = "unpinned" if args.no_pin else pin_processors()
     build = os.path.abspath(args.build_dir)
     floor = os.path.join(build, "bench_floor")
     program = os.path.join(build, args.program)
@@ -334,7 +370,7 @@ def main():
             ("char_bytes", "bytes per typed character", "B"),
             ("redraw_bytes", "bytes per full redraw", "B"), ("idle_ticks", "CPU ticks idle", "ticks")]
     print("%s against the bare curses floor: %d runs each, alternating (%d program runs "
-          "completed)" % (args.program, args.runs, len(results["program"])))
+          "completed); %s" % (args.program, args.runs, len(results["program"]), placement))
     print("%-28s %-32s %-32s %s" % ("figure", "program", "floor", "ratio"))
     for key, label, unit in rows:
         p = [v for r in results["program"] if key in r for v in r[key]]

@@ -50,8 +50,24 @@ void PutChar(unsigned char code) {
         ++s.cursor_col;
 }
 
+// PutChar for each character, the part that fits on the cursor's row in one pass.
 void PutChars(std::string_view text) {
-    for (char c : text) PutChar(static_cast<unsigned char>(c));
+    Screen& s = S();
+    while (!text.empty()) {
+        if (s.at_end_of_row) GoToNextRow();
+        KeepCursorOnScreen();
+        const size_t fits =
+            std::min(text.size(), static_cast<size_t>(Screen::Cols - s.cursor_col + 1));
+        Cell* cell = &s.At(s.cursor_row, s.cursor_col);
+        for (size_t i = 0; i < fits; ++i)
+            cell[i] = Cell{static_cast<unsigned char>(text[i]), s.fg, s.bg};
+        s.cursor_col += static_cast<int>(fits);
+        if (s.cursor_col > Screen::Cols) {
+            s.cursor_col = Screen::Cols;
+            s.at_end_of_row = true;
+        }
+        text.remove_prefix(fits);
+    }
 }
 
 // Room left on the row: none at end of row, else up to and including column 80.

@@ -242,9 +242,38 @@ class CursesDisplay : public Display {
     // reset go out in one write instead. Only where the clear fills in the current
     // background (bce) and the colours are the terminal's; otherwise curses draws it.
     bool CanEndOnBlankAlone() const {
-        return colours_ >= 8 && !TooSmall() && IsOneBlank(wanted_) && tigetflag("bce") > 0 &&
-               HasCapability("setaf") && HasCapability("setab") && HasCapability("clear") &&
-               HasCapability("cup") && HasCapability("el") && HasCapability("sgr0");
+        return end_.usable && colours_ >= 8 && !TooSmall() && IsOneBlank(wanted_);
+    }
+
+    // The terminal's strings for EndOnBlankAlone, looked up once at the start.
+    struct EndStrings {
+        bool usable = false;
+        const char* sgr0 = nullptr;
+        const char* bold = nullptr;
+        const char* blink = nullptr;
+        const char* setaf = nullptr;
+        const char* setab = nullptr;
+        const char* clear = nullptr;
+        const char* cup = nullptr;
+        const char* el = nullptr;
+    };
+
+    static EndStrings FindEndStrings() {
+        auto find = [](const char* name) -> const char* {
+            return HasCapability(name) ? tigetstr(name) : nullptr;
+        };
+        EndStrings e;
+        e.sgr0 = find("sgr0");
+        e.bold = find("bold");
+        e.blink = find("blink");
+        e.setaf = find("setaf");
+        e.setab = find("setab");
+        e.clear = find("clear");
+        e.cup = find("cup");
+        e.el = find("el");
+        e.usable = tigetflag("bce") > 0 && e.sgr0 != nullptr && e.setaf != nullptr &&
+                   e.setab != nullptr && e.clear != nullptr && e.cup != nullptr && e.el != nullptr;
+        return e;
     }
 
     // Curses is not ended: it is left as the last update left it, and the terminal is given
@@ -257,17 +286,17 @@ class CursesDisplay : public Display {
         ended_alone_ = true;
         vidattr(A_NORMAL);
         const TerminalColours colours = TerminalColoursOf(wanted_[0].fg, wanted_[0].bg, colours_);
-        PutCapability("sgr0");
-        if (colours.bold) PutCapability("bold");
-        if (colours.blink) PutCapability("blink");
-        putp(tiparm(tigetstr("setaf"), colours.fg));
-        putp(tiparm(tigetstr("setab"), colours.bg));
-        PutCapability("clear");
+        putp(end_.sgr0);
+        if (colours.bold && end_.bold) putp(end_.bold);
+        if (colours.blink && end_.blink) putp(end_.blink);
+        putp(tiparm(end_.setaf, colours.fg));
+        putp(tiparm(end_.setab, colours.bg));
+        putp(end_.clear);
         // As curses leaves it: the last line in the terminal's own colours, the cursor at its
         // start, for the shell's prompt on a terminal without an alternate screen.
-        PutCapability("sgr0");
-        putp(tiparm(tigetstr("cup"), LINES - 1, 0));
-        PutCapability("el");
+        putp(end_.sgr0);
+        putp(tiparm(end_.cup, LINES - 1, 0));
+        putp(end_.el);
         std::fwrite(terminal.reset.data(), 1, terminal.reset_length, stdout);
         std::fflush(stdout);
         if (terminal.modes_saved) tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal.modes);
@@ -347,6 +376,7 @@ class CursesDisplay : public Display {
         for (int code = 0; code < 256; ++code) MakeGlyph(static_cast<unsigned char>(code));
         pairs_.fill(-1);
         wgetbkgrnd(stdscr, &plain_blank_);
+        end_ = FindEndStrings();
         AppendCapability("sgr0");
         AppendCapability("cnorm");
         AppendCapability("rmkx");
@@ -467,10 +497,15 @@ class CursesDisplay : public Display {
         refresh();
     }
 
+    // Compared a row at a time: it is asked of every screen drawn.
     static bool IsOneBlank(const Screen::Page& cells) {
-        const Cell first = cells[0];
-        return first.code == ' ' &&
-               std::all_of(cells.begin(), cells.end(), [&](const Cell& c) { return c == first; });
+        if (cells[0].code != ' ') return false;
+        std::array<Cell, Screen::Cols> row;
+        row.fill(cells[0]);
+        static_assert(sizeof(Cell) == 3, "cells are compared as bytes");
+        for (size_t at = 0; at < cells.size(); at += Screen::Cols)
+            if (std::memcmp(&cells[at], row.data(), sizeof row) != 0) return false;
+        return true;
     }
 
     // Runs mostly share their colours, and a screen repeats few characters: each character
@@ -602,6 +637,7 @@ class CursesDisplay : public Display {
     Screen::Page wanted_{};  // the grid last given to Show
     Screen::Page shown_{};   // what the terminal shows, when shown_valid_
     bool shown_valid_ = false;
+    EndStrings end_{};
     bool last_blank_held_ = false;  // the last screen waits to go out with the release
     bool ended_alone_ = false;      // released without curses' end (EndOnBlankAlone)
     int cursor_row_ = 1;

@@ -52,8 +52,8 @@ void RunPurslyLoop() {
                 HandOver(Pursly);
                 break;
             case kEndSession:
-                EndSession();
-                break;
+                RestoreMachineState();
+                return;
             default:
                 break;
         }

@@ -201,8 +201,9 @@ void RunDispatchLoop() {
                 AddDeleteItems();
                 break;
             case 8:
-                EndSession();  // nothing is saved: changes since the last save are lost
-                break;
+                // Nothing is saved: changes since the last save are lost.
+                RestoreMachineState();
+                return;
             default:
                 break;
         }

@@ -73,12 +73,7 @@ TEST_F(DispatchTest, EndSessionSavesNothingAndPutsTheMachineBack) {
     const Vector original_break = SavedCtrlBreak;
     ItemCode[1] = "LOST";
     keys.Type(Choose(16));
-    try {
-        RunDispatchLoop();
-        FAIL() << "the session should have ended";
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.status, 0);
-    }
+    RunDispatchLoop();  // returns: the session has ended
     EXPECT_TRUE(FileUnchanged());
     EXPECT_FALSE(std::filesystem::exists("PURSFILE.BAK"));
     EXPECT_EQ(machine.ReadByte(KeyboardShiftByte) & 0x20, 0);

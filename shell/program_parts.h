@@ -12,9 +12,10 @@
 //   }
 //
 // Inside the loop, a completed action ends with CloseScreen (save, backup copy, print offer),
-// an abandoned one with ReloadAfterAbort; HandOver(program) starts the sibling in its place
-// and EndSession ends the run. Every fatal error is shown with "Hit any key to return to
-// system" and ends the program with FatalExitStatus.
+// an abandoned one with ReloadAfterAbort; HandOver(program) starts the sibling in its place.
+// The loop's End Session puts the machine back (RestoreMachineState) and returns, which ends
+// the run with status 0; EndSession does the same from deeper down. Every fatal error is shown with
+// "Hit any key to return to system" and ends the program with FatalExitStatus.
 #pragma once
 
 #include <iosfwd>
