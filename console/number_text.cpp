@@ -254,10 +254,12 @@ std::string FormatMasked(std::string_view mask, double value) {
     // Places before and after the first point; only the '#'s count.
     size_t before = 0;
     size_t after = 0;
-    size_t i = 0;
-    for (; i < mask.size() && mask[i] != '.'; ++i) before += mask[i] == '#' ? 1 : 0;
-    const bool has_point = i < mask.size();
-    for (++i; i < mask.size(); ++i) after += mask[i] == '#' ? 1 : 0;
+    const char* c = mask.data();
+    const char* const end = c + mask.size();
+    for (; c != end && *c != '.'; ++c) before += *c == '#' ? 1 : 0;
+    const bool has_point = c != end;
+    if (has_point)
+        for (++c; c != end; ++c) after += *c == '#' ? 1 : 0;
 
     // Not a number: shown as 0. Infinite: shown as the largest single (an overflow).
     if (std::isnan(value)) value = 0;
