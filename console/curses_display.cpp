@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <clocale>
 #include <cstdio>
@@ -172,6 +173,46 @@ constexpr int LeftAtSizeMessageStatus = 1;
 // for a slow remote link, short enough that Escape alone still answers at once.
 constexpr int EscapeDelay = 50;
 
+// A terminal string as it is sent, without its padding: the "$<5>" delays of terminals
+// such as the vt100 waited for the hardware of their day, which no terminal window needs.
+void AppendTerminalString(std::string& out, const char* text) {
+    if (text == nullptr) return;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (c[0] == '$' && c[1] == '<') {
+            const char* close = std::strchr(c + 2, '>');
+            if (close != nullptr) {
+                c = close;
+                continue;
+            }
+        }
+        out += *c;
+    }
+}
+
+// The bytes that show a code page character on this terminal.
+struct Glyph {
+    char bytes[4] = {'?'};
+    std::uint8_t length = 1;
+    bool alternate = false;  // sent in the terminal's alternate character set
+
+    void Set(char c) {
+        bytes[0] = c;
+        length = 1;
+    }
+    void SetUtf8(char32_t c) {
+        if (c < 0x800) {
+            bytes[0] = static_cast<char>(0xC0 | (c >> 6));
+            bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
+            length = 2;
+        } else {
+            bytes[0] = static_cast<char>(0xE0 | (c >> 12));
+            bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
+            length = 3;  // every glyph of the code page lies below U+10000
+        }
+    }
+};
+
 class CursesDisplay : public Display {
   public:
     CursesDisplay() { wanted_.fill(Cell{}); }
@@ -221,7 +262,7 @@ class CursesDisplay : public Display {
             EndOnBlankAlone();
             return;
         }
-        if (cursor_state_ == 0) PutCapability("cnorm");  // curses does not know it is hidden
+        MoveToCursesIdea(cursor_state_ == 0);  // curses does not know the cursor is hidden
         cursor_state_ = -1;
         endwin();
         if (terminal.modes_saved) tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal.modes);
@@ -276,6 +317,53 @@ class CursesDisplay : public Display {
         return e;
     }
 
+    // The terminal's strings Draw sends, looked up once at the start (null where the terminal
+    // has none; a terminal without cup is refused before).
+    struct DrawStrings {
+        const char* cup = nullptr;
+        const char* clear = nullptr;
+        const char* sgr0 = nullptr;
+        const char* bold = nullptr;
+        const char* blink = nullptr;
+        const char* rev = nullptr;
+        const char* setaf = nullptr;
+        const char* setab = nullptr;
+        const char* smacs = nullptr;
+        const char* rmacs = nullptr;
+        const char* civis = nullptr;
+        const char* cnorm = nullptr;
+        const char* rmam = nullptr;
+        const char* smam = nullptr;
+        bool scrolls_at_corner = false;  // writing the last cell wraps and scrolls at once
+        bool ansi_cup = false;           // cup is ESC [ row ; col H, counted from 1
+    };
+
+    static DrawStrings FindDrawStrings() {
+        auto find = [](const char* name) -> const char* {
+            return HasCapability(name) ? tigetstr(name) : nullptr;
+        };
+        DrawStrings d;
+        d.cup = find("cup");
+        d.clear = find("clear");
+        d.sgr0 = find("sgr0");
+        d.bold = find("bold");
+        d.blink = find("blink");
+        d.rev = find("rev");
+        d.setaf = find("setaf");
+        d.setab = find("setab");
+        d.smacs = find("smacs");
+        d.rmacs = find("rmacs");
+        d.civis = find("civis");
+        d.cnorm = find("cnorm");
+        d.rmam = find("rmam");
+        d.smam = find("smam");
+        d.scrolls_at_corner = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+        std::string cup;
+        AppendTerminalString(cup, d.cup);
+        d.ansi_cup = cup == "\x1b[%i%p1%d;%p2%dH";
+        return d;
+    }
+
     // Curses is not ended: it is left as the last update left it, and the terminal is given
     // its modes back directly. Its idea of the attributes is brought to the plain ones the
     // reset leaves, so that curses could take up again (see Start) without a wrong colour.
@@ -310,6 +398,7 @@ class CursesDisplay : public Display {
         if (!started_) {
             Open();
         } else {
+            reset_prog_mode();
             if (ended_alone_) {
                 // Curses never left: the alternate screen and the keypad mode it would have
                 // set again on its own are set here.
@@ -317,12 +406,17 @@ class CursesDisplay : public Display {
                 PutCapability("smkx");
                 std::fflush(stdout);
                 ended_alone_ = false;
+            } else {
+                // Back after Release(): curses takes up its modes again and clears.
+                clearok(curscr, TRUE);
+                refresh();
             }
-            // Back after Release(): the next refresh restores the program's modes, and the
-            // terminal's contents are unknown, so everything is drawn again.
-            reset_prog_mode();
-            clearok(curscr, TRUE);
+            // The terminal's contents and state are unknown: everything is drawn again.
             shown_valid_ = false;
+            look_ = -1;
+            at_row_ = -1;
+            in_alternate_ = false;
+            cursor_state_ = -1;
         }
         active_ = true;
         terminal.active = 1;
@@ -371,45 +465,63 @@ class CursesDisplay : public Display {
         if (has_colors()) {
             start_color();
             colours_ = COLORS;
-            colour_pairs_ = COLOR_PAIRS;
+        }
+        alternate_set_.fill(0);
+        if (HasCapability("acsc") && HasCapability("smacs") && HasCapability("rmacs")) {
+            const char* pairs = tigetstr("acsc");
+            for (size_t i = 0; pairs[i] != '\0' && pairs[i + 1] != '\0'; i += 2)
+                alternate_set_[static_cast<unsigned char>(pairs[i])] = pairs[i + 1];
         }
         for (int code = 0; code < 256; ++code) MakeGlyph(static_cast<unsigned char>(code));
-        pairs_.fill(-1);
-        wgetbkgrnd(stdscr, &plain_blank_);
         end_ = FindEndStrings();
+        strings_ = FindDrawStrings();
+        // What the terminal holds after a clear, where drawing the plain blank can be left
+        // out: the blank in the terminal's own colours (white on black, drawn with no colour
+        // of its own), unless the look of that cell has more to it (bold, blink, reverse).
+        cleared_ = Cell{' ', 7, 0};
+        std::string plain;
+        AppendTerminalString(plain, strings_.sgr0);
+        if (strings_.clear == nullptr || LookOf(cleared_) != plain)
+            cleared_ = Cell{0, 255, 255};  // never a cell of the grid
         AppendCapability("sgr0");
         AppendCapability("cnorm");
         AppendCapability("rmkx");
         AppendCapability("rmcup");
-        // Until its screen has once been suspended, curses flushes its output after every
-        // cursor movement: a full screen would leave in dozens of small writes. Suspended
-        // once here, before anything is drawn, it sends each update in one write when the
-        // first refresh resumes it. Its check for typed-ahead keys between rows is off too:
-        // a key waiting is read after the update, which is then whole on the terminal.
-        endwin();
+        // Curses has taken the alternate screen; its own window is never drawn (Draw draws the
+        // terminal), and marked as drawn so that reading a key never makes curses draw it.
+        // Its check for typed-ahead keys is off: an update of its own (after a resize) is then
+        // whole on the terminal.
+        untouchwin(stdscr);
         started_ = true;
     }
 
     // The glyph of each code: its Unicode character where the terminal's character set has
-    // it; otherwise the terminal's alternate character set (curses' ACS table, which holds an
-    // ASCII look-alike when the terminal has no such glyph) or an ASCII stand-in.
+    // it; otherwise the terminal's alternate character set where it has that glyph (its acsc
+    // pairs each VT100 letter with the character that shows it), or an ASCII stand-in. Kept as
+    // the bytes the terminal is sent.
     void MakeGlyph(unsigned char code) {
-        wchar_t glyph = static_cast<wchar_t>(Cp437ToUnicode(code));
-        attr_t& extra = glyph_attributes_[code];
-        extra = A_NORMAL;
+        const char32_t glyph = Cp437ToUnicode(code);
+        Glyph& made = glyph_bytes_[code];
+        made = Glyph{};
         char bytes[MB_LEN_MAX];
         (void)wctomb(nullptr, 0);
-        bool in_character_set = glyph < 0x7F || (utf8_ ? true : wctomb(bytes, glyph) == 1);
-        if (in_character_set && wcwidth(glyph) == 1) {
-            glyphs_[code] = glyph;
+        const bool single =
+            glyph < 0x7F || (!utf8_ && wctomb(bytes, static_cast<wchar_t>(glyph)) == 1);
+        if ((utf8_ || single) && wcwidth(static_cast<wchar_t>(glyph)) == 1) {
+            if (glyph < 0x7F)
+                made.Set(static_cast<char>(glyph));
+            else if (!utf8_)
+                made.Set(bytes[0]);
+            else
+                made.SetUtf8(glyph);
         } else if (utf8_) {
-            glyphs_[code] = L'?';
-        } else if (char key = AlternateGlyphKey(code); key != 0) {
-            chtype alternate = NCURSES_ACS(key);
-            glyphs_[code] = static_cast<wchar_t>(alternate & A_CHARTEXT);
-            extra = static_cast<attr_t>(alternate & A_ALTCHARSET);
+            made.Set('?');
+        } else if (char key = AlternateGlyphKey(code);
+                   key != 0 && alternate_set_[static_cast<unsigned char>(key)] != 0) {
+            made.Set(alternate_set_[static_cast<unsigned char>(key)]);
+            made.alternate = true;
         } else {
-            glyphs_[code] = static_cast<wchar_t>(AsciiStandIn(code));
+            made.Set(AsciiStandIn(code));
         }
     }
 
@@ -439,65 +551,92 @@ class CursesDisplay : public Display {
         std::snprintf(message, sizeof message,
                       "Please make this window at least 80 columns by 25 rows (now %dx%d).", COLS,
                       LINES);
-        erase();
-        mvaddstr(0, 0, message);
-        addstr("\n\nOr press Esc to end the program without saving.");
-        SetCursorVisible(false);
-        refresh();
+        BeginUpdate();
+        Emit(strings_.sgr0);
+        Emit(strings_.clear);
+        look_ = -1;
+        at_row_ = -1;
+        MoveTo(0, 0);
+        out_ += message;
+        at_row_ = -1;
+        MoveTo(2, 0);
+        out_ += "Or press Esc to end the program without saving.";
+        at_row_ = -1;
+        PlaceCursor(false, 0, 0);
+        SendUpdate();
         shown_valid_ = false;
     }
 
-    // Writes the cells that differ from what the terminal shows, then places the cursor.
+    // The terminal is drawn from the grid directly, not through curses' windows: the cells
+    // that differ from what the terminal shows go out as runs, each character with the
+    // strings worked out once for its look and its glyph, and the whole update in one write.
+    // Curses' own screen update compares, converts and looks up its terminal strings for every
+    // character, several times the work of the rest of a full redraw. Curses still reads the
+    // keys, keeps the terminal's modes and ends (its idea of the screen stays the blank one it
+    // drew at the start, with the cursor at the top left: see MoveToCursesIdea).
     void Draw() {
         last_blank_held_ = false;
         if (TooSmall()) {
             ShowSizeMessage();
             return;
         }
-        // Each run of changed cells of a row goes to curses in one call that copies the cells
-        // as they are (no cursor movement, no wrapping), which a full screen makes felt.
-        std::array<cchar_t, Screen::Cols> run{};
-        int changed = 0;
-        last_fg_ = -1;  // the monochrome look depends on the scheme, which may have changed
-        const bool blank = IsOneBlank(wanted_) && !(shown_valid_ && shown_ == wanted_);
-        if (blank) {
-            // A screen cleared in one colour, as the last one before the end is: one erase.
-            cchar_t ground;
-            CursesCellOf(wanted_[0], ground);
-            wbkgrndset(stdscr, &ground);
-            werase(stdscr);
-            wbkgrndset(stdscr, &plain_blank_);
+        if (mono_ground_ != ColourPair[2].bg) {  // the monochrome look follows the scheme
+            mono_ground_ = ColourPair[2].bg;
+            looks_made_.fill(false);
         }
-        for (int row = 0; row < Screen::Rows && !blank; ++row) {
-            int col = 0;
-            while (col < Screen::Cols) {
-                const int start = col;
-                int length = 0;
-                for (; col < Screen::Cols; ++col) {
-                    size_t at = static_cast<size_t>(row * Screen::Cols + col);
-                    if (shown_valid_ && wanted_[at] == shown_[at]) break;
-                    CursesCellOf(wanted_[at], run[static_cast<size_t>(length++)]);
-                }
-                if (length > 0) mvadd_wchnstr(row, start, run.data(), length);
-                changed += length;
-                if (length == 0) ++col;
-            }
+        BeginUpdate();
+        // A screen that is mostly new is cleared first and then drawn but for its plain
+        // blanks: fewer bytes than drawing over what was there.
+        if (!shown_valid_ || ChangedCells() > Screen::Rows * Screen::Cols / 2) {
+            Emit(strings_.sgr0);
+            Emit(strings_.clear);
+            look_ = -1;
+            at_row_ = -1;
+            shown_.fill(cleared_);
         }
-        shown_ = wanted_;
+        for (int row = 0; row < Screen::Rows; ++row) DrawRow(row);
         shown_valid_ = true;
-        SetCursorVisible(cursor_visible_);
-        if (cursor_visible_) {
-            int row = std::min(std::max(cursor_row_, 1), Screen::Rows);
-            int col = std::min(std::max(cursor_col_, 1), Screen::Cols);
-            move(row - 1, col - 1);
-        }
-        // A screen that is mostly new is sent whole, as curses repaints: cheaper than
-        // comparing it line by line with what was there and looking for rows to scroll.
-        if (changed > Screen::Rows * Screen::Cols / 2) clearok(curscr, TRUE);
-        refresh();
+        const int row = std::min(std::max(cursor_row_, 1), Screen::Rows) - 1;
+        const int col = std::min(std::max(cursor_col_, 1), Screen::Cols) - 1;
+        PlaceCursor(cursor_visible_, row, col);
+        SendUpdate();
     }
 
-    // Compared a row at a time: it is asked of every screen drawn.
+    int ChangedCells() const {
+        int changed = 0;
+        for (size_t at = 0; at < wanted_.size(); ++at) changed += wanted_[at] == shown_[at] ? 0 : 1;
+        return changed;
+    }
+
+    // The runs of a row that differ from what the terminal shows. Up to three equal cells
+    // inside a run are sent again rather than jumped over: a cursor move costs more bytes.
+    void DrawRow(int row) {
+        Cell* wanted = &wanted_[static_cast<size_t>(row * Screen::Cols)];
+        Cell* shown = &shown_[static_cast<size_t>(row * Screen::Cols)];
+        if (std::memcmp(wanted, shown, Screen::Cols * sizeof(Cell)) == 0) return;
+        int col = 0;
+        while (col < Screen::Cols) {
+            if (wanted[col] == shown[col]) {
+                ++col;
+                continue;
+            }
+            int end = col + 1;  // one past the run's last changed cell
+            for (int next = end, same = 0; next < Screen::Cols && same < 4; ++next) {
+                if (wanted[next] == shown[next]) {
+                    ++same;
+                } else {
+                    end = next + 1;
+                    same = 0;
+                }
+            }
+            MoveTo(row, col);
+            for (int at = col; at < end; ++at) PutCell(row, at, wanted[at]);
+            std::copy(wanted + col, wanted + end, shown + col);
+            col = end;
+        }
+    }
+
+    // Whether a screen is one colour cleared: compared a row at a time.
     static bool IsOneBlank(const Screen::Page& cells) {
         if (cells[0].code != ' ') return false;
         std::array<Cell, Screen::Cols> row;
@@ -508,66 +647,129 @@ class CursesDisplay : public Display {
         return true;
     }
 
-    // Runs mostly share their colours, and a screen repeats few characters: each character
-    // is made up once for the colours in use and copied after that.
-    void CursesCellOf(const Cell& cell, cchar_t& shown) {
-        if (cell.fg != last_fg_ || cell.bg != last_bg_) {
-            last_fg_ = cell.fg;
-            last_bg_ = cell.bg;
-            last_attributes_ = A_NORMAL;
-            last_pair_ = 0;
-            ColoursOf(cell, last_attributes_, last_pair_);
-            ++made_for_colours_;
+    void BeginUpdate() { out_.clear(); }
+
+    void Emit(const char* text) { AppendTerminalString(out_, text); }
+
+    void MoveTo(int row, int col) {
+        if (row == at_row_ && col == at_col_) return;
+        if (strings_.ansi_cup) {
+            // The common form, made here: tiparm reads the string's little program every time.
+            out_ += "\x1b[";
+            AppendNumber(row + 1);
+            out_ += ';';
+            AppendNumber(col + 1);
+            out_ += 'H';
+        } else {
+            AppendTerminalString(out_, tiparm(strings_.cup, row, col));
         }
-        const size_t code = cell.code;
-        if (made_[code] != made_for_colours_) {
-            wchar_t text[2] = {glyphs_[code], L'\0'};
-            setcchar(&made_cells_[code], text, last_attributes_ | glyph_attributes_[code],
-                     last_pair_, nullptr);
-            made_[code] = made_for_colours_;
-        }
-        shown = made_cells_[code];
+        at_row_ = row;
+        at_col_ = col;
     }
 
-    void ColoursOf(const Cell& cell, attr_t& attributes, short& pair) {
+    void AppendNumber(int n) {
+        char digits[12];
+        auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        out_.append(digits, static_cast<size_t>(end - digits));
+    }
+
+    void PutCell(int row, int col, const Cell& cell) {
+        const int look = cell.fg * 8 + cell.bg;
+        const Glyph& glyph = glyph_bytes_[cell.code];
+        if (look != look_) {
+            if (in_alternate_) Emit(strings_.rmacs);
+            in_alternate_ = false;
+            out_ += LookOf(cell);
+            look_ = look;
+        }
+        if (glyph.alternate != in_alternate_) {
+            Emit(glyph.alternate ? strings_.smacs : strings_.rmacs);
+            in_alternate_ = glyph.alternate;
+        }
+        if (row == LINES - 1 && col == COLS - 1 && strings_.scrolls_at_corner) {
+            // The terminal's last cell scrolls it on a terminal that wraps at once: written
+            // with the wrap off, or not at all where the wrap cannot be turned off.
+            if (strings_.rmam == nullptr || strings_.smam == nullptr) return;
+            Emit(strings_.rmam);
+            out_.append(glyph.bytes, glyph.length);
+            Emit(strings_.smam);
+        } else {
+            out_.append(glyph.bytes, glyph.length);
+        }
+        at_col_ = col + 1;
+        if (at_col_ >= COLS) at_row_ = -1;  // at the margin: where it stands differs by terminal
+    }
+
+    // The terminal strings that put the terminal in a cell's look, made the first time.
+    // White on black is the terminal's own colours (curses' colour pair 0, as the screen was
+    // drawn before), so a terminal with a lighter ground keeps it for the plain text.
+    const std::string& LookOf(const Cell& cell) {
+        const size_t index = static_cast<size_t>(cell.fg * 8 + cell.bg);
+        std::string& look = looks_[index];
+        if (looks_made_[index]) return look;
+        looks_made_[index] = true;
+        look.clear();
+        AppendTerminalString(look, strings_.sgr0);
+        bool bold = false, blink = false, reverse = false;
+        int fg = COLOR_WHITE, bg = COLOR_BLACK;
         if (colours_ < 8) {
             // No colours: a ground other than the usual one in reverse, so the menu bar is
             // still seen under the colour scheme, whose text is all on a blue ground.
-            MonoLook look = MonoLookOf(cell, ColourPair[2].bg);
-            if (look.bold) attributes |= A_BOLD;
-            if (look.blink) attributes |= A_BLINK;
-            if (look.reverse) attributes |= A_REVERSE;
-            return;
+            MonoLook mono = MonoLookOf(cell, mono_ground_);
+            bold = mono.bold;
+            blink = mono.blink;
+            reverse = mono.reverse;
+        } else {
+            TerminalColours colours = TerminalColoursOf(cell.fg, cell.bg, colours_);
+            bold = colours.bold;
+            blink = colours.blink;
+            fg = colours.fg;
+            bg = colours.bg;
         }
-        TerminalColours colours = TerminalColoursOf(cell.fg, cell.bg, colours_);
-        if (colours.bold) attributes |= A_BOLD;
-        if (colours.blink) attributes |= A_BLINK;
-        pair = PairFor(static_cast<short>(colours.fg), static_cast<short>(colours.bg));
+        if (bold) AppendTerminalString(look, strings_.bold);
+        if (blink) AppendTerminalString(look, strings_.blink);
+        if (reverse) AppendTerminalString(look, strings_.rev);
+        if ((fg != COLOR_WHITE || bg != COLOR_BLACK) && strings_.setaf != nullptr &&
+            strings_.setab != nullptr) {
+            AppendTerminalString(look, tiparm(strings_.setaf, fg));
+            AppendTerminalString(look, tiparm(strings_.setab, bg));
+        }
+        return look;
     }
 
-    // Pairs are made as colour combinations are first used. Pair 0 is white on black from
-    // the start, so a terminal with 64 pairs still has room for every 8-colour combination.
-    short PairFor(short fg, short bg) {
-        if (fg == COLOR_WHITE && bg == COLOR_BLACK) return 0;
-        short& pair = pairs_[static_cast<size_t>(fg * 8 + bg)];
-        if (pair < 0) {
-            if (next_pair_ >= colour_pairs_) return 0;
-            pair = static_cast<short>(next_pair_++);
-            init_pair(pair, fg, bg);
-        }
-        return pair;
-    }
-
-    void SetCursorVisible(bool visible) {
-        int state = visible ? 1 : 0;
+    void PlaceCursor(bool visible, int row, int col) {
+        if (visible) MoveTo(row, col);
+        const int state = visible ? 1 : 0;
         if (state == cursor_state_) return;
         cursor_state_ = state;
-        // putp goes through stdio's stdout, not curses' buffer, and nothing else flushes
-        // stdout while curses runs: sent now, just before the update it belongs to, or the
-        // terminal would only see it at the end. Only a change of visibility costs a write.
-        PutCapability(visible ? "cnorm" : "civis");
-        std::fflush(stdout);
-        leaveok(stdscr, visible ? FALSE : TRUE);
+        Emit(visible ? strings_.cnorm : strings_.civis);
+    }
+
+    // The whole update in one write; a terminal that is gone shows nothing, and the next
+    // read finds out.
+    void SendUpdate() {
+        size_t sent = 0;
+        while (sent < out_.size()) {
+            ssize_t n = write(STDOUT_FILENO, out_.data() + sent, out_.size() - sent);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            sent += static_cast<size_t>(n);
+        }
+    }
+
+    // Before curses writes again (its end, or a redraw of its own after a resize): the
+    // terminal in plain colours, out of the alternate set, with the cursor at the top left,
+    // which is where curses last left it and still believes it to be.
+    void MoveToCursesIdea(bool show_cursor = false) {
+        BeginUpdate();
+        if (show_cursor) Emit(strings_.cnorm);
+        if (in_alternate_) Emit(strings_.rmacs);
+        in_alternate_ = false;
+        Emit(strings_.sgr0);
+        look_ = -1;
+        at_row_ = -1;
+        MoveTo(0, 0);
+        SendUpdate();
     }
 
     // One key from curses as the program's key text; "" for nothing usable (a resize, a
@@ -582,7 +784,12 @@ class CursesDisplay : public Display {
         }
         read_errors_ = 0;
         if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
-            clear();
+            // Curses has taken the new size and would redraw its own (blank) screen at the
+            // next read, over this program's: it does so now, and everything is drawn again.
+            MoveToCursesIdea();
+            clearok(curscr, TRUE);
+            refresh();
+            at_row_ = -1;
             shown_valid_ = false;
             return {};
         }
@@ -618,21 +825,20 @@ class CursesDisplay : public Display {
     bool unusable_ = false;
     bool num_lock_ = false;
     int colours_ = 0;
-    int colour_pairs_ = 0;
-    int next_pair_ = 1;
-    int cursor_state_ = -1;
-    int last_fg_ = -1;  // the colours CursesCellOf worked out last
-    int last_bg_ = -1;
-    attr_t last_attributes_ = A_NORMAL;
-    short last_pair_ = 0;
-    unsigned made_for_colours_ = 1;     // which colours made_cells_ holds characters for
-    std::array<unsigned, 256> made_{};  // the colours each of made_cells_ was made for
-    std::array<cchar_t, 256> made_cells_{};
-    cchar_t plain_blank_{};  // the window's own background, kept while it erases in another
+    int cursor_state_ = -1;  // -1 unknown, 0 hidden, 1 shown
     int read_errors_ = 0;
-    std::array<short, 16 * 8> pairs_{};
-    std::array<wchar_t, 256> glyphs_{};
-    std::array<attr_t, 256> glyph_attributes_{};  // A_ALTCHARSET for an alternate glyph
+    std::array<Glyph, 256> glyph_bytes_{};
+    std::array<char, 256> alternate_set_{};  // by VT100 letter: the terminal's character, or 0
+    DrawStrings strings_{};
+    std::array<std::string, 32 * 8> looks_{};  // by fg * 8 + bg, made by LookOf
+    std::array<bool, 32 * 8> looks_made_{};
+    int mono_ground_ = -1;       // the usual ground the monochrome looks were made for
+    Cell cleared_{};             // what a clear leaves in each cell (see Open)
+    std::string out_;            // the update being made
+    int look_ = -1;              // the look the terminal is in, -1 plain or not known
+    bool in_alternate_ = false;  // the terminal is in its alternate character set
+    int at_row_ = -1;            // where the terminal's cursor is, row -1 when not known
+    int at_col_ = 0;
     bool utf8_ = true;
     Screen::Page wanted_{};  // the grid last given to Show
     Screen::Page shown_{};   // what the terminal shows, when shown_valid_
