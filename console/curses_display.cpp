@@ -277,44 +277,12 @@ class CursesDisplay : public Display {
         cursor_visible_ = screen.cursor_visible;
     }
 
-    // The last screen before the end is cleared in one colour. Through curses its update and
-    // then curses' own end would be three writes and several times the work of all the rest
-    // of the program's end; the terminal's own strings for that colour, the clear and the
-    // reset go out in one write instead. Only where the clear fills in the current
-    // background (bce) and the colours are the terminal's; otherwise curses draws it.
+    // The last screen before the end is cleared in one colour: it goes out with the reset of
+    // the terminal in one write, curses' end left out (three writes and more work than all
+    // the rest of the end). Only where the clear fills in the current background (bce) and
+    // the colours are the terminal's; otherwise Draw draws it and curses ends as usual.
     bool CanEndOnBlankAlone() const {
-        return end_.usable && colours_ >= 8 && !TooSmall() && IsOneBlank(wanted_);
-    }
-
-    // The terminal's strings for EndOnBlankAlone, looked up once at the start.
-    struct EndStrings {
-        bool usable = false;
-        const char* sgr0 = nullptr;
-        const char* bold = nullptr;
-        const char* blink = nullptr;
-        const char* setaf = nullptr;
-        const char* setab = nullptr;
-        const char* clear = nullptr;
-        const char* cup = nullptr;
-        const char* el = nullptr;
-    };
-
-    static EndStrings FindEndStrings() {
-        auto find = [](const char* name) -> const char* {
-            return HasCapability(name) ? tigetstr(name) : nullptr;
-        };
-        EndStrings e;
-        e.sgr0 = find("sgr0");
-        e.bold = find("bold");
-        e.blink = find("blink");
-        e.setaf = find("setaf");
-        e.setab = find("setab");
-        e.clear = find("clear");
-        e.cup = find("cup");
-        e.el = find("el");
-        e.usable = tigetflag("bce") > 0 && e.sgr0 != nullptr && e.setaf != nullptr &&
-                   e.setab != nullptr && e.clear != nullptr && e.cup != nullptr && e.el != nullptr;
-        return e;
+        return end_alone_usable_ && colours_ >= 8 && !TooSmall() && IsOneBlank(wanted_);
     }
 
     // The terminal's strings Draw sends, looked up once at the start (null where the terminal
@@ -334,6 +302,7 @@ class CursesDisplay : public Display {
         const char* cnorm = nullptr;
         const char* rmam = nullptr;
         const char* smam = nullptr;
+        const char* el = nullptr;
         bool scrolls_at_corner = false;  // writing the last cell wraps and scrolls at once
         bool ansi_cup = false;           // cup is ESC [ row ; col H, counted from 1
     };
@@ -357,6 +326,7 @@ class CursesDisplay : public Display {
         d.cnorm = find("cnorm");
         d.rmam = find("rmam");
         d.smam = find("smam");
+        d.el = find("el");
         d.scrolls_at_corner = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
         std::string cup;
         AppendTerminalString(cup, d.cup);
@@ -364,29 +334,28 @@ class CursesDisplay : public Display {
         return d;
     }
 
-    // Curses is not ended: it is left as the last update left it, and the terminal is given
-    // its modes back directly. Its idea of the attributes is brought to the plain ones the
-    // reset leaves, so that curses could take up again (see Start) without a wrong colour.
+    // Curses is not ended: it has drawn nothing since the start, and the terminal is given
+    // its modes back directly (see Start for taking up again).
     void EndOnBlankAlone() {
         last_blank_held_ = false;
         shown_valid_ = false;
         cursor_state_ = -1;
         ended_alone_ = true;
-        vidattr(A_NORMAL);
-        const TerminalColours colours = TerminalColoursOf(wanted_[0].fg, wanted_[0].bg, colours_);
-        putp(end_.sgr0);
-        if (colours.bold && end_.bold) putp(end_.bold);
-        if (colours.blink && end_.blink) putp(end_.blink);
-        putp(tiparm(end_.setaf, colours.fg));
-        putp(tiparm(end_.setab, colours.bg));
-        putp(end_.clear);
+        BeginUpdate();
+        if (in_alternate_) Emit(strings_.rmacs);
+        in_alternate_ = false;
+        out_ += LookOf(wanted_[0]);
+        Emit(strings_.clear);
         // As curses leaves it: the last line in the terminal's own colours, the cursor at its
         // start, for the shell's prompt on a terminal without an alternate screen.
-        putp(end_.sgr0);
-        putp(tiparm(end_.cup, LINES - 1, 0));
-        putp(end_.el);
-        std::fwrite(terminal.reset.data(), 1, terminal.reset_length, stdout);
-        std::fflush(stdout);
+        Emit(strings_.sgr0);
+        at_row_ = -1;
+        MoveTo(LINES - 1, 0);
+        Emit(strings_.el);
+        out_.append(terminal.reset.data(), terminal.reset_length);
+        SendUpdate();
+        look_ = -1;
+        at_row_ = -1;
         if (terminal.modes_saved) tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal.modes);
     }
 
@@ -473,8 +442,10 @@ class CursesDisplay : public Display {
                 alternate_set_[static_cast<unsigned char>(pairs[i])] = pairs[i + 1];
         }
         for (int code = 0; code < 256; ++code) MakeGlyph(static_cast<unsigned char>(code));
-        end_ = FindEndStrings();
         strings_ = FindDrawStrings();
+        end_alone_usable_ = tigetflag("bce") > 0 && strings_.sgr0 != nullptr &&
+                            strings_.setaf != nullptr && strings_.setab != nullptr &&
+                            strings_.clear != nullptr && strings_.el != nullptr;
         // What the terminal holds after a clear, where drawing the plain blank can be left
         // out: the blank in the terminal's own colours (white on black, drawn with no colour
         // of its own), unless the look of that cell has more to it (bold, blink, reverse).
@@ -843,9 +814,9 @@ class CursesDisplay : public Display {
     Screen::Page wanted_{};  // the grid last given to Show
     Screen::Page shown_{};   // what the terminal shows, when shown_valid_
     bool shown_valid_ = false;
-    EndStrings end_{};
-    bool last_blank_held_ = false;  // the last screen waits to go out with the release
-    bool ended_alone_ = false;      // released without curses' end (EndOnBlankAlone)
+    bool end_alone_usable_ = false;  // see CanEndOnBlankAlone
+    bool last_blank_held_ = false;   // the last screen waits to go out with the release
+    bool ended_alone_ = false;       // released without curses' end (EndOnBlankAlone)
     int cursor_row_ = 1;
     int cursor_col_ = 1;
     bool cursor_visible_ = false;

@@ -138,7 +138,8 @@ class Terminals(tmuxterm.DataDirTest):
                     self.assertTrue(end.endswith(ending), end)
                 else:
                     self.assertIn(drawn, end)
-                    self.assertTrue(end.endswith(b"\x1b[?12l\x1b[?25h"), end)
+                    self.assertIn(b"\x1b[?12l\x1b[?25h", end[end.rindex(drawn):])
+                    self.assertTrue(end.endswith(b"\x1b[?1l\x1b>"), end)
 
 
 if __name__ == "__main__":
