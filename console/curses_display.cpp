@@ -702,10 +702,19 @@ class CursesDisplay : public Display {
         if (reverse) AppendTerminalString(look, strings_.rev);
         if ((fg != COLOR_WHITE || bg != COLOR_BLACK) && strings_.setaf != nullptr &&
             strings_.setab != nullptr) {
-            AppendTerminalString(look, tiparm(strings_.setaf, fg));
-            AppendTerminalString(look, tiparm(strings_.setab, bg));
+            look += ColourString(strings_.setaf, foregrounds_, fg);
+            look += ColourString(strings_.setab, backgrounds_, bg);
         }
         return look;
+    }
+
+    // setaf or setab for one colour, made once: many looks share their colours, and tiparm
+    // reads the string's little program every time.
+    static const std::string& ColourString(const char* cap, std::array<std::string, 256>& made,
+                                           int colour) {
+        std::string& text = made[static_cast<size_t>(std::clamp(colour, 0, 255))];
+        if (text.empty()) AppendTerminalString(text, tiparm(cap, colour));
+        return text;
     }
 
     void PlaceCursor(bool visible, int row, int col) {
@@ -803,6 +812,8 @@ class CursesDisplay : public Display {
     DrawStrings strings_{};
     std::array<std::string, 32 * 8> looks_{};  // by fg * 8 + bg, made by LookOf
     std::array<bool, 32 * 8> looks_made_{};
+    std::array<std::string, 256> foregrounds_{};  // by colour number, made by ColourString
+    std::array<std::string, 256> backgrounds_{};
     int mono_ground_ = -1;       // the usual ground the monochrome looks were made for
     Cell cleared_{};             // what a clear leaves in each cell (see Open)
     std::string out_;            // the update being made
