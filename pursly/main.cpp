@@ -43,5 +43,5 @@ int main(int argc, char** argv) {
     purs::InstallDisplay(display.get());
     auto machine = purs::MakeLinuxMachine();
     purs::InstallMachine(machine.get());
-    return purs::RunPursly();
+    return purs::EndProcess(purs::RunPursly());
 }

@@ -40,5 +40,5 @@ int main(int argc, char** argv) {
     purs::InstallDisplay(display.get());
     auto machine = purs::MakeLinuxMachine();
     purs::InstallMachine(machine.get());
-    return purs::RunPursprep();
+    return purs::EndProcess(purs::RunPursprep());
 }

@@ -45,6 +45,10 @@ inline constexpr int FatalExitStatus = 1;
 // every way out.
 int RunFamilyProgram(const FamilyProgram& program, void (*run)());
 
+// For main, with RunFamilyProgram's status: drops the directory's lock, flushes standard
+// output and ends the process at once with the status (see run_program.cpp).
+int EndProcess(int status);
+
 // After a stop at start-up on "File not found": one line naming the first of CLRVALUE and
 // PURSFILE missing from the current directory, the directory, and that pursconf makes them.
 void ReportMissingStartFile(std::string_view program, std::ostream& err);

@@ -2,8 +2,10 @@
 // Session, the hand-over, the set-up message), and a stop on a file, disk, printer or
 // program-start error.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -17,6 +19,15 @@
 #include "shell/program_parts.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
+#include "store/dir_lock.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PURS_LEAK_CHECK_AT_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define PURS_LEAK_CHECK_AT_EXIT 1
+#endif
+#endif
 
 namespace purs {
 
@@ -120,6 +131,21 @@ void HandOver(const FamilyProgram& program) {
     if (HasDisplay()) CurrentDisplay().Show(TheScreen());
     CurrentMachine().StartProgram(std::string(program.sibling));
     throw ProgramEnd{0};  // a machine that cannot replace the process still ends this one
+}
+
+// When the run has returned, everything the program keeps outside itself is settled: the
+// terminal given back, every save complete and synced to the disk. Only the lock is left, and
+// is closed here; what remains is the process's own memory, which the system takes back
+// whole. So the process ends at once, without the destructors of every table and string it
+// holds and the libraries' own ends (a tenth of the time of leaving, measured). A build with
+// LeakSanitizer returns instead, for its check at the exit.
+int EndProcess(int status) {
+    UnlockDataDirectory();
+    std::fflush(nullptr);
+#if !defined(PURS_LEAK_CHECK_AT_EXIT)
+    _exit(status);
+#endif
+    return status;
 }
 
 void EndSession() {
