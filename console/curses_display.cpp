@@ -543,8 +543,8 @@ class CursesDisplay : public Display {
     // strings worked out once for its look and its glyph, and the whole update in one write.
     // Curses' own screen update compares, converts and looks up its terminal strings for every
     // character, several times the work of the rest of a full redraw. Curses still reads the
-    // keys, keeps the terminal's modes and ends (its idea of the screen stays the blank one it
-    // drew at the start, with the cursor at the top left: see MoveToCursesIdea).
+    // keys, keeps the terminal's modes and ends (its idea of the screen stays blank, in plain
+    // colours, its cursor at the top left or not known: see MoveToCursesIdea).
     void Draw() {
         last_blank_held_ = false;
         if (TooSmall()) {
@@ -739,7 +739,8 @@ class CursesDisplay : public Display {
 
     // Before curses writes again (its end, or a redraw of its own after a resize): the
     // terminal in plain colours, out of the alternate set, with the cursor at the top left,
-    // which is where curses last left it and still believes it to be.
+    // where curses last left it if it ever drew (after a resize), so that its own moves from
+    // there land where it means them to.
     void MoveToCursesIdea(bool show_cursor = false) {
         BeginUpdate();
         if (show_cursor) Emit(strings_.cnorm);
