@@ -2,7 +2,7 @@
 
 #include <getopt.h>
 
-#include <ostream>
+#include <cstdio>
 
 #include "base/version.h"  // made by the build from the project's version
 
@@ -24,7 +24,12 @@ std::string UsageError(std::string_view program, std::string_view problem) {
 }
 
 std::optional<int> AnswerCommandLine(int argc, char** argv, std::string_view program,
-                                     std::string_view help, std::ostream& out, std::ostream& err) {
+                                     std::string_view help, std::FILE* out, std::FILE* err) {
+    // Plain stdio, no streams: the programs carry the C++ runtime in themselves, and a stream
+    // anywhere in them brings its whole locale machinery along (a third of a program's code).
+    auto put = [](std::FILE* to, std::string_view text) {
+        std::fwrite(text.data(), 1, text.size(), to);
+    };
     static const option kOptions[] = {{"help", no_argument, nullptr, 'h'},
                                       {"version", no_argument, nullptr, 'V'},
                                       {nullptr, 0, nullptr, 0}};
@@ -35,19 +40,19 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, std::string_view pro
         int option = getopt_long(argc, argv, "+", kOptions, nullptr);
         if (option == -1) break;
         if (option == 'h') {
-            out << help;
+            put(out, help);
             return 0;
         }
         if (option == 'V') {
-            out << VersionText(program);
+            put(out, VersionText(program));
             return 0;
         }
-        err << UsageError(program, "unknown option \"" + std::string(argv[at]) + "\"");
+        put(err, UsageError(program, "unknown option \"" + std::string(argv[at]) + "\""));
         return UsageExitStatus;
     }
     if (optind < argc) {
-        err << UsageError(program, "takes no arguments, not \"" + std::string(argv[optind]) +
-                                       "\"; it works on the current directory");
+        put(err, UsageError(program, "takes no arguments, not \"" + std::string(argv[optind]) +
+                                         "\"; it works on the current directory"));
         return UsageExitStatus;
     }
     return std::nullopt;

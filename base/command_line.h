@@ -3,7 +3,7 @@
 // read no options: they work on the current directory.
 #pragma once
 
-#include <iosfwd>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +22,7 @@ std::string VersionText(std::string_view program);
 // an unknown option or any argument writes one line to err. The exit status to end with
 // then, or nothing when the program is to run.
 std::optional<int> AnswerCommandLine(int argc, char** argv, std::string_view program,
-                                     std::string_view help, std::ostream& out, std::ostream& err);
+                                     std::string_view help, std::FILE* out, std::FILE* err);
 
 // The one-line error for a command line the program does not take, with the hint to --help.
 std::string UsageError(std::string_view program, std::string_view problem);

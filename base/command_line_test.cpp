@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,21 @@ Answer Ask(std::vector<std::string> arguments) {
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::ostringstream out, err;
+    char* out_text = nullptr;
+    char* err_text = nullptr;
+    size_t out_size = 0;
+    size_t err_size = 0;
+    std::FILE* out = open_memstream(&out_text, &out_size);
+    std::FILE* err = open_memstream(&err_text, &err_size);
     Answer answer;
     answer.status = AnswerCommandLine(static_cast<int>(arguments.size()), argv.data(), "pursprep",
                                       "Usage: pursprep\n", out, err);
-    answer.out = out.str();
-    answer.err = err.str();
+    std::fclose(out);
+    std::fclose(err);
+    answer.out.assign(out_text, out_size);
+    answer.err.assign(err_text, err_size);
+    std::free(out_text);
+    std::free(err_text);
     return answer;
 }
 

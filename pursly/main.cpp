@@ -1,6 +1,6 @@
 // pursly: answers --help and --version, else takes the data directory, installs the
 // terminal and the machine and runs the program.
-#include <iostream>
+#include <cstdio>
 
 #include "base/command_line.h"
 #include "console/curses_display.h"
@@ -34,7 +34,7 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (auto status = purs::AnswerCommandLine(argc, argv, "pursly", kHelp, std::cout, std::cerr))
+    if (auto status = purs::AnswerCommandLine(argc, argv, "pursly", kHelp, stdout, stderr))
         return *status;
     // Before the terminal is taken: a refusal is one plain line on the terminal as it is.
     // Held to the end, or adopted from the pursprep that started this program.

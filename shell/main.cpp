@@ -1,6 +1,6 @@
 // pursprep: answers --help and --version, else installs the terminal and the machine and
 // runs the program.
-#include <iostream>
+#include <cstdio>
 
 #include "base/command_line.h"
 #include "console/curses_display.h"
@@ -32,7 +32,7 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (auto status = purs::AnswerCommandLine(argc, argv, "pursprep", kHelp, std::cout, std::cerr))
+    if (auto status = purs::AnswerCommandLine(argc, argv, "pursprep", kHelp, stdout, stderr))
         return *status;
     // Before the terminal is taken: a refusal is one plain line on the terminal as it is.
     if (!purs::LockDataDirectoryFor("pursprep")) return purs::DirectoryInUseExitStatus;

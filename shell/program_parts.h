@@ -18,7 +18,7 @@
 // "Hit any key to return to system" and ends the program with FatalExitStatus.
 #pragma once
 
-#include <iosfwd>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -51,7 +51,7 @@ int EndProcess(int status);
 
 // After a stop at start-up on "File not found": one line naming the first of CLRVALUE and
 // PURSFILE missing from the current directory, the directory, and that pursconf makes them.
-void ReportMissingStartFile(std::string_view program, std::ostream& err);
+void ReportMissingStartFile(std::string_view program, std::FILE* err);
 
 // Start-up up to and including the accepted date: the machine bytes, the colour scheme,
 // the title, the data model and the data file, the set-up check and the date question.

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <iostream>
 #include <string>
 
 #include "base/program_exit.h"
@@ -72,7 +71,7 @@ bool IsReadableFile(const char* name) {
 
 }  // namespace
 
-void ReportMissingStartFile(std::string_view program, std::ostream& err) {
+void ReportMissingStartFile(std::string_view program, std::FILE* err) {
     const char* missing = nullptr;
     for (const char* name : {"CLRVALUE", DataFileName})  // in the order start-up reads them
         if (missing == nullptr && !IsReadableFile(name)) missing = name;
@@ -82,8 +81,10 @@ void ReportMissingStartFile(std::string_view program, std::ostream& err) {
     if (error) here = ".";
     std::string command(program);
     for (char& c : command) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    err << command << ": " << missing << " was not found in " << here
-        << "; pursconf prepares a directory for " << command << " (run it there first)\n";
+    const std::string line = command + ": " + missing + " was not found in " + here +
+                             "; pursconf prepares a directory for " + command +
+                             " (run it there first)\n";
+    std::fputs(line.c_str(), err);
 }
 
 namespace {
@@ -114,7 +115,7 @@ int RunFamilyProgram(const FamilyProgram& program, void (*run)()) {
         // The screen said "File not found" as it always did; with the terminal given back,
         // the line left behind says which file, where, and what makes it.
         if (!started && std::string(error.what()) == "File not found")
-            ReportMissingStartFile(program.name, std::cerr);
+            ReportMissingStartFile(program.name, stderr);
         return status;
     }
     return EndProgram(0);

@@ -1,10 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <functional>
-#include <iostream>
-#include <sstream>
+
+#include <cstdio>
 
 #include "base/program_exit.h"
 #include "console/console.h"
@@ -17,6 +18,23 @@ namespace purs {
 namespace {
 
 using testing_support::ReadFileText;
+
+// Runs f with standard error (the descriptor, as the program writes it) going to text.
+int WithStandardErrorTo(std::string& text, const std::function<int()>& f) {
+    std::fflush(stderr);
+    std::FILE* file = std::tmpfile();
+    const int earlier = dup(STDERR_FILENO);
+    dup2(fileno(file), STDERR_FILENO);
+    const int status = f();
+    std::fflush(stderr);
+    dup2(earlier, STDERR_FILENO);
+    close(earlier);
+    text.clear();
+    std::rewind(file);
+    for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
+    std::fclose(file);
+    return status;
+}
 
 class RunPursprepTest : public ::testing::Test {
   protected:
@@ -201,18 +219,16 @@ TEST(RunPursprepStartUp, AStopOnAMissingFileLeavesALineSayingWhichAndWhere) {
         testing_support::TempDataDir dir;
         c.prepare(state);
         state.keys.Type(" ");
-        std::ostringstream err;
-        std::streambuf* earlier = std::cerr.rdbuf(err.rdbuf());
-        const int status = RunPursprep();
-        std::cerr.rdbuf(earlier);
+        std::string err;
+        const int status = WithStandardErrorTo(err, [] { return RunPursprep(); });
         EXPECT_EQ(status, FatalExitStatus);
         EXPECT_TRUE(state.keys.Released());
-        EXPECT_EQ(err.str(), c.missing == nullptr
-                                 ? std::string()
-                                 : "pursprep: " + std::string(c.missing) + " was not found in " +
-                                       std::filesystem::current_path().string() +
-                                       "; pursconf prepares a directory for pursprep (run it "
-                                       "there first)\n");
+        EXPECT_EQ(err, c.missing == nullptr
+                           ? std::string()
+                           : "pursprep: " + std::string(c.missing) + " was not found in " +
+                                 std::filesystem::current_path().string() +
+                                 "; pursconf prepares a directory for pursprep (run it "
+                                 "there first)\n");
     }
 }
 
