@@ -554,6 +554,7 @@ class CursesDisplay : public Display {
         if (mono_ground_ != ColourPair[2].bg) {  // the monochrome look follows the scheme
             mono_ground_ = ColourPair[2].bg;
             looks_made_.fill(false);
+            look_ = -1;  // the terminal's look may be one of those remade
         }
         BeginUpdate();
         // A screen that is mostly new is cleared first and then drawn but for its plain
