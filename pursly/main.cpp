@@ -1,12 +1,7 @@
 // pursly: answers --help and --version, else takes the data directory, installs the
 // terminal and the machine and runs the program.
-#include <cstdio>
-
-#include "base/command_line.h"
-#include "console/curses_display.h"
-#include "platform/linux_machine.h"
 #include "pursly/pursly.h"
-#include "store/dir_lock.h"
+#include "shell/program_main.h"
 
 namespace {
 
@@ -34,14 +29,5 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (auto status = purs::AnswerCommandLine(argc, argv, "pursly", kHelp, stdout, stderr))
-        return *status;
-    // Before the terminal is taken: a refusal is one plain line on the terminal as it is.
-    // Held to the end, or adopted from the pursprep that started this program.
-    if (!purs::LockDataDirectoryFor("pursly")) return purs::DirectoryInUseExitStatus;
-    auto display = purs::MakeCursesDisplay();
-    purs::InstallDisplay(display.get());
-    auto machine = purs::MakeLinuxMachine();
-    purs::InstallMachine(machine.get());
-    return purs::EndProcess(purs::RunPursly());
+    return purs::ProgramMain(argc, argv, "pursly", kHelp, purs::RunPursly);
 }

@@ -1,12 +1,7 @@
 // pursprep: answers --help and --version, else installs the terminal and the machine and
 // runs the program.
-#include <cstdio>
-
-#include "base/command_line.h"
-#include "console/curses_display.h"
-#include "platform/linux_machine.h"
+#include "shell/program_main.h"
 #include "shell/shell.h"
-#include "store/dir_lock.h"
 
 namespace {
 
@@ -32,13 +27,5 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (auto status = purs::AnswerCommandLine(argc, argv, "pursprep", kHelp, stdout, stderr))
-        return *status;
-    // Before the terminal is taken: a refusal is one plain line on the terminal as it is.
-    if (!purs::LockDataDirectoryFor("pursprep")) return purs::DirectoryInUseExitStatus;
-    auto display = purs::MakeCursesDisplay();
-    purs::InstallDisplay(display.get());
-    auto machine = purs::MakeLinuxMachine();
-    purs::InstallMachine(machine.get());
-    return purs::EndProcess(purs::RunPursprep());
+    return purs::ProgramMain(argc, argv, "pursprep", kHelp, purs::RunPursprep);
 }
