@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -126,8 +128,26 @@ std::string FindSiblingProgram(const std::string& name) {
         std::filesystem::path beside = self.parent_path() / file;
         if (IsExecutableFile(beside)) return beside.string();
     }
-    std::filesystem::path here = std::filesystem::current_path(ec) / file;
-    if (!ec && IsExecutableFile(here)) return here.string();
+    // Never from the current directory, which is the data directory: one copied from a stick
+    // or a download could carry a program of that name. So PATH's entries that are not
+    // absolute ("", ".", "bin") are passed over, since each names the current directory or
+    // one below it. Without PATH, the system's default path, as the shell would search.
+    std::string search;
+    if (const char* path = std::getenv("PATH")) {
+        search = path;
+    } else {
+        search.resize(confstr(_CS_PATH, nullptr, 0));
+        if (!search.empty()) confstr(_CS_PATH, search.data(), search.size());
+        search.resize(std::strlen(search.c_str()));
+    }
+    for (size_t start = 0; start <= search.size();) {
+        size_t end = std::min(search.find(':', start), search.size());
+        std::string entry = search.substr(start, end - start);
+        start = end + 1;
+        if (entry.empty() || entry[0] != '/') continue;
+        std::filesystem::path candidate = std::filesystem::path(entry) / file;
+        if (IsExecutableFile(candidate)) return candidate.string();
+    }
     return {};
 }
 

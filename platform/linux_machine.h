@@ -16,8 +16,8 @@ std::unique_ptr<Machine> MakeLinuxMachine();
 std::unique_ptr<Machine> MakeLinuxMachine(std::unique_ptr<PrintServer> server);
 
 // The executable that StartProgram runs for a program name: the lower-case name next to
-// the running executable, else in the current directory; "" when there is none or the
-// name is not a plain program name.
+// the running executable, else in the first absolute directory of PATH that has it, never
+// in the current directory; "" when there is none or the name is not a plain program name.
 std::string FindSiblingProgram(const std::string& name);
 
 }  // namespace purs
