@@ -1,5 +1,6 @@
 """The hand-over between pursprep and pursly: keys typed while the other program starts
-(Ctrl-C, Ctrl-\\, Ctrl-Z) end neither program and the terminal comes back as it was; the
+(Ctrl-C, Ctrl-\\, Ctrl-Z) end neither program and the terminal comes back as it was; a signal
+sent meanwhile waits for the started program, which gives the terminal back as it ends; the
 sibling is the one beside the running program or on PATH, never one the data directory
 carries.
 
@@ -8,7 +9,7 @@ then starts the real one), so that the keys surely fall into the hand-over."""
 
 import os
 import shutil
-import stat
+import signal
 import sys
 import time
 
@@ -33,11 +34,17 @@ class HandOver(tmuxterm.DataDirTest):
         self.pursconf_defaults()
 
     def program_with_slow_sibling(self, program, sibling):
-        """A copy of program whose sibling, beside it, waits a second before it starts."""
+        """A copy of program whose sibling, beside it, waits a second before it starts. The
+        wait is Python's, which leaves the signal mask and the terminal as it found them, as
+        the start of a program does (a shell would unblock the signals while it waits)."""
         shutil.copy(tmuxterm.binary(program), self.bin)
-        write_script(os.path.join(self.bin, sibling),
-                     "sleep 1\nexec %s\n" % tmuxterm.binary(sibling))
-        return os.path.join(self.bin, program)
+        path = os.path.join(self.bin, sibling)
+        real = tmuxterm.binary(sibling)
+        with open(path, "w") as f:
+            f.write("#!%s\nimport os, time\ntime.sleep(1)\nos.execv(%r, [%r])\n"
+                    % (sys.executable, real, real))
+        os.chmod(path, 0o755)
+        return path.replace(sibling, program)
 
     def type_interrupts_for(self, seconds):
         deadline = time.monotonic() + seconds
@@ -74,6 +81,22 @@ class HandOver(tmuxterm.DataDirTest):
         self.choose(9)
         self.assertEqual(self.wait_exit(), 0)
         self.assert_terminal_restored()
+
+    def test_a_signal_sent_during_the_hand_over_is_held_until_the_started_program_handles_it(self):
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(signal=sig.name):
+                self.term.run("clear")
+                # Under a shell of its own, whose status the pane's shell prints whatever
+                # ended the program (it drops the rest of a line after a child's SIGINT).
+                self.run_in_shell("sh -c '%s; exit $?'"
+                                  % self.program_with_slow_sibling("pursprep", "pursly"))
+                self.enter_date()
+                pid = self.program_pid()
+                self.choose(LOAD_PURSLY)
+                time.sleep(0.3)  # the sibling's script waits
+                os.kill(pid, sig)
+                self.assertEqual(self.wait_exit(), 128 + sig)
+                self.assert_terminal_restored()
 
     def test_a_sibling_in_the_data_directory_is_never_run(self):
         # A data directory copied from elsewhere carries its own "pursly"; no pursly lies
