@@ -122,13 +122,20 @@ void InstallHooks() {
 // Ctrl-\ or Ctrl-Z typed meanwhile waits as a key. The environment tells the started program
 // that the terminal had them on before, so that it gives the terminal back so at its end; it
 // lets the held signals through once its handlers and its modes are in place.
+//
+// The keys' signals alone are held from every other release of the terminal on, too: a
+// Ctrl-\ typed just as the program gives the terminal back at its end would otherwise end, by
+// SIGQUIT, a program that has finished its work.
 constexpr const char* HandOverNoteVariable = "PURS_TERMINAL_SIGNALS";
-constexpr int HeldAcrossHandOver[] = {SIGINT, SIGQUIT, SIGTSTP, SIGHUP, SIGTERM};
 
-void HoldSignals(int how) {
+void HoldSignals(int how, bool keys_only = false) {
     sigset_t held;
     sigemptyset(&held);
-    for (int sig : HeldAcrossHandOver) sigaddset(&held, sig);
+    for (int sig : {SIGINT, SIGQUIT, SIGTSTP}) sigaddset(&held, sig);
+    if (!keys_only) {
+        sigaddset(&held, SIGHUP);
+        sigaddset(&held, SIGTERM);
+    }
     sigprocmask(how, &held, nullptr);
 }
 
@@ -284,6 +291,7 @@ class CursesDisplay : public Display {
     void Release() override {
         if (!started_) GiveBackHandedOverTerminal();
         if (!active_) return;
+        HoldSignals(SIG_BLOCK, true);
         active_ = false;
         terminal.active = 0;
         if (last_blank_held_) {
