@@ -1,0 +1,51 @@
+// The budget file: the budget of PURSFILE as the plain-text accounting tools' periodic
+// transactions, with the register included, so that their budget reports set each item's
+// budgeted spending and each income source's budgeted income beside the register's actual
+// figures, month by month:
+//
+//   hledger -f PURSFILE.budget.journal balance --budget -M
+//   ledger -f PURSFILE.budget.journal budget -p "last month"
+//
+// It looks like this (one periodic transaction per schedule: the weekly items and the income,
+// the monthly items, and each month of the year in which quarterly, semiannual or annual items
+// fall due):
+//
+//   ~ weekly
+//       (expenses:FOOD)                       120.00
+//       (income:JOB)                         -600.00
+//
+//   ~ monthly
+//       (expenses:MORTG)                     1200.00
+//
+//   ~ every 12 months from 1980-06-01
+//       (expenses:TAXES)                      250.00
+//
+//   include PURSFILE.journal
+#pragma once
+
+#include <string>
+
+namespace purs::pursly {
+
+// Beside PURSFILE and its register, named like them so that a copy of PURSFILE* takes all
+// three, and ending in ".journal" so that hledger reads it as a journal by its name alone.
+inline constexpr const char* BudgetFileName = "PURSFILE.budget.journal";
+
+// The account an item's budgeted spending is set against: where a payment from the item's
+// envelope posts its spending (a loan's interest and escrow post to its sub-accounts, which
+// both tools add into it).
+std::string BudgetedAccount(int slot);
+
+// The budget file's text for the model as it stands: every item in use with its payment at its
+// frequency (W and I items with their weekly amount every week; M items once a month; Q, S and
+// A items in each month DueMonths marks), every income source in use with its weekly income,
+// then the include of the register. Items and sources of 0 are left out.
+std::string BudgetFileText();
+
+// Writes BudgetFileText() to path with the atomic write when the file does not already hold
+// it. Returns "" when the file holds the budget now, else the one sentence that says why it
+// could not be written ("The budget file was not written: Disk full."); the file is
+// then left as it was.
+std::string RefreshBudgetFile(const std::string& path);
+
+}  // namespace purs::pursly
