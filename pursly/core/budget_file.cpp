@@ -12,13 +12,20 @@ namespace purs::pursly {
 
 namespace {
 
-// A rule that falls due in a month of the year starts in that month of 1980, the first year
-// a date typed at pursly's start can have (two-digit years 80..99 are 19yy), so that it covers
-// every month of every register; both tools generate only the months a report asks for.
+// The rules start in 1980, the first year a date typed at pursly's start can have (two-digit
+// years 80..99 are 19yy), so that they cover every month of every register; both tools
+// generate only the periods a report asks for.
 constexpr int kFirstYear = 1980;
+// The weeks of the weekly rule begin on Mondays (7 January 1980 was one), as hledger's weeks
+// do; ledger's plain "weekly" would count Sundays, so that a month with five Sundays and four
+// Mondays got another week's budget in one tool only. The budget day itself is the household's
+// to choose and is not kept in PURSFILE, so a household that deposits on another day sees a
+// month's budget with one week more or less than its deposits where the two days' counts in
+// the month differ.
+constexpr const char* kWeekly = "every 7 days from 1980-01-07";
 
 struct Rule {
-    std::string period;  // "weekly", "monthly", "every 12 months from 1980-06-01"
+    std::string period;  // "monthly", "every 12 months from 1980-06-01", ...
     std::vector<std::pair<std::string, Cents>> goals;
 };
 
@@ -40,7 +47,7 @@ std::string BudgetedAccount(int slot) {
 }
 
 std::string BudgetFileText() {
-    Rule weekly{"weekly", {}};
+    Rule weekly{kWeekly, {}};
     Rule monthly{"monthly", {}};
     std::vector<Rule> months;
     for (int m = 1; m <= MonthsOfYear; ++m) {

@@ -10,7 +10,7 @@
 // the monthly items, and each month of the year in which quarterly, semiannual or annual items
 // fall due):
 //
-//   ~ weekly
+//   ~ every 7 days from 1980-01-07
 //       (expenses:FOOD)                       120.00
 //       (income:JOB)                         -600.00
 //

@@ -37,7 +37,7 @@ TEST_F(BudgetFileTest, EveryItemAndSourceAtItsFrequencyThenTheRegister) {
               ";   ledger -f PURSFILE.budget.journal budget -p \"last month\"\n"
               "; pursly writes this file again at its start whenever the budget has changed.\n"
               "\n"
-              "~ weekly\n"
+              "~ every 7 days from 1980-01-07\n"
               "    (expenses:FOOD)                       120.00\n"
               "    (expenses:GIFTS)                       15.00\n"
               "    (expenses:MISC)                        25.00\n"
@@ -91,10 +91,11 @@ TEST_F(BudgetFileTest, WhatIsNotInUseOrOfNothingIsLeftOut) {
              DueMonths[kLicen][9] = 0;
              DueMonths[kLicen][10] = 1;
          },
-         "~ every 12 months from 1980-09-01", "~ every 12 months from 1980-10-01\n"
-                                              "    (expenses:LICEN)"},
-        {"a code the journal cannot take in a name",
-         [] { ItemCode[kTaxes] = "TX;1"; }, "(expenses:TAXES)", "(expenses:TX_1)"},
+         "~ every 12 months from 1980-09-01",
+         "~ every 12 months from 1980-10-01\n"
+         "    (expenses:LICEN)"},
+        {"a code the journal cannot take in a name", [] { ItemCode[kTaxes] = "TX;1"; },
+         "(expenses:TAXES)", "(expenses:TX_1)"},
         {"two items of one code", [] { ItemCode[kInsur] = "CAR"; }, "(expenses:INSUR)",
          "(expenses:CAR_5)"},
     };
@@ -105,7 +106,8 @@ TEST_F(BudgetFileTest, WhatIsNotInUseOrOfNothingIsLeftOut) {
         const std::string text = BudgetFileText();
         EXPECT_EQ(text.find(c.absent), std::string::npos) << text;
         EXPECT_NE(text.find(c.present), std::string::npos) << text;
-        EXPECT_EQ(text.find("~ weekly\n\n"), std::string::npos) << "no empty rule";
+        EXPECT_EQ(text.find("~ every 7 days from 1980-01-07\n\n"), std::string::npos)
+            << "no empty rule";
     }
 }
 
