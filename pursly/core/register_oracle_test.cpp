@@ -1,6 +1,7 @@
 // The register read by the real plain-text accounting tools: a year of weeks written through
 // pursly's own operations, then `hledger check`, `hledger bal` and `ledger bal` on it, their
-// balances of checking, the envelopes and the savings compared with the model to the cent.
+// balances of checking, the envelopes and the savings compared with the model to the cent; and
+// the budget file over it, whose budget reports give each item's budget and actual figure.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
