@@ -18,8 +18,8 @@ namespace {
 
 // "pursly: PURSFILE: File not found"; a message that names the file already stands alone.
 int CannotCheck(std::FILE* err, const std::string& file, const std::string& problem) {
-    const std::string line = "pursly: " + (problem.rfind(file, 0) == 0 ? "" : file + ": ") +
-                             problem + "\n";
+    const std::string line =
+        "pursly: " + (problem.rfind(file, 0) == 0 ? "" : file + ": ") + problem + "\n";
     std::fputs(line.c_str(), err);
     return FatalExitStatus;
 }
