@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/version.h"
+#include "testing/test_support.h"
 
 namespace purs {
 namespace {
@@ -23,22 +24,11 @@ Answer Ask(std::vector<std::string> arguments, const ProgramOption* own = nullpt
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
-    char* out_text = nullptr;
-    char* err_text = nullptr;
-    size_t out_size = 0;
-    size_t err_size = 0;
-    std::FILE* out = open_memstream(&out_text, &out_size);
-    std::FILE* err = open_memstream(&err_text, &err_size);
-    Answer answer;
-    answer.status = AnswerCommandLine(static_cast<int>(arguments.size()), argv.data(), "pursprep",
-                                      "Usage: pursprep\n", out, err, own);
-    std::fclose(out);
-    std::fclose(err);
-    answer.out.assign(out_text, out_size);
-    answer.err.assign(err_text, err_size);
-    std::free(out_text);
-    std::free(err_text);
-    return answer;
+    const auto written = testing_support::WithStreams([&](std::FILE* out, std::FILE* err) {
+        return AnswerCommandLine(static_cast<int>(arguments.size()), argv.data(), "pursprep",
+                                 "Usage: pursprep\n", out, err, own);
+    });
+    return {written.result, written.out, written.err};
 }
 
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {

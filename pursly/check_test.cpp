@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -42,21 +40,9 @@ class CheckTest : public ::testing::Test, public pursly_testing::PurslyScreenTes
     // pursly --check on the directory, which it must leave as it was.
     Answer Check() {
         const auto before = Files();
-        char* out_text = nullptr;
-        char* err_text = nullptr;
-        size_t out_size = 0, err_size = 0;
-        std::FILE* out = open_memstream(&out_text, &out_size);
-        std::FILE* err = open_memstream(&err_text, &err_size);
-        Answer answer;
-        answer.status = CheckFilesAgree(out, err);
-        std::fclose(out);
-        std::fclose(err);
-        answer.out.assign(out_text, out_size);
-        answer.err.assign(err_text, err_size);
-        std::free(out_text);
-        std::free(err_text);
+        const auto written = testing_support::WithStreams(CheckFilesAgree);
         EXPECT_EQ(Files(), before) << "the check wrote in the directory";
-        return answer;
+        return {written.result, written.out, written.err};
     }
 };
 

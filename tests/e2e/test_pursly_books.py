@@ -16,6 +16,8 @@ END_SESSION = 7
 
 class PurslyBooks(tmuxterm.DataDirTest):
     prepare_budget_and_income = week.PurslyWeek.prepare_budget_and_income
+    deposit_the_estimate = week.PurslyWeek.deposit_the_estimate
+    pay_house = week.PurslyWeek.pay_house
 
     def check(self, *arguments):
         done = subprocess.run([tmuxterm.binary("pursly"), "--check", *arguments], cwd=self.dir,
@@ -51,19 +53,11 @@ class PurslyBooks(tmuxterm.DataDirTest):
         self.assertEqual(self.files(), before)
 
         # The week's deposit, and the mortgage paid.
-        self.term.key("Enter")
-        self.answer("Income from PAY this week (ENTER=1200.00) (Z=Menu)", "")
-        self.answer("Amount of it to put in savings (ENTER=0) (Z=Menu)", "")
-        self.answer("The deposit is made. Press any key.", " ", enter=False)
+        self.deposit_the_estimate()
+        self.term.type(" ")
         self.term.wait_for("* End Session")
-        self.choose(1)
-        self.term.wait_for("ENTER=Pay this item.")
-        self.term.key("Enter")
-        self.answer("Amount paid (ENTER=800.00) (Z=Menu)", "")
-        self.answer("That is 600.00 more than the envelope holds. Pay it anyway? (Y/N)", "Y",
-                    enter=False)
-        self.answer("Note: check number or shop (ENTER=none) (Z=Menu)", "")
-        self.answer("The payment is recorded. Press any key.", " ", enter=False)
+        self.pay_house("")
+        self.term.type(" ")
         self.end_session()
 
         if shutil.which("hledger"):
