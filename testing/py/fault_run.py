@@ -1,6 +1,6 @@
 """The start every fault script shares: the build folder it takes the programs from (ctest
 passes its own with --build-dir; by hand the tests' build of the checkout is found, as the
-end-to-end tests find it), the terminal drivers, and one skip line when tmux is missing.
+end-to-end tests find it), the tmux driver, and one skip line when tmux is missing.
 
 A script that reports its own "N passed, N failed" line starts with start() (tmux) or
 command_line() (a pseudo-terminal, ptyterm); a unittest script ends with main()."""

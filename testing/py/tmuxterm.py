@@ -11,7 +11,6 @@ import time
 import unittest
 
 
-
 def find_build():
     """The build folder the programs are taken from: PURS_BIN (ctest sets it to its own
     build), else the checkout's test build, build-ci as test.sh makes it, else build."""
