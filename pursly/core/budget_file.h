@@ -32,8 +32,9 @@ namespace purs::pursly {
 inline constexpr const char* BudgetFileName = "PURSFILE.budget.journal";
 
 // The account an item's budgeted spending is set against: where a payment from the item's
-// envelope posts its spending (a loan's interest and escrow post to its sub-accounts, which
-// both tools add into it).
+// envelope posts what it spent. A loan is budgeted at its whole payment: its interest and
+// escrow post to sub-accounts of this one, which both tools add into it, and its principal to
+// this one. The budget file's account names all come from here and from IncomeAccount.
 std::string BudgetedAccount(int slot);
 
 // The budget file's text for the model as it stands: every item in use with its payment at its
