@@ -117,7 +117,9 @@ void CheckRegister() {
     Session.next_entry = read.NextNumber();
     pursly::MarkForeignPaymentNotes(read.entries);
     const pursly::Comparison comparison = pursly::CompareWithModel(read, Session.today);
-    if (const std::string fault = pursly::RefreshBudgetFile(pursly::BudgetFileName); !fault.empty())
+    const std::string first = read.entries.empty() ? Session.today.Iso() : read.entries[0].date;
+    if (const std::string fault = pursly::RefreshBudgetFile(pursly::BudgetFileName, first);
+        !fault.empty())
         ShowReport({fault, "The budget reports of hledger and ledger show the budget as it was."});
     if (!comparison.entry) return;
     ShowComparison(comparison, read);

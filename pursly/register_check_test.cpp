@@ -145,7 +145,7 @@ TEST_F(RegisterCheckTest, TheBudgetFileIsWrittenAtTheStartAndAFailedWriteSaidWit
     StartOn(7);
     keys.Type(" ");
     CheckRegister();
-    EXPECT_EQ(ReadFileText(pursly::BudgetFileName), pursly::BudgetFileText());
+    EXPECT_EQ(ReadFileText(pursly::BudgetFileName), pursly::BudgetFileText("2026-12-07"));
     EXPECT_THAT(ReadFileText(pursly::BudgetFileName), HasSubstr("(expenses:HOUSE)"));
 
     BudgetModel changed = Model;
@@ -167,8 +167,8 @@ TEST_F(RegisterCheckTest, TheBudgetFileIsWrittenAtTheStartAndAFailedWriteSaidWit
     std::filesystem::remove_all(pursly::BudgetFileName);
     CheckRegister();
     EXPECT_THAT(ReadFileText(pursly::BudgetFileName), HasSubstr("(expenses:PHONE)"));
-    EXPECT_EQ(ReadFileText(pursly::BudgetFileName), pursly::BudgetFileText());
-    EXPECT_THAT(pursly::BudgetFileText(), HasSubstr("45.00"));
+    EXPECT_EQ(ReadFileText(pursly::BudgetFileName), pursly::BudgetFileText("2026-12-07"));
+    EXPECT_THAT(pursly::BudgetFileText("2026-12-07"), HasSubstr("45.00"));
 }
 
 }  // namespace

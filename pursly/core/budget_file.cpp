@@ -1,5 +1,6 @@
 #include "pursly/core/budget_file.h"
 
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -12,20 +13,41 @@ namespace purs::pursly {
 
 namespace {
 
-// The rules start in 1980, the first year a date typed at pursly's start can have (two-digit
-// years 80..99 are 19yy), so that they cover every month of every register; both tools
-// generate only the periods a report asks for.
-constexpr int kFirstYear = 1980;
-// The weeks of the weekly rule begin on Mondays (7 January 1980 was one), as hledger's weeks
-// do; ledger's plain "weekly" would count Sundays, so that a month with five Sundays and four
-// Mondays got another week's budget in one tool only. The budget day itself is the household's
-// to choose and is not kept in PURSFILE, so a household that deposits on another day sees a
-// month's budget with one week more or less than its deposits where the two days' counts in
-// the month differ.
-constexpr const char* kWeekly = "every 7 days from 1980-01-07";
+// The rules begin with the register, on the date of its first entry: a rule's start is where
+// either tool's report with no period of its own begins counting the budget, and ledger would
+// otherwise count it from the rule's start. The weekly rule's weeks begin on Mondays, as
+// hledger's weeks do (ledger's plain "weekly" would count Sundays, so that a month of five
+// Sundays and four Mondays got another week's budget in one tool only). The household's budget
+// day is not kept in PURSFILE, so a household that deposits on another weekday sees a month's
+// budget with one week more or less than its deposits where the two days' counts differ.
+struct Start {
+    int year = 0;
+    int month = 0;
+    std::string monday;  // the Monday on or before the first entry, "2026-01-05"
+};
+
+Start StartOf(std::string_view first_date) {
+    using namespace std::chrono;
+    auto number = [&](size_t at, size_t length) {
+        int value = 0;
+        for (const char c : at < first_date.size() ? first_date.substr(at, length) : "")
+            value = value * 10 + (c >= '0' && c <= '9' ? c - '0' : 0);
+        return value;
+    };
+    Start start{number(0, 4), number(5, 2), ""};
+    const year_month_day first{year{start.year}, month{static_cast<unsigned>(start.month)},
+                               day{static_cast<unsigned>(number(8, 2))}};
+    const sys_days monday = sys_days{first} - (weekday{sys_days{first}} - Monday);
+    const year_month_day m{monday};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(m.year()),
+                  static_cast<unsigned>(m.month()), static_cast<unsigned>(m.day()));
+    start.monday = text;
+    return start;
+}
 
 struct Rule {
-    std::string period;  // "monthly", "every 12 months from 1980-06-01", ...
+    std::string period;  // "monthly from 2026-01-01", "every 12 months from 2026-06-01", ...
     std::vector<std::pair<std::string, Cents>> goals;
 };
 
@@ -46,13 +68,17 @@ std::string BudgetedAccount(int slot) {
     return ExpenseAccount(slot);
 }
 
-std::string BudgetFileText() {
-    Rule weekly{kWeekly, {}};
-    Rule monthly{"monthly", {}};
+std::string BudgetFileText(std::string_view first_date) {
+    const Start start = StartOf(first_date);
+    char period[48];
+    Rule weekly{"every 7 days from " + start.monday, {}};
+    std::snprintf(period, sizeof period, "monthly from %04d-%02d-01", start.year, start.month);
+    Rule monthly{period, {}};
+    // A month's rule from its first month on or after the register's first.
     std::vector<Rule> months;
     for (int m = 1; m <= MonthsOfYear; ++m) {
-        char period[48];
-        std::snprintf(period, sizeof period, "every 12 months from %d-%02d-01", kFirstYear, m);
+        std::snprintf(period, sizeof period, "every 12 months from %04d-%02d-01",
+                      m < start.month ? start.year + 1 : start.year, m);
         months.push_back({period, {}});
     }
     for (int slot = 1; slot <= MaxItems; ++slot) {
@@ -104,8 +130,8 @@ std::string BudgetFileText() {
     return text + "include " + RegisterFileName + "\n";
 }
 
-std::string RefreshBudgetFile(const std::string& path) {
-    const std::string text = BudgetFileText();
+std::string RefreshBudgetFile(const std::string& path, std::string_view first_date) {
+    const std::string text = BudgetFileText(first_date);
     try {
         if (ReadWholeFile(path.c_str()) == text) return "";
     } catch (const FatalError&) {

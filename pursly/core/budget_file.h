@@ -10,20 +10,21 @@
 // the monthly items, and each month of the year in which quarterly, semiannual or annual items
 // fall due):
 //
-//   ~ every 7 days from 1980-01-07
+//   ~ every 7 days from 2026-01-05
 //       (expenses:FOOD)                       120.00
 //       (income:JOB)                         -600.00
 //
-//   ~ monthly
+//   ~ monthly from 2026-01-01
 //       (expenses:MORTG)                     1200.00
 //
-//   ~ every 12 months from 1980-06-01
+//   ~ every 12 months from 2026-06-01
 //       (expenses:TAXES)                      250.00
 //
 //   include PURSFILE.journal
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace purs::pursly {
 
@@ -40,13 +41,15 @@ std::string BudgetedAccount(int slot);
 // The budget file's text for the model as it stands: every item in use with its payment at its
 // frequency (W and I items with their weekly amount every week; M items once a month; Q, S and
 // A items in each month DueMonths marks), every income source in use with its weekly income,
-// then the include of the register. Items and sources of 0 are left out.
-std::string BudgetFileText();
+// then the include of the register. Items and sources of 0 are left out. The rules begin with
+// the register, whose first entry is dated first_date ("2026-01-05"): the week it falls in,
+// its month, and each due month's first on or after it.
+std::string BudgetFileText(std::string_view first_date);
 
-// Writes BudgetFileText() to path with the atomic write when the file does not already hold
-// it. Returns "" when the file holds the budget now, else the one sentence that says why it
-// could not be written ("The budget file was not written: Disk full."); the file is
-// then left as it was.
-std::string RefreshBudgetFile(const std::string& path);
+// Writes BudgetFileText(first_date) to path with the atomic write when the file does not
+// already hold it. Returns "" when the file holds the budget now, else the one sentence that says
+// why it could not be written ("The budget file was not written: Disk full."); the file is then
+// left as it was.
+std::string RefreshBudgetFile(const std::string& path, std::string_view first_date);
 
 }  // namespace purs::pursly

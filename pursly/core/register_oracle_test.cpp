@@ -243,7 +243,7 @@ TEST_F(RegisterOracleTest, TheBudgetFileSetsEachItemsBudgetBesideItsActualFigure
     if (!hledger && !ledger)
         GTEST_SKIP() << "neither hledger nor ledger is installed (scripts/install-deps.sh --tests)";
     WriteAYear();
-    ASSERT_EQ(RefreshBudgetFile(BudgetFileName), "");
+    ASSERT_EQ(RefreshBudgetFile(BudgetFileName, "2026-01-05"), "");
     const std::string file = (dir.path() / BudgetFileName).string();
 
     // What the register holds under an account and its sub-accounts (a loan's interest and
@@ -309,10 +309,15 @@ TEST_F(RegisterOracleTest, TheBudgetFileSetsEachItemsBudgetBesideItsActualFigure
     }
     if (ledger) {
         // ledger's budget report covers one period: a month of four Mondays and five Sundays,
-        // the month of the annual bill, and the month of a semiannual one.
-        for (const int month : {5, 9, 12}) {
-            const ToolRun run = RunTool({"ledger", "-f", file, "budget", "--flat", "-p",
-                                         "2026-" + std::to_string(100 + month).substr(1)});
+        // the month of the annual bill, the month of a semiannual one, and the whole register
+        // (0), which begins where the register does.
+        for (const int month : {5, 9, 12, 0}) {
+            const std::string period = "2026-" + std::to_string(100 + month).substr(1);
+            const ToolRun run =
+                RunTool(month == 0 ? std::vector<std::string>{"ledger", "-f", file, "budget",
+                                                              "--flat", "-e", "2027-01-01"}
+                                   : std::vector<std::string>{"ledger", "-f", file, "budget",
+                                                              "--flat", "-p", period});
             ASSERT_EQ(run.status, 0) << "ledger could not read the budget file";
             // "      479.91          480        -0.09  100%  expenses:FOOD"
             std::map<std::string, std::pair<Cents, Cents>> shown;
@@ -325,10 +330,14 @@ TEST_F(RegisterOracleTest, TheBudgetFileSetsEachItemsBudgetBesideItsActualFigure
             }
             for (const auto& [account, months] : budget) {
                 SCOPED_TRACE("ledger: " + account + " in month " + std::to_string(month));
+                Cents spent = 0, goal = 0;
+                for (const auto& [m, figure] : months)
+                    if (month == 0 || m == month) {
+                        spent += actual[account][m];
+                        goal += figure;
+                    }
                 const auto figures = shown.find(account);
-                const Cents goal = months.at(month);
-                EXPECT_EQ(figures == shown.end() ? 0 : figures->second.first,
-                          actual[account][month]);
+                EXPECT_EQ(figures == shown.end() ? 0 : figures->second.first, spent);
                 EXPECT_EQ(figures == shown.end() ? 0 : figures->second.second, goal) << run.out;
             }
         }
