@@ -132,6 +132,7 @@ std::string BudgetFileText(std::string_view first_date) {
 
 std::string RefreshBudgetFile(const std::string& path, std::string_view first_date) {
     const std::string text = BudgetFileText(first_date);
+    RemoveLeftoverTemporaryFiles(path);  // of a write killed on a file system without unnamed files
     try {
         if (ReadWholeFile(path.c_str()) == text) return "";
     } catch (const FatalError&) {

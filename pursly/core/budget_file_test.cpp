@@ -1,6 +1,7 @@
 #include "pursly/core/budget_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -150,8 +151,13 @@ TEST_F(BudgetFileTest, RefreshWritesOnlyWhenTheBudgetChanged) {
         struct stat info {};
         return ::stat(BudgetFileName, &info) == 0 ? info.st_ino : 0;
     };
+    // What a write killed half-way leaves where the system has no unnamed files goes.
+    const std::string leftover =
+        std::string(BudgetFileName) + "." + std::to_string(getpid()) + ".TMP";
+    WriteFileText(leftover, "~ every");
     EXPECT_EQ(RefreshBudgetFile(BudgetFileName, kFirst), "");
     EXPECT_EQ(ReadFileText(BudgetFileName), BudgetFileText(kFirst));
+    EXPECT_FALSE(std::filesystem::exists(leftover));
     const auto first = inode();
     ASSERT_NE(first, 0u);
 
