@@ -139,7 +139,9 @@ std::string RefreshBudgetFile(const std::string& path, std::string_view first_da
         // Missing, or nothing this program wrote: the write below replaces it or says why not.
     }
     try {
-        WriteFileSafely(path, text);
+        // The directory is not synced: after a power cut the file may be the one before, whole,
+        // and the next start writes it again.
+        WriteFileSafely(path, text, DirectorySync::kLeftToCaller);
     } catch (const FatalError& error) {
         return std::string("The budget file was not written: ") + error.what() + ".";
     }
