@@ -6,6 +6,7 @@
 
 #include "pursly/core/register.h"
 #include "pursly/pursly.h"
+#include "pursly/screen_parts.h"
 #include "pursly/test_fixtures.h"
 
 namespace purs {
@@ -22,9 +23,11 @@ struct Answer {
 
 class CheckTest : public ::testing::Test, public pursly_testing::PurslyScreenTest {
   protected:
+    void SetUp() override { Open(pursly_testing::WeekBudget()); }
     // PURSFILE and the register as pursly's first start leaves them: agreeing.
-    void SetUp() override {
-        StartOn(7);
+    void Open(const BudgetModel& model) {
+        std::filesystem::remove(pursly::RegisterFileName);
+        StartOn(7, model);
         keys.Type(" ");
         CheckRegister();
         ASSERT_EQ(pursly::ReadRegister(pursly::RegisterFileName).entries.size(), 1u);
@@ -68,6 +71,29 @@ TEST_F(CheckTest, AgreeingFilesAreSaidSoAndADifferenceByItsFirstSentenceAndCount
     CheckRegister();
     a = Check();
     EXPECT_EQ(a.status, 0);
+    EXPECT_EQ(a.out, "PURSFILE and PURSFILE.journal agree: 2 entries, the last of 2026-12-07.\n");
+}
+
+// The register keeps a mortgage's balance to the cent; the file keeps the nearest single, which
+// is no difference.
+TEST_F(CheckTest, ALoanBeyondWhatTheFilesSingleHoldsToTheCentAgrees) {
+    BudgetModel mortgage = pursly_testing::WeekBudget();
+    mortgage.ItemAmounts[1][1] = 1200;
+    mortgage.ItemAmounts[1][5] = 150048;
+    mortgage.ItemTerms[1][1] = 0.065f;
+    mortgage.ItemTerms[1][2] = 150;
+    Open(mortgage);
+    const pursly::PaymentResult paid = pursly::Pay({1, 120000, "", true}, Session.today);
+    ASSERT_EQ(paid.refusal, pursly::Refusal::None);
+    Session.pending = pursly::PaymentEntry(paid, "", Session.today, Session.next_entry);
+    FinishRecordedAction();
+    ASSERT_EQ(pursly::LastBalances(pursly::ReadRegister(pursly::RegisterFileName).entries)
+                  .loans.at("budget:HOUSE"),
+              14981076);
+    LoadDataFile();
+    ASSERT_EQ(pursly::ToCents(ItemAmounts[1][5]), 14981077);
+    const Answer a = Check();
+    EXPECT_EQ(a.status, 0) << a.out;
     EXPECT_EQ(a.out, "PURSFILE and PURSFILE.journal agree: 2 entries, the last of 2026-12-07.\n");
 }
 
