@@ -11,7 +11,7 @@ The tmpfs cases need root (mount); without it they are skipped with that reason 
 read-only case uses a directory without write permission instead.
 Ends with a "N passed, N failed" line (", N skipped" when some were skipped).
 
-Usage: tests/fault/disk_faults.py [--build-dir build-bench]
+Usage: tests/fault/disk_faults.py [--build-dir BUILD]
 """
 import argparse
 import os
@@ -21,7 +21,8 @@ import sys
 import tempfile
 import time
 
-import fault_run
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import fault_run  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 
@@ -122,7 +123,7 @@ def main():
                 check("full disk: \"Disk full\" shown", "Disk full" in shown)
                 check("full disk: exits non-zero", status not in (None, 0), str(status))
                 check("full disk: last good PURSFILE intact", read(os.path.join(d, "PURSFILE")) == good)
-                extra = sorted(set(os.listdir(d)) - {"PURSFILE", "PURSFILE.BAK", "CLRVALUE", "PURSFILE.LCK", "fill"})
+                extra = sorted(set(os.listdir(d)) - {"PURSFILE", "PURSFILE.BAK", "CLRVALUE", "fill"})
                 check("full disk: no file left behind", not extra, str(extra))
             except AssertionError as e:
                 check("full disk", False, str(e)[:1500])

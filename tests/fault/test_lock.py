@@ -13,8 +13,11 @@ import subprocess
 import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import fault_run  # noqa: E402
 import tmuxterm  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import test_pursly_week as week  # noqa: E402
 
 IN_USE = 3
@@ -141,4 +144,4 @@ class Lock(tmuxterm.DataDirTest):
 
 
 if __name__ == "__main__":
-    tmuxterm.main()
+    fault_run.main()
