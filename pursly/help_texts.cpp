@@ -10,7 +10,8 @@ namespace purs {
 
 namespace {
 
-// In the order of HelpEntry.
+// In the order of HelpEntry, a row of the box a line.
+// clang-format off
 constexpr std::array<HelpText, HelpEntryCount> Texts{{
     // Menu
     {"Move the bar with the up and down arrows and press ENTER.",
@@ -115,6 +116,7 @@ constexpr std::array<HelpText, HelpEntryCount> Texts{{
      "of it). Answer N, or Z, to go back to the menu with nothing",
      "recorded, and look for the missing entry first."},
 }};
+// clang-format on
 
 }  // namespace
 
