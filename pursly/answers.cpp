@@ -17,9 +17,8 @@ namespace {
 
 constexpr size_t MaxNoteLength = 24;  // as the payment logic and ItemNotes keep it
 
-// The question with " (H=Help)" after it, when the row holds both and room for an answer of
-// min_room characters; a question too long for it is asked as it is, and H works there
-// still.
+// The question with " (H=Help)" after it, when the row holds both and min_room characters
+// more; a question too long for it is asked as it is, and H works there still.
 std::string WithHelpKey(std::string_view question, size_t min_room) {
     constexpr std::string_view HelpKeyText = " (H=Help)";
     std::string text(question);
@@ -34,7 +33,8 @@ std::string WithHelpKey(std::string_view question, size_t min_room) {
 // a key that means help at every question but one would be a trap. An H among other text is
 // text.
 void AskOnPromptRow(HelpEntry help, std::string_view question) {
-    constexpr size_t AnswerRoom = 2 + 12;  // "? " and an amount or a short note
+    // "? " and six characters: an answer longer than the rest of the row runs on to row 25.
+    constexpr size_t AnswerRoom = 2 + 6;
     for (;;) {
         SetColourPair(3);
         ClearRow(PromptRow);

@@ -84,10 +84,10 @@ constexpr std::array<HelpText, HelpEntryCount> Texts{{
      "savings and checking, not from savings to savings.",
      "Z goes back to the menu with nothing recorded."},
     // MoveSavings
-    {"Savings are kept as free savings or in the reserve accounts",
-     "of your budget, numbered 1 to 5 as on PURSPREP's savings",
-     "screen. Enter the number of the reserve account the move",
-     "takes or gives money, or press ENTER alone for free savings.",
+    {"A move to or from savings takes free savings or one of the",
+     "reserve accounts of your budget, numbered 1 to 5 as on",
+     "PURSPREP's savings screen. Enter the reserve account's",
+     "number, or press ENTER alone for free savings.",
      "Z goes back to the menu with nothing recorded."},
     // MoveAmount
     {"Enter the amount to move, in dollars and cents: 20 or 20.50.",
