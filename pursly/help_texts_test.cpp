@@ -166,11 +166,11 @@ TEST_F(PurslyHelpTest, TheMenuBarStartsOnTheActionGiven) {
 // same action again; End Session is reached from where the bar stood.
 TEST_F(PurslyHelpTest, TheBarStaysOnTheActionLastUsed) {
     WriteDirectory(HelpBudget());
-    keys.Type("12-07-26\r").Type(" ");               // the date, the new register's opening
-    keys.Type("2\r").Type("2\r10\r\r").Type(" ");    // Pay FOOD 10
+    keys.Type("12-07-26\r").Type(" ");                   // the date, the new register's opening
+    keys.Type("2\r").Type("2\r10\r\r").Type(" ");        // Pay FOOD 10
     keys.Snap().Type("\r").Type("2\r10\r\r").Type(" ");  // Enter: Pay again
-    keys.Type("2\r").Type("Z\r");                    // Move money, left at once
-    keys.Snap().Type("22222\r");                     // from Move money to End Session
+    keys.Type("2\r").Type("Z\r");                        // Move money, left at once
+    keys.Snap().Type("22222\r");                         // from Move money to End Session
     ASSERT_EQ(RunPursly(), 0);
     EXPECT_EQ(keys.Snapshot(0).At(8, 25).bg, 4);
     EXPECT_EQ(keys.Snapshot(1).At(9, 25).bg, 4);
