@@ -29,10 +29,10 @@ constexpr std::array<HelpText, HelpEntryCount> Texts{{
     // DepositIncome
     {"Enter what this income paid you this week, in dollars and",
      "cents: 1200 or 1187.45. ENTER alone takes the amount shown,",
-     "your budget's figure. Each source of income is asked in turn.",
-     "When all is answered, each envelope gets its weekly amount and",
-     "what is over or short goes to MISC. Nothing is recorded",
-     "before the last answer; Z goes back to the menu."},
+     "the weekly figure PURSPREP keeps for it. Each source is asked",
+     "in turn. Then each envelope gets its weekly amount, and what",
+     "is over or short goes to MISC. Nothing is recorded before the",
+     "last answer; Z goes back to the menu."},
     // DepositToSavings
     {"Enter how much of this week's income goes to savings instead",
      "of the envelopes, in dollars and cents. ENTER alone, or 0,",
@@ -94,8 +94,8 @@ constexpr std::array<HelpText, HelpEntryCount> Texts{{
      "It cannot be more than the place it comes from holds. A move",
      "between envelopes or to the unassigned money stays in",
      "checking; a move to or from savings changes checking.",
-     "Nothing is recorded before this answer; Z goes back to the",
-     "menu."},
+     "The move is recorded with this answer. Z goes back to the",
+     "menu with nothing recorded."},
     // StatementBalance
     {"Enter the closing balance your bank's last statement shows",
      "for this checking account, in dollars and cents; put a minus",
