@@ -142,15 +142,19 @@ int AskSavingsAccount(HelpEntry help, std::string_view question) {
     });
 }
 
-bool AskYesNo(HelpEntry help, std::string_view question) {
+void AskYesNoKey(HelpEntry help, std::string_view question) {
     SetColourPair(3);
     ClearRow(PromptRow);
     PrintAt(PromptRow, 1, 3, WithHelpKey(question, 0));
     for (;;) {
         WaitKey();
-        if (AnswerIs(KeyIn, "YyNnZz")) break;
+        if (AnswerIs(KeyIn, "YyNnZz")) return;
         HelpOnKey(help);
     }
+}
+
+bool AskYesNo(HelpEntry help, std::string_view question) {
+    AskYesNoKey(help, question);
     if (AnswerIs(KeyIn, "Zz")) AbortToMenu = 1;
     return AnswerIs(KeyIn, "Yy");
 }

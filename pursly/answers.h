@@ -41,6 +41,9 @@ int AskSavingsAccount(HelpEntry help, std::string_view question);
 // Waits for Y, N or Z, passing over other keys but the help keys; true for Y. Z sets
 // AbortToMenu 1.
 bool AskYesNo(HelpEntry help, std::string_view question);
+// The same question before there is a menu to go back to: KeyIn holds Y, N or Z, and
+// AbortToMenu is left as it is.
+void AskYesNoKey(HelpEntry help, std::string_view question);
 // For a screen that waits for single keys (the menu, the marker on the sheet): true, after
 // the entry's help, when KeyIn asks for help.
 bool HelpOnKey(HelpEntry help);

@@ -13,6 +13,17 @@ namespace {
 // In the order of HelpEntry, a row of the box a line.
 // clang-format off
 constexpr std::array<HelpText, HelpEntryCount> Texts{{
+    // EarlierDate
+    {"The date you entered lies before the register's last entry,",
+     "which is most often a slip of the keys. Answer Y if the date",
+     "is right: the session works on that day, and a deposit made",
+     "on it funds every envelope for that week again. Answer N, or",
+     "Z, to enter the date again."},
+    // NoBudget
+    {"PURSLY works on the budget PURSPREP builds, and this data",
+     "file holds none yet: its last item is not MISC. Answer Y to",
+     "load PURSPREP now and create the budget there; answer N, or",
+     "Z, to end PURSLY. Nothing is written either way."},
     // Menu
     {"Move the bar with the up and down arrows and press ENTER.",
      "Deposit puts this week's income into the envelopes. Pay a",

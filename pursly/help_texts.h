@@ -9,9 +9,11 @@
 
 namespace purs {
 
-// What each help text explains: the menu, then the questions in the order of the menu's
-// actions. A question names its entry when it is asked (answers.h).
+// What each help text explains: the questions of the start, the menu, then the questions in
+// the order of the menu's actions. A question names its entry when it is asked (answers.h).
 enum class HelpEntry {
+    EarlierDate,
+    NoBudget,
     Menu,
     DepositMore,
     DepositIncome,

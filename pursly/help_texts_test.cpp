@@ -127,6 +127,30 @@ TEST_F(PurslyHelpTest, EachKindOfQuestionShowsItsHelpThenAsksAgain) {
     }
 }
 
+// The questions before the menu take H as well: the start-up's answers are the same after it.
+TEST_F(PurslyHelpTest, TheQuestionsOfTheStartShowTheirHelp) {
+    BudgetModel model = HelpBudget();
+    model.ItemCode[5] = "OTHER";  // the last item is no closing item
+    WriteDirectory(model);
+    keys.Type("\r").Snap().Type("H").Snap().Type(" ").Snap().Type("N");
+    EXPECT_EQ(RunPursly(), 0);
+    ExpectHelpBox(keys.Snapshot(1), HelpEntry::NoBudget);
+    EXPECT_TRUE(keys.Snapshot(2).cells == keys.Snapshot(0).cells);
+
+    // The register's opening is dated by the clock, 12-20-26; an earlier date is confirmed.
+    WriteDirectory(HelpBudget());
+    keys.Type("\r").Type(" ").Type("2222222\r");
+    ASSERT_EQ(RunPursly(), 0);
+    const size_t first = keys.SnapshotCount();
+    keys.Type("12-13-26\r").Snap().Key(F1).Snap().Type(" ").Snap().Type("Y");
+    AskTodayDate(Pursly);
+    StartSessionDay();
+    ExpectHelpBox(keys.Snapshot(first + 1), HelpEntry::EarlierDate);
+    EXPECT_TRUE(keys.Snapshot(first + 2).cells == keys.Snapshot(first).cells);
+    EXPECT_EQ(Session.today.Iso(), "2026-12-13");
+    EXPECT_EQ(keys.KeysLeft(), 0u);
+}
+
 // Help in the middle of a payment changes nothing of it: the answers after it are taken as
 // they would have been, and "H" inside a longer note is part of the note.
 TEST_F(PurslyHelpTest, AnswersAfterHelpAreTakenAsBefore) {
