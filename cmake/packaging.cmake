@@ -18,6 +18,14 @@ endif()
 include(GNUInstallDirs)
 set(PURS_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/pursprep)
 install(TARGETS pursprep pursconf pursly RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The compiler's and the static runtime's version notes (.comment) are of no use in an
+# installed program; they go, as Debian's own packages drop them.
+install(CODE "
+  foreach(program IN ITEMS pursprep pursconf pursly)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()")
 
 # The manual pages and the changelog are installed compressed, as Debian keeps them
 # (gzip -n: no name or time in the header, so the same source gives the same bytes).
