@@ -47,9 +47,14 @@ foreach(page IN ITEMS pursprep.1 pursconf.1 pursly.1 PURSFILE.5)
   install(FILES ${CMAKE_BINARY_DIR}/share/${page}.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endforeach()
-install(FILES ${CMAKE_BINARY_DIR}/share/changelog.gz packaging/copyright README.md
-              docs/PERFORMANCE.md docs/RELIABILITY.md
+# The user's notes: the README of the installed programs and the envelope rules. The
+# developers' notes (docs/ARCHITECTURE.md, PERFORMANCE.md, RELIABILITY.md) stay in the source.
+install(FILES ${CMAKE_BINARY_DIR}/share/changelog.gz packaging/copyright docs/ENVELOPES.md
         DESTINATION ${PURS_DOC_DIR})
+install(FILES packaging/README.md DESTINATION ${PURS_DOC_DIR})
+# What lintian reports of the package and why it stays (the file says).
+install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME pursprep)
 
 # The Debian package: the three programs stripped, Depends worked out by dpkg-shlibdeps from
 # what they link (curses, the C library), the CUPS client library recommended (it is loaded
