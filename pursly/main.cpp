@@ -6,23 +6,24 @@
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: pursly [--help | --version]\n"
+    "Usage: pursly [-h | --help | --version]\n"
     "\n"
-    "The everyday budgeting program: the week's deposit into the envelopes of the budget,\n"
-    "paying bills (a loan's interest and escrow worked out), moving money between envelopes\n"
-    "and savings, the envelope sheet, checking against the bank statement, and a register\n"
-    "of everything that plain-text accounting tools read. A full-screen program for a\n"
-    "terminal of at least 80 columns by 25 rows, driven from the keyboard.\n"
+    "The everyday budgeting program: the week's deposit into the envelopes of the\n"
+    "budget, paying bills (a loan's interest and escrow worked out), moving money\n"
+    "between envelopes and savings, the envelope sheet, checking against the bank\n"
+    "statement, and a register of everything that plain-text accounting tools read.\n"
+    "A full-screen program for a terminal of at least 80 columns by 25 rows, driven\n"
+    "from the keyboard.\n"
     "\n"
     "It works on the current directory and reads no other options:\n"
     "  PURSFILE          the budget that pursprep builds: written after every action\n"
-    "  PURSFILE.journal  the register, one entry per action (hledger and ledger read it)\n"
+    "  PURSFILE.journal  the register: an entry per action, read by hledger and ledger\n"
     "  CLRVALUE          the colour scheme that pursconf writes, only read\n"
     "  PURSFILE.BAK      the backup copy made at every save (or DRIVEA/PURSFILE,\n"
     "                    DRIVEB/PURSFILE or none, as chosen in pursconf)\n"
     "\n"
-    "pursconf prepares a directory and pursprep builds the budget in it; each program hands\n"
-    "over to the other from its menu.\n"
+    "pursconf prepares a directory and pursprep builds the budget in it; each program\n"
+    "hands over to the other from its menu.\n"
     "\n"
     "The manual: man pursly; the data file: man 5 PURSFILE.\n";
 
