@@ -17,7 +17,7 @@ constexpr const char* kHelp =
     "\n"
     "It works on the current directory and reads no other options:\n"
     "  PURSFILE          the budget that pursprep builds: written after every action\n"
-    "  PURSFILE.journal  the register, an entry per action (hledger and ledger read it)\n"
+    "  PURSFILE.journal  the register of every action (hledger and ledger read it)\n"
     "  CLRVALUE          the colour scheme that pursconf writes, only read\n"
     "  PURSFILE.BAK      the backup copy made at every save (or DRIVEA/PURSFILE,\n"
     "                    DRIVEB/PURSFILE or none, as chosen in pursconf)\n"
