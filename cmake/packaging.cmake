@@ -52,9 +52,13 @@ endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/share/changelog.gz packaging/copyright docs/ENVELOPES.md
         DESTINATION ${PURS_DOC_DIR})
 install(FILES packaging/README.md DESTINATION ${PURS_DOC_DIR})
-# What lintian reports of the package and why it stays (the file says).
-install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME pursprep)
+# What lintian is to leave unsaid of the installed programs, and why (the script says).
+install(CODE "
+  execute_process(COMMAND \"${CMAKE_COMMAND}\"
+    -DBIN_DIR=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
+    -DOUTPUT=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/lintian/overrides/pursprep
+    -P \"${CMAKE_SOURCE_DIR}/cmake/lintian_overrides.cmake\"
+    COMMAND_ERROR_IS_FATAL ANY)")
 
 # The Debian package: the three programs stripped, Depends worked out by dpkg-shlibdeps from
 # what they link (curses, the C library), the CUPS client library recommended (it is loaded
