@@ -49,15 +49,14 @@ const char* const kUsage[] = {
 // save's disk prompts ask the user to make ready ("Place back-up disk in Drive A, ...").
 const char* const kBackupChoices[] = {
     "Where should pursprep keep the backup copy of your budget, made at every save?",
-    "  1  On drive A:, for pursprep itself kept on drive A: (at every save you swap",
-    "     in the backup disk, then the program disk again).",
-    "  2  On drive B:.",
+    "  1  On drive A: (the directory DRIVEA here), for pursprep itself kept on drive",
+    "     A: (at every save you swap in the backup disk, then the program disk).",
+    "  2  On drive B: (the directory DRIVEB here).",
     "  3  Nowhere: no backup copy.",
     "  4  In PURSFILE.BAK, next to PURSFILE in this directory (the usual choice).",
-    "  5  On drive A:, for pursprep kept on a hard disk.",
-    "Drive A: and drive B: are the directories DRIVEA and DRIVEB of this directory:",
-    "pursconf makes the one you choose. To keep the copy on a USB stick, replace it",
-    "by a link to the stick's mount point, e.g. ln -s /media/$USER/STICK DRIVEA.",
+    "  5  On drive A: (the directory DRIVEA here), for pursprep kept on a hard disk.",
+    "pursconf makes the directory you choose; for a copy on a USB stick, replace it",
+    "by a link to the stick's mount point (ln -s /media/$USER/STICK DRIVEA).",
 };
 
 std::string Trimmed(std::string text) {

@@ -99,8 +99,7 @@ class Pursconf(tmuxterm.DataDirTest):
         shown = self.shown_lines()
         for line in shown:
             self.assertLessEqual(len(line.rstrip()), 80, line)
-        self.assertIn("Drive A: and drive B: are the directories DRIVEA and DRIVEB of this "
-                      "directory:", shown)
+        self.assertIn("  2  On drive B: (the directory DRIVEB here).", shown)
 
 
 if __name__ == "__main__":
