@@ -31,6 +31,8 @@ enum class HelpEntry {
     StatementRecord,
     StatementTake,
 };
+// A new entry goes before the last, or the count follows the new last one; the texts' test
+// finds an entry left without a text.
 inline constexpr int HelpEntryCount = static_cast<int>(HelpEntry::StatementTake) + 1;
 
 const HelpText& HelpTextOf(HelpEntry entry);
