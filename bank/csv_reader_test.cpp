@@ -190,6 +190,26 @@ TEST(CsvReader, RefusesALineTheMappingDoesNotFitNamingIt) {
     }
 }
 
+TEST(CsvReader, TakesEachCharacterSetTheBanksWrite) {
+    const std::string cafe = "Caf\u00e9,1\n";
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"UTF-8", cafe},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + cafe},
+        {"UTF-16 LE", std::string("\xFF\xFE" "C\0a\0f\0\xE9\0,\0" "1\0\n\0", 16)},
+        {"UTF-16 BE", std::string("\xFE\xFF\0C\0a\0f\0\xE9\0,\0" "1\0\n", 16)},
+        {"Latin-1 and Windows-1252", "Caf\xE9,1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(StatementToUtf8(c.text, "b.csv"), cafe);
+    }
+    EXPECT_EQ(StatementToUtf8("\x80 \x9C", "b.csv"), "\u20ac \u0153");  // 1252's own
+}
+
 TEST(CsvReader, ReadsDatesInEachFormat) {
     struct Case {
         const char* text;
