@@ -101,6 +101,7 @@ CsvMapping ParseCsvMapping(std::string_view text, const std::string& name) {
         };
         if (key == "bank") {
             mapping.bank = std::string(value);
+            std::replace(mapping.bank.begin(), mapping.bank.end(), '\r', ' ');
         } else if (key == "separator") {
             auto entry = std::find_if(std::begin(SeparatorNames), std::end(SeparatorNames),
                                       [&](const SeparatorName& e) { return value == e.name; });

@@ -57,6 +57,7 @@ struct SgmlHeader {
 
 SgmlHeader ReadSgmlHeader(std::string_view text, size_t ofx_start) {
     SgmlHeader header;
+    ofx_start = std::min(ofx_start, text.size());
     size_t start = 0;
     while (start < ofx_start) {
         size_t end = text.find('\n', start);
@@ -171,6 +172,9 @@ Prepared Prepare(std::string_view text, const std::string& name) {
         // in front. (Read again: a byte-order mark may have gone.)
         size_t converted_start = converted_text.find("<OFX>");
         if (converted_start == std::string::npos) converted_start = converted_text.find("<ofx>");
+        // Bytes that only looked like OFX before they were read as the text they are.
+        if (converted_start == std::string::npos)
+            throw BadStatement(name, 0, "is not an OFX file");
         header = ReadSgmlHeader(converted_text, converted_start);
         if (header.encoding_line_start != std::string::npos) {
             converted_text.replace(header.encoding_line_start,
