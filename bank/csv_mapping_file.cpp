@@ -24,10 +24,14 @@ struct ColumnKey {
     int CsvMapping::*column;
 };
 constexpr ColumnKey ColumnKeys[] = {
-    {"date", &CsvMapping::date},       {"amount", &CsvMapping::amount},
-    {"debit", &CsvMapping::debit},     {"credit", &CsvMapping::credit},
-    {"description", &CsvMapping::description}, {"memo", &CsvMapping::memo},
-    {"check", &CsvMapping::check},     {"balance", &CsvMapping::balance},
+    {"date", &CsvMapping::date},
+    {"amount", &CsvMapping::amount},
+    {"debit", &CsvMapping::debit},
+    {"credit", &CsvMapping::credit},
+    {"description", &CsvMapping::description},
+    {"memo", &CsvMapping::memo},
+    {"check", &CsvMapping::check},
+    {"balance", &CsvMapping::balance},
 };
 
 // A whole number from 0 to 999, or -1.
@@ -91,8 +95,7 @@ CsvMapping ParseCsvMapping(std::string_view text, const std::string& name) {
         ++line_number;
         if (line.empty() || line.front() == '#') continue;
         size_t equals = line.find('=');
-        if (equals == std::string_view::npos)
-            throw BadStatement(name, line_number, "no key=value");
+        if (equals == std::string_view::npos) throw BadStatement(name, line_number, "no key=value");
         const std::string key(Trimmed(line.substr(0, equals)));
         const std::string_view value = Trimmed(line.substr(equals + 1));
         auto bad = [&](const char* expected) {
@@ -105,8 +108,7 @@ CsvMapping ParseCsvMapping(std::string_view text, const std::string& name) {
         } else if (key == "separator") {
             auto entry = std::find_if(std::begin(SeparatorNames), std::end(SeparatorNames),
                                       [&](const SeparatorName& e) { return value == e.name; });
-            if (entry == std::end(SeparatorNames))
-                throw bad("it is comma, semicolon, tab or pipe");
+            if (entry == std::end(SeparatorNames)) throw bad("it is comma, semicolon, tab or pipe");
             mapping.separator = entry->separator;
         } else if (key == "skip") {
             int skip = SmallNumber(value);

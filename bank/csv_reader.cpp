@@ -173,8 +173,8 @@ std::optional<Date> ParseDate(std::string_view text, std::string_view format) {
                text[at + digits] <= '9')
             value = value * 10 + (text[at + digits++] - '0');
         // One digit will do for a month or day between separators; a year has all of its.
-        bool enough = digits == width || (separated && width == 2 && part != &date.year &&
-                                          digits == 1);
+        bool enough =
+            digits == width || (separated && width == 2 && part != &date.year && digits == 1);
         if (!enough) return std::nullopt;
         *part = width == 2 && part == &date.year ? 2000 + value : value;
         at += digits;
@@ -199,9 +199,9 @@ Statement ReadCsv(std::string_view raw, const CsvMapping& mapping, const std::st
         throw BadStatement(name, 0, "the mapping names no amount column");
     const std::string text = StatementToUtf8(raw, name);
     std::vector<CsvRecord> records = SplitCsv(text, mapping.separator, name);
-    const int widest = std::max({mapping.date, mapping.amount, mapping.debit, mapping.credit,
-                                 mapping.description, mapping.memo, mapping.check,
-                                 mapping.balance});
+    const int widest =
+        std::max({mapping.date, mapping.amount, mapping.debit, mapping.credit, mapping.description,
+                  mapping.memo, mapping.check, mapping.balance});
     const AmountStyle style = StyleOf(mapping);
     // Lines counted from the file's start: the preamble is skipped by line, not by record.
     size_t first = 0;
@@ -227,9 +227,9 @@ Statement ReadCsv(std::string_view raw, const CsvMapping& mapping, const std::st
             if (column == 0 || field.empty()) return std::nullopt;
             auto cents = ParseCents(field, style);
             if (!cents)
-                throw BadStatement(name, record.line,
-                                   std::string("the ") + what + " \"" + std::string(field) +
-                                       "\" is no number");
+                throw BadStatement(
+                    name, record.line,
+                    std::string("the ") + what + " \"" + std::string(field) + "\" is no number");
             return cents;
         };
         Transaction transaction;
@@ -257,8 +257,8 @@ Statement ReadCsv(std::string_view raw, const CsvMapping& mapping, const std::st
         transaction.check_number = std::string(Trimmed(FieldAt(record, mapping.check)));
         std::string key = IsoDate(transaction.date) + '\n' + std::to_string(transaction.cents) +
                           '\n' + transaction.payee;
-        transaction.id = ImportId(transaction.date, transaction.cents, transaction.payee,
-                                  ++seen[key]);
+        transaction.id =
+            ImportId(transaction.date, transaction.cents, transaction.payee, ++seen[key]);
         if (auto balance = amount_at(mapping.balance, "balance"))
             balances.push_back({transaction.date, *balance});
         account.transactions.push_back(std::move(transaction));
@@ -328,8 +328,8 @@ bool HasLetters(std::string_view field) {
 // The formats tried on a date column, the day before the month first where the file writes
 // a decimal comma (the banks that do write dates so), the month first elsewhere.
 std::vector<std::string> DateFormats(bool decimal_comma) {
-    std::vector<std::string> formats = {"yyyy-mm-dd", "yyyy/mm/dd", "yyyy.mm.dd", "yyyymmdd",
-                                        "dd.mm.yyyy", "dd.mm.yy"};
+    std::vector<std::string> formats = {"yyyy-mm-dd", "yyyy/mm/dd", "yyyy.mm.dd",
+                                        "yyyymmdd",   "dd.mm.yyyy", "dd.mm.yy"};
     std::vector<std::string> month_first = {"mm/dd/yyyy", "mm-dd-yyyy", "mm/dd/yy"};
     std::vector<std::string> day_first = {"dd/mm/yyyy", "dd-mm-yyyy", "dd/mm/yy"};
     auto& first = decimal_comma ? day_first : month_first;
@@ -356,8 +356,8 @@ enum class Role { kBalance, kCheck, kDebit, kCredit, kDate, kAmount, kDescriptio
 
 struct Names {
     Role role;
-    std::vector<std::string_view> parts;   // the name holds one of these
-    std::vector<std::string_view> whole;   // or is one of these
+    std::vector<std::string_view> parts;  // the name holds one of these
+    std::vector<std::string_view> whole;  // or is one of these
 };
 
 const std::vector<Names>& RoleNames() {
@@ -367,13 +367,12 @@ const std::vector<Names>& RoleNames() {
         {Role::kDebit,
          {"debit", "withdrawal", "paid out", "money out", "soll", "ausgang", "charge"},
          {"out"}},
-        {Role::kCredit, {"credit", "deposit", "paid in", "money in", "haben", "eingang"},
-         {"in"}},
+        {Role::kCredit, {"credit", "deposit", "paid in", "money in", "haben", "eingang"}, {"in"}},
         {Role::kDate, {"date", "datum", "fecha", "posted", "buchungstag"}, {"data", "day"}},
         {Role::kAmount, {"amount", "betrag", "montant", "importe", "umsatz"}, {"value"}},
         {Role::kDescription,
-         {"description", "payee", "details", "narrative", "particulars", "merchant",
-          "beschreibung", "verwendungszweck", "libell", "empf", "counterparty"},
+         {"description", "payee", "details", "narrative", "particulars", "merchant", "beschreibung",
+          "verwendungszweck", "libell", "empf", "counterparty"},
          {"name", "text", "transaction"}},
         {Role::kMemo, {"memo", "note", "remark"}, {"reference", "info"}},
     };
@@ -382,14 +381,22 @@ const std::vector<Names>& RoleNames() {
 
 int* ColumnOf(CsvMapping& mapping, Role role) {
     switch (role) {
-        case Role::kBalance: return &mapping.balance;
-        case Role::kCheck: return &mapping.check;
-        case Role::kDebit: return &mapping.debit;
-        case Role::kCredit: return &mapping.credit;
-        case Role::kDate: return &mapping.date;
-        case Role::kAmount: return &mapping.amount;
-        case Role::kDescription: return &mapping.description;
-        case Role::kMemo: return &mapping.memo;
+        case Role::kBalance:
+            return &mapping.balance;
+        case Role::kCheck:
+            return &mapping.check;
+        case Role::kDebit:
+            return &mapping.debit;
+        case Role::kCredit:
+            return &mapping.credit;
+        case Role::kDate:
+            return &mapping.date;
+        case Role::kAmount:
+            return &mapping.amount;
+        case Role::kDescription:
+            return &mapping.description;
+        case Role::kMemo:
+            return &mapping.memo;
     }
     return nullptr;
 }
@@ -404,12 +411,11 @@ void MapByNames(CsvMapping& mapping, const std::vector<std::string>& header) {
             for (const Names& other : RoleNames())
                 if (*ColumnOf(mapping, other.role) == number) taken = true;
             if (taken) continue;
-            bool fits = std::any_of(names.parts.begin(), names.parts.end(),
-                                    [&](std::string_view part) {
-                                        return name.find(part) != std::string::npos;
-                                    }) ||
-                        std::find(names.whole.begin(), names.whole.end(), name) !=
-                            names.whole.end();
+            bool fits =
+                std::any_of(
+                    names.parts.begin(), names.parts.end(),
+                    [&](std::string_view part) { return name.find(part) != std::string::npos; }) ||
+                std::find(names.whole.begin(), names.whole.end(), name) != names.whole.end();
             if (fits) *column = number;
         }
     }
@@ -535,8 +541,10 @@ CsvMapping GuessCsvMapping(std::string_view raw) {
     }
     mapping.decimal_comma = comma > point;
 
-    if (mapping.header) MapByNames(mapping, top.fields);
-    else MapByContent(mapping, data);
+    if (mapping.header)
+        MapByNames(mapping, top.fields);
+    else
+        MapByContent(mapping, data);
     if (mapping.date != 0) {
         std::vector<std::string_view> dates;
         for (const CsvRecord* record : data) dates.push_back(FieldAt(*record, mapping.date));

@@ -15,11 +15,11 @@ namespace purs::bank {
 // Which column is which in one bank's CSV, and how its values are written. Columns count
 // from 1, as the user counts them; 0 is "none".
 struct CsvMapping {
-    std::string bank;                      // the user's name for the bank
-    char separator = ',';                  // ',', ';', '\t' or '|'
-    int skip = 0;                          // lines before the header (the bank's preamble)
-    bool header = true;                    // the first line (after skip) names the columns
-    bool decimal_comma = false;            // 12,34 rather than 12.34
+    std::string bank;                        // the user's name for the bank
+    char separator = ',';                    // ',', ';', '\t' or '|'
+    int skip = 0;                            // lines before the header (the bank's preamble)
+    bool header = true;                      // the first line (after skip) names the columns
+    bool decimal_comma = false;              // 12,34 rather than 12.34
     std::string date_format = "yyyy-mm-dd";  // see ParseDate
     int date = 0;
     int amount = 0;  // one signed amount; else debit and credit

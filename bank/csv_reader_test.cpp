@@ -77,7 +77,8 @@ const std::vector<Layout>& Layouts() {
          "\"Zeitraum:\";\"01.01.2027 - 31.01.2027\"\n"
          "\n"
          "Buchungstag;Verwendungszweck;Betrag;Saldo\n"
-         "05.01.2027;\"B\xC3\xA4" "ckerei M\xC3\xBCller\";-4,17;1.995,83\n"
+         "05.01.2027;\"B\xC3\xA4"
+         "ckerei M\xC3\xBCller\";-4,17;1.995,83\n"
          "07.01.2027;\"Miete; Januar\";-650,00;1.345,83\n"
          "31.01.2027;Gehalt;2.100,50;3.446,33\n",
          Mapping(';', 3, true, true, "dd.mm.yyyy", {1, 3, 0, 0, 2, 0, 0, 4}),
@@ -149,8 +150,7 @@ TEST(CsvReader, ImportIdsTellIdenticalLinesApartAndStayTheSame) {
     EXPECT_NE(first[3], coffee);
     EXPECT_EQ(ids(text), first);
     // Fit for a tag's value: no comma, blank or line break, whatever the description.
-    EXPECT_EQ(ImportId({2027, 1, 5}, -350, "A, B\nC", 1).find_first_of(", \n"),
-              std::string::npos);
+    EXPECT_EQ(ImportId({2027, 1, 5}, -350, "A, B\nC", 1).find_first_of(", \n"), std::string::npos);
 }
 
 TEST(CsvReader, RefusesALineTheMappingDoesNotFitNamingIt) {
@@ -199,8 +199,13 @@ TEST(CsvReader, TakesEachCharacterSetTheBanksWrite) {
     const Case cases[] = {
         {"UTF-8", cafe},
         {"UTF-8 with its mark", "\xEF\xBB\xBF" + cafe},
-        {"UTF-16 LE", std::string("\xFF\xFE" "C\0a\0f\0\xE9\0,\0" "1\0\n\0", 16)},
-        {"UTF-16 BE", std::string("\xFE\xFF\0C\0a\0f\0\xE9\0,\0" "1\0\n", 16)},
+        {"UTF-16 LE", std::string("\xFF\xFE"
+                                  "C\0a\0f\0\xE9\0,\0"
+                                  "1\0\n\0",
+                                  16)},
+        {"UTF-16 BE", std::string("\xFE\xFF\0C\0a\0f\0\xE9\0,\0"
+                                  "1\0\n",
+                                  16)},
         {"Latin-1 and Windows-1252", "Caf\xE9,1\n"},
     };
     for (const Case& c : cases) {
@@ -245,12 +250,23 @@ TEST(CsvReader, ReadsAmountsToTheCentAndNeverRoundsOne) {
         std::optional<int64_t> cents;
     };
     const Case cases[] = {
-        {"-42.17", '.', -4217},       {"1,234.50", '.', 123450},    {"1.234,50", ',', 123450},
-        {"-4,17", ',', -417},         {"$1,500", '.', 150000},      {"(12.00)", '.', -1200},
-        {"12.00-", '.', -1200},       {"1 234,56 \u20ac", ',', 123456}, {"+7.5", '.', 750},
-        {".25", '.', 25},             {"12.340", '.', 1234},        {"12.345", '.', std::nullopt},
-        {"1,00.00", ',', std::nullopt}, {"", '.', std::nullopt},    {"abc", '.', std::nullopt},
-        {"--1", '.', std::nullopt},   {"99999999999999", '.', std::nullopt},
+        {"-42.17", '.', -4217},
+        {"1,234.50", '.', 123450},
+        {"1.234,50", ',', 123450},
+        {"-4,17", ',', -417},
+        {"$1,500", '.', 150000},
+        {"(12.00)", '.', -1200},
+        {"12.00-", '.', -1200},
+        {"1 234,56 \u20ac", ',', 123456},
+        {"+7.5", '.', 750},
+        {".25", '.', 25},
+        {"12.340", '.', 1234},
+        {"12.345", '.', std::nullopt},
+        {"1,00.00", ',', std::nullopt},
+        {"", '.', std::nullopt},
+        {"abc", '.', std::nullopt},
+        {"--1", '.', std::nullopt},
+        {"99999999999999", '.', std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -277,8 +293,9 @@ TEST(CsvMappingFile, NamesTheLineOfAValueThatDoesNotFit) {
         const char* message;
     };
     const Case cases[] = {
-        {"date=1\nseparator=colon\n", "m.csvmap, line 2: separator is \"colon\"; it is comma, "
-                                      "semicolon, tab or pipe"},
+        {"date=1\nseparator=colon\n",
+         "m.csvmap, line 2: separator is \"colon\"; it is comma, "
+         "semicolon, tab or pipe"},
         {"date=one\n", "m.csvmap, line 1: date is \"one\"; it is a column number, 0 for none"},
         {"\ncolour=blue\n", "m.csvmap, line 2: \"colour\" is not a known key"},
         {"date 1\n", "m.csvmap, line 1: no key=value"},
@@ -315,10 +332,10 @@ TEST(CsvReader, ReadsAsHledgerReadsTheSameFile) {
         SCOPED_TRACE(layout.bank);
         // hledger reads UTF-8 only: it is given the text as the reader sees it.
         WriteFileText("bank.csv", StatementToUtf8(layout.text, "bank.csv"));
-        WriteFileText("bank.rules", std::string(layout.hledger_rules) +
-                                        "account1 assets:bank\ncurrency \n");
-        std::string command = std::string(PURS_HLEDGER) +
-                              " -f bank.csv --rules-file bank.rules -I print -O csv 2>&1";
+        WriteFileText("bank.rules",
+                      std::string(layout.hledger_rules) + "account1 assets:bank\ncurrency \n");
+        std::string command =
+            std::string(PURS_HLEDGER) + " -f bank.csv --rules-file bank.rules -I print -O csv 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         std::string output;
@@ -326,7 +343,7 @@ TEST(CsvReader, ReadsAsHledgerReadsTheSameFile) {
         while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
         ASSERT_EQ(pclose(pipe), 0) << output;
 
-        std::vector<std::pair<std::string, int64_t>> theirs;
+        std::vector<std::pair<std::string, int64_t> > theirs;
         for (const CsvRecord& record : SplitCsv(output, ',', "hledger")) {
             if (record.fields.size() < 9 || record.fields[7] != "assets:bank") continue;
             auto cents = ParseCents(record.fields[8],
@@ -334,7 +351,7 @@ TEST(CsvReader, ReadsAsHledgerReadsTheSameFile) {
             ASSERT_TRUE(cents.has_value()) << record.fields[8];
             theirs.emplace_back(record.fields[1], *cents);
         }
-        std::vector<std::pair<std::string, int64_t>> ours;
+        std::vector<std::pair<std::string, int64_t> > ours;
         const Statement statement = ReadCsv(layout.text, layout.mapping, "bank.csv");
         for (const Transaction& t : statement.accounts[0].transactions)
             ours.emplace_back(IsoDate(t.date), t.cents);

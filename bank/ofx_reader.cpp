@@ -116,8 +116,8 @@ std::string WithCharacterReferencesDecoded(std::string text) {
                     : std::isdigit(static_cast<unsigned char>(text[end]))))
             ++end;
         if (end == digits || end >= text.size() || text[end] != ';') continue;
-        unsigned long code = std::strtoul(text.substr(digits, end - digits).c_str(), nullptr,
-                                          hex ? 16 : 10);
+        unsigned long code =
+            std::strtoul(text.substr(digits, end - digits).c_str(), nullptr, hex ? 16 : 10);
         std::string utf8 = code >= 0x80 ? Utf8Of(code) : std::string();
         if (utf8.empty()) continue;
         out.append(text, done, at - done);
@@ -140,19 +140,17 @@ Prepared Prepare(std::string_view text, const std::string& name) {
     std::string utf8;
     if (prepared.xml) {
         size_t end = before.find("?>", declaration);
-        std::string encoding =
-            XmlAttribute(before.substr(declaration, end == std::string_view::npos
-                                                         ? std::string_view::npos
-                                                         : end - declaration),
-                         "encoding");
+        std::string encoding = XmlAttribute(
+            before.substr(declaration, end == std::string_view::npos ? std::string_view::npos
+                                                                     : end - declaration),
+            "encoding");
         if (encoding.empty() || encoding == "utf-8" || encoding == "utf8") {
             utf8 = StatementToUtf8(text, name);
         } else {
             size_t bad = 0;
             auto converted = ConvertToUtf8(text, encoding.c_str(), &bad);
             if (!converted)
-                throw BadStatement(name, LineAt(text, bad),
-                                   "a character that is not " + encoding);
+                throw BadStatement(name, LineAt(text, bad), "a character that is not " + encoding);
             utf8 = std::move(*converted);
         }
     } else {
@@ -173,8 +171,7 @@ Prepared Prepare(std::string_view text, const std::string& name) {
         size_t converted_start = converted_text.find("<OFX>");
         if (converted_start == std::string::npos) converted_start = converted_text.find("<ofx>");
         // Bytes that only looked like OFX before they were read as the text they are.
-        if (converted_start == std::string::npos)
-            throw BadStatement(name, 0, "is not an OFX file");
+        if (converted_start == std::string::npos) throw BadStatement(name, 0, "is not an OFX file");
         header = ReadSgmlHeader(converted_text, converted_start);
         if (header.encoding_line_start != std::string::npos) {
             converted_text.replace(header.encoding_line_start,
@@ -199,43 +196,41 @@ void CheckValues(const Prepared& prepared, const std::string& name) {
         const char* open;  // lowered
         bool amount;       // else a date
     };
-    static constexpr Tag Tags[] = {{"<trnamt>", true},    {"<balamt>", true},
-                                   {"<dtposted>", false}, {"<dtasof>", false},
-                                   {"<dtstart>", false},  {"<dtend>", false}};
+    static constexpr Tag Tags[] = {{"<trnamt>", true},  {"<balamt>", true},   {"<dtposted>", false},
+                                   {"<dtasof>", false}, {"<dtstart>", false}, {"<dtend>", false}};
     for (const Tag& tag : Tags) {
         const size_t open_length = std::char_traits<char>::length(tag.open);
         for (size_t at = lower.find(tag.open); at != std::string::npos;
              at = lower.find(tag.open, at + 1)) {
             size_t start = at + open_length;
             size_t end = text.find_first_of("<\n", start);
-            std::string_view value =
-                Trimmed(std::string_view(text).substr(start, end == std::string::npos
-                                                                 ? std::string::npos
-                                                                 : end - start));
-            const int line = LineAt(text, at) - prepared.lines_added;
+            std::string_view value = Trimmed(std::string_view(text).substr(
+                start, end == std::string::npos ? std::string::npos : end - start));
+            // Counted only for a message: counting for every value would make the check
+            // quadratic in the file's length.
+            auto line = [&] { return LineAt(text, at) - prepared.lines_added; };
             if (tag.amount) {
                 AmountStyle style;
                 if (value.find(',') != std::string_view::npos) style.decimal = ',';
                 if (value.find(',') != std::string_view::npos &&
                     value.find('.') != std::string_view::npos)
-                    throw BadStatement(name, line,
+                    throw BadStatement(name, line(),
                                        "the amount \"" + std::string(value) + "\" is no number");
                 if (!ParseCents(value, style))
-                    throw BadStatement(name, line,
+                    throw BadStatement(name, line(),
                                        "the amount \"" + std::string(value) + "\" is no number");
             } else {
                 Date date;
-                bool digits = value.size() >= 8 &&
-                              std::all_of(value.begin(), value.begin() + 8, [](char c) {
-                                  return c >= '0' && c <= '9';
-                              });
+                bool digits =
+                    value.size() >= 8 && std::all_of(value.begin(), value.begin() + 8,
+                                                     [](char c) { return c >= '0' && c <= '9'; });
                 if (digits) {
                     date.year = std::atoi(std::string(value.substr(0, 4)).c_str());
                     date.month = std::atoi(std::string(value.substr(4, 2)).c_str());
                     date.day = std::atoi(std::string(value.substr(6, 2)).c_str());
                 }
                 if (!digits || !IsValidDate(date))
-                    throw BadStatement(name, line,
+                    throw BadStatement(name, line(),
                                        "the date \"" + std::string(value) + "\" is no date");
             }
         }
@@ -368,8 +363,8 @@ ParserError FirstError(const std::string& report) {
     if (at == std::string::npos) return error;
     error.found = true;
     size_t end = report.find('\n', at);
-    error.what = report.substr(at + Mark.size(), end == std::string::npos ? end : end - at -
-                                                                                  Mark.size());
+    error.what =
+        report.substr(at + Mark.size(), end == std::string::npos ? end : end - at - Mark.size());
     size_t located = report.find(":E: ", at);
     size_t next = report.find(Mark, at + Mark.size());
     if (located != std::string::npos && (next == std::string::npos || located < next)) {
@@ -378,14 +373,14 @@ ParserError FirstError(const std::string& report) {
         std::string_view location(report.data() + line_start, located - line_start);
         // PATH:LINE:COLUMN
         size_t column_colon = location.rfind(':');
-        size_t line_colon =
-            column_colon == std::string_view::npos ? column_colon : location.rfind(':', column_colon - 1);
+        size_t line_colon = column_colon == std::string_view::npos
+                                ? column_colon
+                                : location.rfind(':', column_colon - 1);
         if (line_colon != std::string_view::npos)
             error.line = std::atoi(std::string(location.substr(line_colon + 1)).c_str());
         size_t what_end = report.find('\n', located);
-        error.what = report.substr(located + 4, what_end == std::string::npos
-                                                    ? what_end
-                                                    : what_end - located - 4);
+        error.what = report.substr(
+            located + 4, what_end == std::string::npos ? what_end : what_end - located - 4);
     }
     return error;
 }
@@ -426,14 +421,21 @@ Date DateOf(time_t when) {
 
 AccountType TypeOf(OfxAccountData::AccountType type) {
     switch (type) {
-        case OfxAccountData::OFX_CHECKING: return AccountType::kChecking;
-        case OfxAccountData::OFX_SAVINGS: return AccountType::kSavings;
-        case OfxAccountData::OFX_MONEYMRKT: return AccountType::kMoneyMarket;
-        case OfxAccountData::OFX_CREDITLINE: return AccountType::kCreditLine;
-        case OfxAccountData::OFX_CREDITCARD: return AccountType::kCreditCard;
-        case OfxAccountData::OFX_CMA: return AccountType::kChecking;
+        case OfxAccountData::OFX_CHECKING:
+            return AccountType::kChecking;
+        case OfxAccountData::OFX_SAVINGS:
+            return AccountType::kSavings;
+        case OfxAccountData::OFX_MONEYMRKT:
+            return AccountType::kMoneyMarket;
+        case OfxAccountData::OFX_CREDITLINE:
+            return AccountType::kCreditLine;
+        case OfxAccountData::OFX_CREDITCARD:
+            return AccountType::kCreditCard;
+        case OfxAccountData::OFX_CMA:
+            return AccountType::kChecking;
         case OfxAccountData::OFX_INVESTMENT:
-        case OfxAccountData::OFX_401K: return AccountType::kInvestment;
+        case OfxAccountData::OFX_401K:
+            return AccountType::kInvestment;
     }
     return AccountType::kUnknown;
 }
@@ -490,10 +492,14 @@ int OnStatement(const OfxStatementData data, void* gathered_data) {
     if (!data.ledger_balance_valid) return 0;
     Balance balance;
     balance.cents = RoundHalfAwayFromZero(data.ledger_balance * 100.0);
-    if (data.ledger_balance_date_valid) balance.date = DateOf(data.ledger_balance_date);
-    else if (data.date_end_valid) balance.date = DateOf(data.date_end);
-    else if (data.date_asof_valid) balance.date = DateOf(data.date_asof);
-    else if (!account.transactions.empty()) balance.date = account.transactions.back().date;
+    if (data.ledger_balance_date_valid)
+        balance.date = DateOf(data.ledger_balance_date);
+    else if (data.date_end_valid)
+        balance.date = DateOf(data.date_end);
+    else if (data.date_asof_valid)
+        balance.date = DateOf(data.date_asof);
+    else if (!account.transactions.empty())
+        balance.date = account.transactions.back().date;
     account.closing_balance = balance;
     return 0;
 }
@@ -513,8 +519,8 @@ Statement ReadOfx(std::string_view text, const std::string& name) {
     TemporaryFile copy;
     TemporaryFile report;
     if (copy.fd() < 0 || report.fd() < 0 || !copy.Write(prepared.text))
-        throw BadStatement(name, 0, "no room for a temporary copy (" + FileErrorMessage(errno) +
-                                        ")");
+        throw BadStatement(name, 0,
+                           "no room for a temporary copy (" + FileErrorMessage(errno) + ")");
     // libofx's own report is its errors only, without the positions it would find by itself.
     ofx_PARSER_msg = ofx_DEBUG_msg = ofx_DEBUG1_msg = ofx_DEBUG2_msg = ofx_DEBUG3_msg = 0;
     ofx_DEBUG4_msg = ofx_DEBUG5_msg = ofx_STATUS_msg = ofx_INFO_msg = ofx_WARNING_msg = 0;

@@ -185,8 +185,10 @@ TEST(OfxReader, DatesAreTheBanksInEveryTimeZone) {
         EXPECT_EQ(statement.accounts[0].transactions[0].date, (Date{2027, 1, 5}));
         EXPECT_EQ(statement.accounts[0].transactions[2].date, (Date{2027, 1, 31}));
     }
-    if (old) setenv("TZ", saved.c_str(), 1);
-    else unsetenv("TZ");
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 }
 
@@ -255,8 +257,10 @@ TEST(OfxReader, LeavesNoDescriptorAndNoTemporaryFile) {
     }
     EXPECT_EQ(OpenDescriptorCount(), before);
     EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
-    if (old) setenv("TMPDIR", saved.c_str(), 1);
-    else unsetenv("TMPDIR");
+    if (old)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 TEST(OfxReader, ReadsAFileAndRefusesWhatIsNoStatementFile) {

@@ -90,8 +90,8 @@ std::string ReadStatementFile(const std::string& path) {
 
 int LineAt(std::string_view text, size_t offset) {
     offset = std::min(offset, text.size());
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(offset),
-                                           '\n'));
+    return 1 + static_cast<int>(
+                   std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
 }
 
 std::optional<std::string> ConvertToUtf8(std::string_view text, const char* charset,
@@ -134,7 +134,8 @@ bool IsUtf8(std::string_view text) {
 }
 
 std::string StatementToUtf8(std::string_view text, const std::string& name) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     else if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
         const char* set = text[0] == '\xFF' ? "UTF-16LE" : "UTF-16BE";
         std::string_view body = text.substr(2);
@@ -188,8 +189,10 @@ std::optional<int64_t> ParseCents(std::string_view text, AmountStyle style) {
         if (digit) {
             any_digit = true;
             if (in_fraction) {
-                if (fraction_digits < 2) fraction = fraction * 10 + (c - '0');
-                else if (c != '0') return std::nullopt;
+                if (fraction_digits < 2)
+                    fraction = fraction * 10 + (c - '0');
+                else if (c != '0')
+                    return std::nullopt;
                 ++fraction_digits;
             } else {
                 if (++whole_digits > 13) return std::nullopt;
@@ -203,11 +206,11 @@ std::optional<int64_t> ParseCents(std::string_view text, AmountStyle style) {
         } else if (c == group && any_digit && !in_fraction && i + 1 < text.size() &&
                    text[i + 1] >= '0' && text[i + 1] <= '9') {
             // A digit group's mark, as in 1,234.56: only between digits.
-        } else if (style.lenient && (c == ' ' || c == '\'' || c == '$' ||
-                                     static_cast<unsigned char>(c) >= 0x80)) {
+        } else if (style.lenient &&
+                   (c == ' ' || c == '\'' || c == '$' || static_cast<unsigned char>(c) >= 0x80)) {
             // Currency signs (in UTF-8 all bytes from 0x80) and digit groups set apart by
             // blanks or apostrophes: "$ 1,234.56", "1 234,56 \u20ac", "1'234.56".
-                } else {
+        } else {
             return std::nullopt;
         }
     }

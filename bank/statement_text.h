@@ -44,8 +44,8 @@ std::string StatementToUtf8(std::string_view text, const std::string& name);
 
 // How an amount's text may be written.
 struct AmountStyle {
-    char decimal = '.';          // the decimal mark; the other of '.' and ',' groups digits
-    bool lenient = false;        // also currency signs, blanks, "(12.00)" and "12.00-"
+    char decimal = '.';    // the decimal mark; the other of '.' and ',' groups digits
+    bool lenient = false;  // also currency signs, blanks, "(12.00)" and "12.00-"
 };
 
 // The amount in cents; nullopt for a text that is not an amount, for one with more than two
