@@ -220,8 +220,8 @@ Statement ReadCsv(std::string_view raw, const CsvMapping& mapping, const std::st
         if (record.fields.size() < static_cast<size_t>(widest))
             throw BadStatement(name, record.line,
                                "has " + std::to_string(record.fields.size()) +
-                                   " fields, and the mapping reads column " +
-                                   std::to_string(widest));
+                                   (record.fields.size() == 1 ? " field" : " fields") +
+                                   ", and the mapping reads column " + std::to_string(widest));
         auto amount_at = [&](int column, const char* what) -> std::optional<int64_t> {
             std::string_view field = Trimmed(FieldAt(record, column));
             if (column == 0 || field.empty()) return std::nullopt;

@@ -449,7 +449,9 @@ struct Gathered {
     Account& AccountFor(const std::string& id) {
         for (Account& account : statement.accounts)
             if (account.id == id) return account;
-        statement.accounts.push_back(Account{id, AccountType::kUnknown, {}, {}});
+        Account account;
+        account.id = id;
+        statement.accounts.push_back(std::move(account));
         return statement.accounts.back();
     }
 };
@@ -462,6 +464,7 @@ int OnAccount(const OfxAccountData data, void* gathered_data) {
     auto& gathered = *static_cast<Gathered*>(gathered_data);
     Account& account = gathered.AccountFor(TextOf(data.account_id, data.account_id_valid));
     if (data.account_type_valid) account.type = TypeOf(data.account_type);
+    if (data.account_number_valid) account.number = TextOf(data.account_number, 1);
     return 0;
 }
 
@@ -512,7 +515,8 @@ bool LooksLikeOfx(std::string_view text) {
 }
 
 Statement ReadOfx(std::string_view text, const std::string& name) {
-    if (!LooksLikeOfx(text)) throw BadStatement(name, 0, "is not an OFX file");
+    if (!LooksLikeOfx(text) || text.find('\0') != std::string_view::npos)
+        throw BadStatement(name, 0, "is not an OFX file");
     const Prepared prepared = Prepare(text, name);
     CheckValues(prepared, name);
 

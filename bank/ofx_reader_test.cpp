@@ -155,6 +155,7 @@ TEST(OfxReader, ReadsEachKindOfFileToTheCent) {
         const Account& account = statement.accounts[0];
         EXPECT_EQ(account.id, c.account);
         EXPECT_EQ(account.type, c.type);
+        EXPECT_EQ(account.id.substr(account.id.size() - account.number.size()), account.number);
         EXPECT_EQ(account.transactions, c.transactions);
         ASSERT_TRUE(account.closing_balance.has_value());
         EXPECT_EQ(*account.closing_balance, c.closing);
@@ -164,6 +165,8 @@ TEST(OfxReader, ReadsEachKindOfFileToTheCent) {
 TEST(OfxReader, GivesEveryAccountOfAFileForTheCallerToChoose) {
     Statement statement = ReadOfx(TwoAccounts, "bank.ofx");
     ASSERT_EQ(statement.accounts.size(), 2u);
+    EXPECT_EQ(statement.accounts[0].number, "111");
+    EXPECT_EQ(statement.accounts[1].number, "222");
     EXPECT_EQ(statement.accounts[0].type, AccountType::kChecking);
     EXPECT_EQ(statement.accounts[1].type, AccountType::kSavings);
     ASSERT_EQ(statement.accounts[0].transactions.size(), 1u);

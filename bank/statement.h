@@ -53,7 +53,8 @@ enum class AccountType {
 };
 
 struct Account {
-    std::string id;  // the bank's account id; empty for a CSV file
+    std::string id;      // the bank's id of the account; empty for a CSV file
+    std::string number;  // the account's number as the bank shows it (OFX ACCTID)
     AccountType type = AccountType::kUnknown;
     std::vector<Transaction> transactions;
     std::optional<Balance> closing_balance;

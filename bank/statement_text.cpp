@@ -146,6 +146,8 @@ std::string StatementToUtf8(std::string_view text, const std::string& name) {
         throw BadStatement(name, before ? LineAt(*before, before->size()) : 0,
                            "damaged UTF-16 text");
     }
+    if (size_t nul = text.find('\0'); nul != std::string_view::npos)
+        throw BadStatement(name, LineAt(text, nul), "is not a text file");
     if (IsUtf8(text)) return std::string(text);
     size_t bad = 0;
     if (auto utf8 = ConvertToUtf8(text, "WINDOWS-1252", &bad)) return *utf8;

@@ -39,7 +39,8 @@ std::optional<std::string> ConvertToUtf8(std::string_view text, const char* char
 // the banks' exports use when they are not UTF-8 (Latin-1's printable characters are part of
 // it). Converting is kinder than refusing: a payee's accented letter is no reason to type a
 // month of payments by hand. A byte that Windows-1252 does not define (0x81, 0x8D, 0x8F,
-// 0x90, 0x9D) is refused: BadStatement naming file and line.
+// 0x90, 0x9D) is refused, and so is a NUL byte (the file is no text): BadStatement naming
+// file and line.
 std::string StatementToUtf8(std::string_view text, const std::string& name);
 
 // How an amount's text may be written.

@@ -35,8 +35,9 @@ std::string OfxStatement() {
                       17 + i / 1000, 1 + i % 12, 1 + i % 28, i % 500, i % 100, i, i % 300);
         text += line;
     }
-    text += "</BANKTRANLIST><LEDGERBAL><BALAMT>1234.56<DTASOF>20270131</LEDGERBAL>\n"
-            "</STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
+    text +=
+        "</BANKTRANLIST><LEDGERBAL><BALAMT>1234.56<DTASOF>20270131</LEDGERBAL>\n"
+        "</STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
     return text;
 }
 
@@ -44,8 +45,9 @@ std::string CsvStatement() {
     std::string text = "Date,Description,Amount,Check Number,Running Balance\n";
     char line[160];
     for (int i = 0; i < Transactions; ++i) {
-        std::snprintf(line, sizeof line, "%02d/%02d/20%02d,\"PAYEE, NUMBER %d\",-%d.%02d,,%d.%02d\n",
-                      1 + i % 12, 1 + i % 28, 17 + i / 1000, i % 300, i % 500, i % 100, i, i % 100);
+        std::snprintf(line, sizeof line,
+                      "%02d/%02d/20%02d,\"PAYEE, NUMBER %d\",-%d.%02d,,%d.%02d\n", 1 + i % 12,
+                      1 + i % 28, 17 + i / 1000, i % 300, i % 500, i % 100, i, i % 100);
         text += line;
     }
     return text;
