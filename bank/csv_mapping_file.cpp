@@ -85,14 +85,10 @@ std::string CsvMappingText(const CsvMapping& mapping) {
 
 CsvMapping ParseCsvMapping(std::string_view text, const std::string& name) {
     CsvMapping mapping;
-    int line_number = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = Trimmed(text.substr(start, end - start));
-        start = end + 1;
-        ++line_number;
+    const std::vector<std::string_view> lines = Lines(text);
+    for (size_t index = 0; index < lines.size(); ++index) {
+        const int line_number = static_cast<int>(index) + 1;
+        std::string_view line = Trimmed(lines[index]);
         if (line.empty() || line.front() == '#') continue;
         size_t equals = line.find('=');
         if (equals == std::string_view::npos) throw BadStatement(name, line_number, "no key=value");

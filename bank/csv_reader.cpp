@@ -46,12 +46,6 @@ int IsBlankOrTab(unsigned char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string Lowered(std::string_view text) {
-    std::string lower(Trimmed(text));
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 AmountStyle StyleOf(const CsvMapping& mapping) {
     return AmountStyle{mapping.decimal_comma ? ',' : '.', true};
 }
@@ -406,7 +400,7 @@ void MapByNames(CsvMapping& mapping, const std::vector<std::string>& header) {
         int* column = ColumnOf(mapping, names.role);
         for (size_t c = 0; c < header.size() && *column == 0; ++c) {
             const int number = static_cast<int>(c) + 1;
-            const std::string name = Lowered(header[c]);
+            const std::string name = Lowered(Trimmed(header[c]));
             bool taken = false;
             for (const Names& other : RoleNames())
                 if (*ColumnOf(mapping, other.role) == number) taken = true;

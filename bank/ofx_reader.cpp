@@ -22,12 +22,6 @@ namespace purs::bank {
 
 namespace {
 
-std::string Lowered(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 // The text handed to libofx, and how its lines relate to the file's.
 struct Prepared {
     std::string text;
@@ -546,6 +540,9 @@ Statement ReadOfx(std::string_view text, const std::string& name) {
         libofx_free_context(context);
         CloseLeftOpenCopies(open_before);
     }
+    // Any error of the parser refuses the whole file: libofx reads on past damage and gives
+    // what it could, and an import that quietly lacks a transaction (or has one of 0.00) is
+    // worse than one refused with the line to look at.
     ParserError error = FirstError(report.ReadBack());
     if (error.found)
         throw BadStatement(name, LineOfCopy(prepared, error.line), "damaged OFX: " + error.what);

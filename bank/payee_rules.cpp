@@ -17,12 +17,6 @@ namespace {
 
 constexpr std::string_view GlobCharacters = "*?[";
 
-std::string Lowered(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 bool IsGlob(std::string_view pattern) {
     return pattern.find_first_of(GlobCharacters) != std::string_view::npos;
 }
@@ -79,14 +73,10 @@ void AddPayeeRule(std::vector<PayeeRule>& rules, std::string_view payee,
 
 std::vector<PayeeRule> ParsePayeeRules(std::string_view text, const std::string& name) {
     std::vector<PayeeRule> rules;
-    int line_number = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++line_number;
+    const std::vector<std::string_view> lines = Lines(text);
+    for (size_t index = 0; index < lines.size(); ++index) {
+        const int line_number = static_cast<int>(index) + 1;
+        std::string_view line = lines[index];
         if (size_t hash = line.find('#'); hash != std::string_view::npos)
             line = line.substr(0, hash);
         line = Trimmed(line);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace purs::bank {
 
@@ -58,5 +59,11 @@ std::string FormatCents(int64_t cents);
 
 // Leading and trailing blanks (spaces, tabs, CR, LF) removed.
 std::string_view Trimmed(std::string_view text);
+
+// The text in small letters (ASCII letters only; UTF-8 bytes stay as they are).
+std::string Lowered(std::string_view text);
+
+// The text's lines without their line feeds: line N of the file is element N - 1.
+std::vector<std::string_view> Lines(std::string_view text);
 
 }  // namespace purs::bank
