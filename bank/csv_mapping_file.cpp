@@ -32,6 +32,7 @@ constexpr ColumnKey ColumnKeys[] = {
     {"memo", &CsvMapping::memo},
     {"check", &CsvMapping::check},
     {"balance", &CsvMapping::balance},
+    {"direction", &CsvMapping::direction},
 };
 
 // A whole number from 0 to 999, or -1.
@@ -66,7 +67,8 @@ std::string CsvMappingText(const CsvMapping& mapping) {
         "# Columns count from 1, 0 is none. separator: comma, semicolon, tab or pipe.\n"
         "# skip: lines before the header. decimal: point or comma.\n"
         "# date_format: yyyy (or yy), mm and dd with the separators, as mm/dd/yyyy.\n"
-        "# amount is one signed amount; or debit (money out) and credit (money in).\n";
+        "# amount is one signed amount; or debit (money out) and credit (money in);\n"
+        "# direction, where the amount has no sign: the column that says DR or CR.\n";
     std::string bank;
     for (char c : mapping.bank) bank += c == '\n' || c == '\r' ? ' ' : c;
     text += "bank=" + bank + "\n";

@@ -109,6 +109,17 @@ std::vector<CsvRecord> SplitCsv(std::string_view text, char separator, const std
     return std::move(splitting.records);
 }
 
+int DirectionSign(std::string_view text) {
+    static constexpr std::string_view Out[] = {"d",    "dr", "db",  "debit",     "s",
+                                               "soll", "-",  "out", "withdrawal"};
+    static constexpr std::string_view In[] = {"c",     "cr", "credit", "h",
+                                              "haben", "+",  "in",     "deposit"};
+    const std::string lower = Lowered(Trimmed(text));
+    if (std::find(std::begin(Out), std::end(Out), lower) != std::end(Out)) return -1;
+    if (std::find(std::begin(In), std::end(In), lower) != std::end(In)) return 1;
+    return 0;
+}
+
 bool IsDateFormat(std::string_view format) {
     int years = 0, months = 0, days = 0;
     for (size_t i = 0; i < format.size();) {
@@ -195,7 +206,7 @@ Statement ReadCsv(std::string_view raw, const CsvMapping& mapping, const std::st
     std::vector<CsvRecord> records = SplitCsv(text, mapping.separator, name);
     const int widest =
         std::max({mapping.date, mapping.amount, mapping.debit, mapping.credit, mapping.description,
-                  mapping.memo, mapping.check, mapping.balance});
+                  mapping.memo, mapping.check, mapping.balance, mapping.direction});
     const AmountStyle style = StyleOf(mapping);
     // Lines counted from the file's start: the preamble is skipped by line, not by record.
     size_t first = 0;
@@ -238,6 +249,15 @@ Statement ReadCsv(std::string_view raw, const CsvMapping& mapping, const std::st
             auto cents = amount_at(mapping.amount, "amount");
             if (!cents) throw BadStatement(name, record.line, "no amount");
             transaction.cents = *cents;
+            if (mapping.direction != 0) {
+                const std::string& said = FieldAt(record, mapping.direction);
+                const int sign = DirectionSign(said);
+                if (sign == 0)
+                    throw BadStatement(name, record.line,
+                                       "\"" + std::string(Trimmed(said)) +
+                                           "\" says neither money in nor money out");
+                transaction.cents = sign * (*cents < 0 ? -*cents : *cents);
+            }
         } else {
             // Debits are money out whether the bank writes them with a minus or without.
             auto debit = amount_at(mapping.debit, "debit");
@@ -346,7 +366,17 @@ std::string DateFormatOf(const std::vector<std::string_view>& values, bool decim
 
 // The column's role by its name in the header; the roles are tried in this order, so that
 // "Running balance" is the balance and "Check number" the check number, never the amount.
-enum class Role { kBalance, kCheck, kDebit, kCredit, kDate, kAmount, kDescription, kMemo };
+enum class Role {
+    kDirection,
+    kBalance,
+    kCheck,
+    kDebit,
+    kCredit,
+    kDate,
+    kAmount,
+    kDescription,
+    kMemo
+};
 
 struct Names {
     Role role;
@@ -356,6 +386,10 @@ struct Names {
 
 const std::vector<Names>& RoleNames() {
     static const std::vector<Names> names = {
+        // Taken only when every value says in or out (a "Type" may say "POS" or "ATM").
+        {Role::kDirection,
+         {"dr/cr", "cr/dr", "indicator", "direction", "soll/haben", "s/h"},
+         {"type", "d/c", "c/d"}},
         {Role::kBalance, {"balance", "saldo", "solde", "kontostand"}, {}},
         {Role::kCheck, {"check", "cheque", "chk"}, {"num", "no", "number", "ref"}},
         {Role::kDebit,
@@ -375,6 +409,8 @@ const std::vector<Names>& RoleNames() {
 
 int* ColumnOf(CsvMapping& mapping, Role role) {
     switch (role) {
+        case Role::kDirection:
+            return &mapping.direction;
         case Role::kBalance:
             return &mapping.balance;
         case Role::kCheck:
@@ -539,6 +575,12 @@ CsvMapping GuessCsvMapping(std::string_view raw) {
         MapByNames(mapping, top.fields);
     else
         MapByContent(mapping, data);
+    if (mapping.direction != 0 &&
+        (mapping.amount == 0 ||
+         !std::all_of(data.begin(), data.end(), [&](const CsvRecord* record) {
+             return DirectionSign(FieldAt(*record, mapping.direction)) != 0;
+         })))
+        mapping.direction = 0;
     if (mapping.date != 0) {
         std::vector<std::string_view> dates;
         for (const CsvRecord* record : data) dates.push_back(FieldAt(*record, mapping.date));

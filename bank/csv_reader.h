@@ -29,6 +29,9 @@ struct CsvMapping {
     int memo = 0;
     int check = 0;
     int balance = 0;  // the balance after each line
+    // Where the amount has no sign of its own: the column that says which way it went
+    // ("DR"/"CR", "Debit"/"Credit", "S"/"H"...; see DirectionSign).
+    int direction = 0;
     bool operator==(const CsvMapping&) const = default;
 };
 
@@ -48,6 +51,10 @@ std::vector<CsvRecord> SplitCsv(std::string_view text, char separator, const std
 // "yyyy-mm-dd", "mm/dd/yyyy", "dd/mm/yyyy", "dd.mm.yyyy", "yyyymmdd", "dd/mm/yy"... With a
 // separator, a month or day may have one digit (1/5/2027); yy is a year from 2000.
 std::optional<Date> ParseDate(std::string_view text, std::string_view format);
+
+// -1 for a text that says money out ("D", "DR", "Debit", "S", "Soll", "-"...), +1 for one
+// that says money in ("C", "CR", "Credit", "H", "Haben", "+"...), 0 for any other.
+int DirectionSign(std::string_view text);
 
 // True when format is one ParseDate can read.
 bool IsDateFormat(std::string_view format);

@@ -29,7 +29,7 @@ struct Layout {
 
 CsvMapping Mapping(char separator, int skip, bool header, bool decimal_comma, const char* format,
                    std::vector<int> columns) {
-    // columns: date, amount, debit, credit, description, memo, check, balance
+    // columns: date, amount, debit, credit, description, memo, check, balance[, direction]
     CsvMapping m;
     m.separator = separator;
     m.skip = skip;
@@ -44,6 +44,7 @@ CsvMapping Mapping(char separator, int skip, bool header, bool decimal_comma, co
     m.memo = columns[5];
     m.check = columns[6];
     m.balance = columns[7];
+    m.direction = columns.size() > 8 ? columns[8] : 0;
     return m;
 }
 
@@ -99,6 +100,16 @@ const std::vector<Layout>& Layouts() {
           {{2027, 1, 7}, -350, "CAF\u00c9 ROYAL", "", "", ""}},
          std::nullopt,
          "fields date, description, amount\n"},
+        {"amounts without a sign, and a column that says which way",
+         "Date,Details,Amount,Dr/Cr,Type\n"
+         "2027-01-05,CAFE ROYAL,42.17,DR,POS\n"
+         "2027-01-06,REFUND,5.00,CR,POS\n",
+         Mapping(',', 0, true, false, "yyyy-mm-dd", {1, 3, 0, 0, 2, 0, 0, 0, 4}),
+         {{{2027, 1, 5}, -4217, "CAFE ROYAL", "", "", ""},
+          {{2027, 1, 6}, 500, "REFUND", "", "", ""}},
+         std::nullopt,
+         "skip 1\nfields date, description, amount_, drcr\n"
+         "if %drcr DR\n  amount -%amount_\nif %drcr CR\n  amount %amount_\n"},
         {"no header, debit and credit apart, a balance",
          "31/01/2027,TESCO,42.17,,957.83\n"
          "02/02/2027,SALARY,,1500.50,2458.33\n",
@@ -191,6 +202,18 @@ TEST(CsvReader, RefusesALineTheMappingDoesNotFitNamingIt) {
         } catch (const BadStatement& bad) {
             EXPECT_EQ(bad.what(), c.message);
         }
+    }
+}
+
+TEST(CsvReader, RefusesADirectionThatSaysNeither) {
+    const CsvMapping mapping =
+        Mapping(',', 0, true, false, "yyyy-mm-dd", {1, 3, 0, 0, 2, 0, 0, 0, 4});
+    try {
+        ReadCsv("Date,Details,Amount,Dr/Cr\n2027-01-05,X,1.00,DR\n2027-01-06,X,1.00,POS\n", mapping,
+                "bank.csv");
+        ADD_FAILURE() << "read";
+    } catch (const BadStatement& bad) {
+        EXPECT_STREQ(bad.what(), "bank.csv, line 3: \"POS\" says neither money in nor money out");
     }
 }
 
