@@ -18,14 +18,15 @@ namespace {
 struct Splitting {
     std::vector<CsvRecord> records;
     CsvRecord current;
-    int line = 1;  // the line being fed
+    int line = 1;          // the line being fed
+    int record_start = 1;  // the line the record being read began on
     size_t max_records = 0;
     bool full() const { return records.size() >= max_records; }
 };
 
 void OnField(void* text, size_t length, void* splitting_data) {
     auto& splitting = *static_cast<Splitting*>(splitting_data);
-    if (splitting.current.fields.empty()) splitting.current.line = splitting.line;
+    if (splitting.current.fields.empty()) splitting.current.line = splitting.record_start;
     splitting.current.fields.emplace_back(static_cast<const char*>(text), length);
 }
 
@@ -86,6 +87,10 @@ std::vector<CsvRecord> SplitCsv(std::string_view text, char separator, const std
         size_t end = text.find('\n', start);
         end = end == std::string_view::npos ? text.size() : end + 1;
         size_t length = end - start;
+        // A record begins on this line when the parser stands between records as it comes;
+        // a quoted field that goes on over lines keeps the line it began on.
+        constexpr int BetweenRecords = 0;  // libcsv's ROW_NOT_BEGUN
+        if (parser.pstate == BetweenRecords) splitting.record_start = splitting.line;
         if (csv_parse(&parser, text.data() + start, length, OnField, OnRecordEnd, &splitting) !=
             length) {
             status = csv_error(&parser);
@@ -101,8 +106,7 @@ std::vector<CsvRecord> SplitCsv(std::string_view text, char separator, const std
     if (status == CSV_EPARSE) {
         // csv_fini fails for a quoted field still open at the end: it opened on the line of
         // its record.
-        int line = start >= text.size() && splitting.current.line > 0 ? splitting.current.line
-                                                                      : splitting.line;
+        int line = start >= text.size() ? splitting.record_start : splitting.line;
         throw BadStatement(name, line, "a quote out of place: this is not well-formed CSV");
     }
     if (status != CSV_SUCCESS) throw BadStatement(name, 0, csv_strerror(status));
@@ -234,16 +238,16 @@ Statement ReadCsv(std::string_view raw, const CsvMapping& mapping, const std::st
             if (!cents)
                 throw BadStatement(
                     name, record.line,
-                    std::string("the ") + what + " \"" + std::string(field) + "\" is no number");
+                    std::string("the ") + what + " \"" + OneLine(field) + "\" is no number");
             return cents;
         };
         Transaction transaction;
         const std::string& date_text = FieldAt(record, mapping.date);
         auto date = ParseDate(date_text, mapping.date_format);
         if (!date)
-            throw BadStatement(name, record.line,
-                               "the date \"" + std::string(Trimmed(date_text)) + "\" is not " +
-                                   mapping.date_format);
+            throw BadStatement(
+                name, record.line,
+                "the date \"" + OneLine(date_text) + "\" is not " + mapping.date_format);
         transaction.date = *date;
         if (mapping.amount != 0) {
             auto cents = amount_at(mapping.amount, "amount");
@@ -253,9 +257,9 @@ Statement ReadCsv(std::string_view raw, const CsvMapping& mapping, const std::st
                 const std::string& said = FieldAt(record, mapping.direction);
                 const int sign = DirectionSign(said);
                 if (sign == 0)
-                    throw BadStatement(name, record.line,
-                                       "\"" + std::string(Trimmed(said)) +
-                                           "\" says neither money in nor money out");
+                    throw BadStatement(
+                        name, record.line,
+                        "\"" + OneLine(said) + "\" says neither money in nor money out");
                 transaction.cents = sign * (*cents < 0 ? -*cents : *cents);
             }
         } else {
@@ -266,9 +270,9 @@ Statement ReadCsv(std::string_view raw, const CsvMapping& mapping, const std::st
             auto magnitude = [](int64_t cents) { return cents < 0 ? -cents : cents; };
             transaction.cents = (credit ? magnitude(*credit) : 0) - (debit ? magnitude(*debit) : 0);
         }
-        transaction.payee = std::string(Trimmed(FieldAt(record, mapping.description)));
-        transaction.memo = std::string(Trimmed(FieldAt(record, mapping.memo)));
-        transaction.check_number = std::string(Trimmed(FieldAt(record, mapping.check)));
+        transaction.payee = OneLine(FieldAt(record, mapping.description));
+        transaction.memo = OneLine(FieldAt(record, mapping.memo));
+        transaction.check_number = OneLine(FieldAt(record, mapping.check));
         std::string key = IsoDate(transaction.date) + '\n' + std::to_string(transaction.cents) +
                           '\n' + transaction.payee;
         transaction.id =

@@ -96,7 +96,7 @@ const std::vector<Layout>& Layouts() {
          "2027-01-07,CAF\xC9 ROYAL,-3.50\n",
          Mapping(',', 0, false, false, "yyyy-mm-dd", {1, 3, 0, 0, 2, 0, 0, 0}),
          {{{2027, 1, 5}, -4217, "CAF\u00c9 \"LE ROYAL\", PARIS", "", "", ""},
-          {{2027, 1, 6}, 25000, "ONLINE TRANSFER\nREF 778", "", "", ""},
+          {{2027, 1, 6}, 25000, "ONLINE TRANSFER REF 778", "", "", ""},
           {{2027, 1, 7}, -350, "CAF\u00c9 ROYAL", "", "", ""}},
          std::nullopt,
          "fields date, description, amount\n"},
@@ -184,6 +184,10 @@ TEST(CsvReader, RefusesALineTheMappingDoesNotFitNamingIt) {
         {"no amount", head + "01/06/2027,X,\n", "bank.csv, line 4: no amount"},
         {"a quote left open", head + "01/06/2027,\"OPEN,-1.00\n01/07/2027,X,-1.00\n",
          "bank.csv, line 4: a quote out of place: this is not well-formed CSV"},
+        {"a record whose quoted first field goes over lines", head + "\"01/06\n/2027\",X,-1.00\n",
+         "bank.csv, line 4: the date \"01/06 /2027\" is not mm/dd/yyyy"},
+        {"a quote left open at the start of a record", head + "\"01/06/2027,X,-1.00\n\n",
+         "bank.csv, line 4: a quote out of place: this is not well-formed CSV"},
         {"a quote inside a field", head + "01/06/2027,A\"B,-1.00\n",
          "bank.csv, line 4: a quote out of place: this is not well-formed CSV"},
         {"the wrong separator", "Date;Description;Amount\n01/05/2027;X;-1.00\n",
@@ -240,6 +244,20 @@ TEST(CsvReader, TakesEachCharacterSetTheBanksWrite) {
         EXPECT_EQ(StatementToUtf8(c.text, "b.csv"), cafe);
     }
     EXPECT_EQ(StatementToUtf8("\x80 \x9C", "b.csv"), "\u20ac \u0153");  // 1252's own
+}
+
+// A payee is one line of plain text, whatever the file held: no line break for the
+// register, no escape sequence for the terminal.
+TEST(CsvReader, TextsComeAsOneLineWithoutControls) {
+    EXPECT_EQ(OneLine("  ONLINE\r\nTRANSFER\t 778 "), "ONLINE TRANSFER 778");
+    EXPECT_EQ(OneLine("EVIL\x1b[2J\x1b]0;title\x07 SHOP"), "EVIL [2J ]0;title SHOP");
+    EXPECT_EQ(OneLine("A\u009b31mB \u00e9"), "A 31mB \u00e9");
+    const CsvMapping mapping =
+        Mapping(',', 0, false, false, "yyyy-mm-dd", {1, 3, 0, 0, 2, 4, 0, 0});
+    const Statement statement =
+        ReadCsv("2027-01-05,\"TWO\nLINES\x1b[1m\",-1.00,\"  memo\ttext \"\n", mapping, "b.csv");
+    EXPECT_EQ(statement.accounts[0].transactions[0].payee, "TWO LINES [1m");
+    EXPECT_EQ(statement.accounts[0].transactions[0].memo, "memo text");
 }
 
 TEST(CsvReader, ReadsDatesInEachFormat) {

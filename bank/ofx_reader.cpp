@@ -451,7 +451,7 @@ struct Gathered {
 };
 
 std::string TextOf(const char* field, int valid) {
-    return valid ? std::string(Trimmed(field)) : std::string();
+    return valid ? OneLine(field) : std::string();
 }
 
 int OnAccount(const OfxAccountData data, void* gathered_data) {

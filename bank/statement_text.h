@@ -60,6 +60,12 @@ std::string FormatCents(int64_t cents);
 // Leading and trailing blanks (spaces, tabs, CR, LF) removed.
 std::string_view Trimmed(std::string_view text);
 
+// The text as one line: control characters (line breaks and tabs, but also escape sequences
+// and the C1 controls, which a terminal would act on) become blanks, a run of blanks one
+// blank, and none is left at either end. A payee's text is shown on the screen and written
+// into the register, where a line break or an escape from a bank's file has no business.
+std::string OneLine(std::string_view text);
+
 // The text in small letters (ASCII letters only; UTF-8 bytes stay as they are).
 std::string Lowered(std::string_view text);
 
