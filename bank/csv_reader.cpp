@@ -308,6 +308,11 @@ namespace {
 
 constexpr size_t SampleRecords = 40;
 
+constexpr int CsvMapping::*MappedColumns[] = {
+    &CsvMapping::date,   &CsvMapping::amount,      &CsvMapping::debit,
+    &CsvMapping::credit, &CsvMapping::description, &CsvMapping::memo,
+    &CsvMapping::check,  &CsvMapping::balance,     &CsvMapping::direction};
+
 // The separator that splits the first lines into the most records of one width (more than
 // one field), the comma when none does.
 char GuessSeparator(std::string_view text) {
@@ -575,10 +580,35 @@ CsvMapping GuessCsvMapping(std::string_view raw) {
     }
     mapping.decimal_comma = comma > point;
 
-    if (mapping.header)
+    if (mapping.header) {
         MapByNames(mapping, top.fields);
-    else
+        // Names in a language not known here: what the lines hold fills in the date, the
+        // amounts and the description, in columns no name took.
+        const bool no_amount = mapping.amount == 0 && mapping.debit == 0 && mapping.credit == 0;
+        if (mapping.date == 0 || no_amount || mapping.description == 0) {
+            CsvMapping by_content = mapping;
+            for (int CsvMapping::*column : MappedColumns) by_content.*column = 0;
+            MapByContent(by_content, data);
+            auto taken = [&](int number) {
+                return std::any_of(
+                    std::begin(MappedColumns), std::end(MappedColumns),
+                    [&](int CsvMapping::*column) { return mapping.*column == number; });
+            };
+            auto fill = [&](int CsvMapping::*column) {
+                if (mapping.*column == 0 && by_content.*column != 0 && !taken(by_content.*column))
+                    mapping.*column = by_content.*column;
+            };
+            fill(&CsvMapping::date);
+            if (no_amount) {
+                fill(&CsvMapping::amount);
+                fill(&CsvMapping::debit);
+                fill(&CsvMapping::credit);
+            }
+            fill(&CsvMapping::description);
+        }
+    } else {
         MapByContent(mapping, data);
+    }
     if (mapping.direction != 0 &&
         (mapping.amount == 0 ||
          !std::all_of(data.begin(), data.end(), [&](const CsvRecord* record) {

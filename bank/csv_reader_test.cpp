@@ -110,6 +110,16 @@ const std::vector<Layout>& Layouts() {
          std::nullopt,
          "skip 1\nfields date, description, amount_, drcr\n"
          "if %drcr DR\n  amount -%amount_\nif %drcr CR\n  amount %amount_\n"},
+        {"a header in a language the names are not known in",
+         "P\u00e4iv\u00e4m\u00e4\u00e4r\u00e4;Saaja;M\u00e4\u00e4r\u00e4\n"
+         "05.01.2027;Kahvila;-4,20\n"
+         "31.01.2027;Palkka;2100,00\n",
+         Mapping(';', 0, true, true, "dd.mm.yyyy", {1, 3, 0, 0, 2, 0, 0, 0}),
+         {{{2027, 1, 5}, -420, "Kahvila", "", "", ""},
+          {{2027, 1, 31}, 210000, "Palkka", "", "", ""}},
+         std::nullopt,
+         "skip 1\nseparator ;\nfields date, description, amount\ndate-format %d.%m.%Y\n"
+         "decimal-mark ,\n"},
         {"no header, debit and credit apart, a balance",
          "31/01/2027,TESCO,42.17,,957.83\n"
          "02/02/2027,SALARY,,1500.50,2458.33\n",
