@@ -55,20 +55,24 @@ std::string PatternFor(std::string_view payee) {
     return glob + "*";
 }
 
-void AddPayeeRule(std::vector<PayeeRule>& rules, std::string_view payee,
+bool AddPayeeRule(std::vector<PayeeRule>& rules, std::string_view payee,
                   std::string_view envelope) {
-    const std::string pattern = PatternFor(payee);
-    if (pattern.empty()) return;
-    PayeeRule rule{pattern, std::string(Trimmed(envelope))};
+    const std::string pattern = PatternFor(OneLine(payee));
+    const std::string code(Trimmed(envelope));
+    const bool writable = !code.empty() && std::none_of(code.begin(), code.end(), [](char c) {
+        return c == '=' || c == '#' || static_cast<unsigned char>(c) < 0x20;
+    });
+    if (pattern.empty() || !writable) return false;
     for (PayeeRule& existing : rules) {
         if (Lowered(existing.pattern) == Lowered(pattern)) {
-            existing.envelope = rule.envelope;
-            return;
+            existing.envelope = code;
+            return true;
         }
     }
     auto first_match = std::find_if(rules.begin(), rules.end(),
                                     [&](const PayeeRule& r) { return Matches(r, payee); });
-    rules.insert(first_match, std::move(rule));
+    rules.insert(first_match, PayeeRule{pattern, code});
+    return true;
 }
 
 std::vector<PayeeRule> ParsePayeeRules(std::string_view text, const std::string& name) {

@@ -28,8 +28,10 @@ const PayeeRule* MatchPayee(const std::vector<PayeeRule>& rules, std::string_vie
 
 // Remembers that payee goes to envelope. A rule of the payee's own (its pattern made from
 // the payee) has its envelope changed; a new one goes above the first rule that matched the
-// payee until now, so that it decides, else at the end.
-void AddPayeeRule(std::vector<PayeeRule>& rules, std::string_view payee, std::string_view envelope);
+// payee until now, so that it decides, else at the end. False, and nothing changed, for an
+// empty payee or an envelope code the file cannot hold (empty, or with '=', '#' or a control
+// character in it).
+bool AddPayeeRule(std::vector<PayeeRule>& rules, std::string_view payee, std::string_view envelope);
 
 // The pattern that matches payee as a part of a payee (glob characters escaped).
 std::string PatternFor(std::string_view payee);

@@ -58,6 +58,10 @@ TEST(PayeeRules, AddingARuleMakesItDecideForItsPayee) {
                                              {"TESCO", "FOOD"},
                                              {"*PAYPAL \\*STEAM \\[GAMES]*", "FUN"}};
     EXPECT_EQ(rules, expected);
+    for (const char* envelope : {"", "  ", "A=B", "A#", "A\nB"})
+        EXPECT_FALSE(AddPayeeRule(rules, "NEW", envelope)) << envelope;
+    EXPECT_FALSE(AddPayeeRule(rules, " \t ", "FOOD"));
+    EXPECT_EQ(rules, expected);
     EXPECT_EQ(MatchPayee(rules, "AMAZON PRIME")->envelope, "SUBS");
     EXPECT_EQ(MatchPayee(rules, "PAYPAL *STEAM [GAMES] 4471")->envelope, "FUN");
     EXPECT_EQ(MatchPayee(rules, "PAYPAL XSTEAM GAMES"), nullptr);
