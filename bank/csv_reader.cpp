@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 
+#include "bank/ofx_reader.h"
 #include "bank/statement_text.h"
 
 namespace purs::bank {
@@ -207,6 +208,9 @@ Statement ReadCsv(std::string_view raw, const CsvMapping& mapping, const std::st
     if (mapping.amount == 0 && mapping.debit == 0 && mapping.credit == 0)
         throw BadStatement(name, 0, "the mapping names no amount column");
     const std::string text = StatementToUtf8(raw, name);
+    // A bank's OFX download saved under another name: no mapping fits it, and the user
+    // learns better from this than from its first line's fields.
+    if (LooksLikeOfx(text)) throw BadStatement(name, 0, "is an OFX file, not CSV");
     std::vector<CsvRecord> records = SplitCsv(text, mapping.separator, name);
     const int widest =
         std::max({mapping.date, mapping.amount, mapping.debit, mapping.credit, mapping.description,

@@ -204,6 +204,8 @@ TEST(CsvReader, RefusesALineTheMappingDoesNotFitNamingIt) {
          "bank.csv, line 2: has 1 field, and the mapping reads column 3"},
         {"not text at all", std::string("%PDF-1.4\n\x89\0\x01", 12),
          "bank.csv, line 2: is not a text file"},
+        {"OFX under another name", "OFXHEADER:100\n\n<OFX>\n<SIGNONMSGSRSV1>\n",
+         "bank.csv: is an OFX file, not CSV"},
         {"only a header", "Date,Description,Amount\n", "bank.csv: holds no transaction"},
         {"a byte no character set has", head + "01/06/2027,A\x81,-1.00\n",
          "bank.csv, line 4: a character that is neither UTF-8 nor Windows-1252"},

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 #include "bank/statement.h"
 #include "base/safe_write.h"
@@ -49,6 +50,32 @@ BadStatement::BadStatement(const std::string& file, int line, const std::string&
                                   : file + ": " + problem),
       file_(file),
       line_(line) {}
+
+std::string NewestStatementFile(const std::string& directory) {
+    std::string newest;
+    std::filesystem::file_time_type newest_time{};
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const std::string lower = Lowered(name);
+        const bool statement =
+            lower.size() > 4 &&
+            (lower.ends_with(".ofx") || lower.ends_with(".qfx") || lower.ends_with(".csv"));
+        std::error_code entry_error;
+        if (!statement || !entry->is_regular_file(entry_error)) continue;
+        const auto time = entry->last_write_time(entry_error);
+        if (entry_error) continue;
+        // The same time: the name decides, so that the choice never depends on the order
+        // the directory lists its files in.
+        if (newest.empty() || time > newest_time ||
+            (time == newest_time && entry->path().string() > newest)) {
+            newest = entry->path().string();
+            newest_time = time;
+        }
+    }
+    return newest;
+}
 
 std::string ShownName(const std::string& path) {
     size_t slash = path.find_last_of('/');

@@ -20,6 +20,11 @@ inline constexpr size_t LargestStatement = size_t{64} << 20;
 // file": a FIFO is never waited on), is empty, or is larger than LargestStatement.
 std::string ReadStatementFile(const std::string& path);
 
+// The newest (last modified) statement file in directory: a regular file whose name ends in
+// .ofx, .qfx or .csv in any case, the one a bank's download has just put there. Its path
+// (directory/name), or empty when there is none.
+std::string NewestStatementFile(const std::string& directory);
+
 // The file's name as messages show it: the path without its directories.
 std::string ShownName(const std::string& path);
 
