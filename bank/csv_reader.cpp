@@ -211,7 +211,11 @@ Statement ReadCsv(std::string_view raw, const CsvMapping& mapping, const std::st
     // A bank's OFX download saved under another name: no mapping fits it, and the user
     // learns better from this than from its first line's fields.
     if (LooksLikeOfx(text)) throw BadStatement(name, 0, "is an OFX file, not CSV");
-    std::vector<CsvRecord> records = SplitCsv(text, mapping.separator, name);
+    // A file within the size bound can still hold millions of short lines, each a record in
+    // memory: beyond LargestCsvLines it is refused before it is held whole.
+    std::vector<CsvRecord> records = SplitCsv(text, mapping.separator, name, LargestCsvLines + 1);
+    if (records.size() > LargestCsvLines)
+        throw BadStatement(name, records.back().line, "has more lines than any bank statement");
     const int widest =
         std::max({mapping.date, mapping.amount, mapping.debit, mapping.credit, mapping.description,
                   mapping.memo, mapping.check, mapping.balance, mapping.direction});

@@ -35,6 +35,9 @@ struct CsvMapping {
     bool operator==(const CsvMapping&) const = default;
 };
 
+// The most lines a CSV statement may have: twenty years of 25 transactions a day.
+inline constexpr size_t LargestCsvLines = 200000;
+
 // One record of the file as libcsv splits it, and the line (from 1) it starts on.
 struct CsvRecord {
     int line = 0;

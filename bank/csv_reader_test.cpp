@@ -221,6 +221,22 @@ TEST(CsvReader, RefusesALineTheMappingDoesNotFitNamingIt) {
     }
 }
 
+TEST(CsvReader, RefusesMoreLinesThanAnyStatement) {
+    const CsvMapping mapping =
+        Mapping(',', 0, false, false, "yyyy-mm-dd", {1, 2, 0, 0, 0, 0, 0, 0});
+    std::string text;
+    for (size_t i = 0; i <= LargestCsvLines; ++i) text += "2027-01-05,1\n";
+    try {
+        ReadCsv(text, mapping, "big.csv");
+        ADD_FAILURE() << "read";
+    } catch (const BadStatement& bad) {
+        EXPECT_EQ(bad.what(), "big.csv, line " + std::to_string(LargestCsvLines + 1) +
+                                  ": has more lines than any bank statement");
+    }
+    text.resize(text.size() - 13);
+    EXPECT_EQ(ReadCsv(text, mapping, "big.csv").accounts[0].transactions.size(), LargestCsvLines);
+}
+
 TEST(CsvReader, RefusesADirectionThatSaysNeither) {
     const CsvMapping mapping =
         Mapping(',', 0, true, false, "yyyy-mm-dd", {1, 3, 0, 0, 2, 0, 0, 0, 4});

@@ -122,6 +122,25 @@ std::string WithCharacterReferencesDecoded(std::string text) {
     return out;
 }
 
+// The character sets an XML statement may declare besides UTF-8: the single-byte ones of
+// ASCII, ISO 8859 and Windows. The name comes from the file and goes to iconv_open, which
+// is given no name but these.
+bool IsSingleByteSet(const std::string& encoding) {
+    static constexpr std::string_view Exact[] = {"us-ascii", "ascii", "latin1", "latin-1"};
+    if (std::find(std::begin(Exact), std::end(Exact), encoding) != std::end(Exact)) return true;
+    auto numbered = [&](std::string_view prefix, int lowest, int highest) {
+        if (!encoding.starts_with(prefix)) return false;
+        const std::string number = encoding.substr(prefix.size());
+        if (number.empty() || number.size() > 4 ||
+            !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        const int value = std::atoi(number.c_str());
+        return value >= lowest && value <= highest;
+    };
+    return numbered("iso-8859-", 1, 16) || numbered("windows-", 1250, 1258) ||
+           numbered("cp", 1250, 1258);
+}
+
 // The file's text brought to UTF-8, said to be UTF-8, for libofx (which converts an SGML
 // file from the character set its header names, and an XML file not at all).
 Prepared Prepare(std::string_view text, const std::string& name) {
@@ -141,6 +160,10 @@ Prepared Prepare(std::string_view text, const std::string& name) {
         if (encoding.empty() || encoding == "utf-8" || encoding == "utf8") {
             utf8 = StatementToUtf8(text, name);
         } else {
+            if (!IsSingleByteSet(encoding))
+                throw BadStatement(
+                    name, LineAt(text, declaration),
+                    "the character set \"" + encoding + "\" is none a bank writes in");
             size_t bad = 0;
             auto converted = ConvertToUtf8(text, encoding.c_str(), &bad);
             if (!converted)
@@ -155,7 +178,8 @@ Prepared Prepare(std::string_view text, const std::string& name) {
             converted_text = std::string(text);
         } else if (header.encoding == "usascii" &&
                    (header.charset == "iso-8859-1" || header.charset == "8859-1")) {
-            converted_text = *ConvertToUtf8(body, "ISO-8859-1");
+            auto latin1 = ConvertToUtf8(body, "ISO-8859-1");
+            converted_text = latin1 ? std::move(*latin1) : StatementToUtf8(body, name);
         } else {
             // Windows-1252 is what libofx takes for any other header, as the banks mean it.
             converted_text = StatementToUtf8(body, name);

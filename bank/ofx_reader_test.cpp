@@ -218,6 +218,8 @@ TEST(OfxReader, RefusesADamagedFileNamingTheLine) {
         {"no end, and no ENCODING in the header",
          Replaced(Replaced(Sgml, "ENCODING:USASCII\r\n", ""), "</OFX>", ""),
          "bank.ofx, line 19: damaged OFX: "},
+        {"an XML character set that is none", Replaced(Xml, "UTF-8", "../../evil"),
+         "bank.ofx, line 1: the character set \"../../evil\" is none a bank writes in"},
         {"an XML element not closed", Replaced(Xml, "</NAME></STMTTRN>\n<STMTTRN>", "<STMTTRN>"),
          "bank.ofx, line 8: damaged OFX: "},
     };

@@ -11,9 +11,10 @@
 
 namespace purs::bank {
 
-// The largest statement read. A year of daily card payments is some 400 KB of OFX and 10,000
-// transactions some 2.5 MB; a file beyond this is no statement.
-inline constexpr size_t LargestStatement = size_t{64} << 20;
+// The largest statement read. A year of daily card payments is some 50 KB of OFX and 10,000
+// transactions some 1.2 MB; a file beyond this (some 130,000 transactions, which libofx
+// alone takes seconds to parse) is no statement.
+inline constexpr size_t LargestStatement = size_t{16} << 20;
 
 // The file at path, whole. BadStatement naming the file when it cannot be read (with the
 // classic message of the cause), is a directory, a FIFO or a device ("is not a regular

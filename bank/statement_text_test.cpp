@@ -24,7 +24,7 @@ TEST(StatementFiles, TheNewestStatementIsTheOneJustDownloaded) {
     file("old.ofx", 60);
     file("March.QFX", 30);
     file("notes.txt", 1);
-    file(".csv", 1);  // no name before the extension
+    file(".csv", 1);                               // no name before the extension
     std::filesystem::create_directory("new.csv");  // a directory, however new
     EXPECT_EQ(NewestStatementFile("."), "./March.QFX");
     file("export.csv", 10);
