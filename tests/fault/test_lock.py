@@ -121,13 +121,14 @@ class Lock(tmuxterm.DataDirTest):
         self.term.run("clear")
         self.start_as_user("pursly")
         self.answer("Please enter the date (MM-DD-YY)", "12-07-26")
-        for action in range(0, 3):  # Deposit, Pay a bill or spend, Move money
+        # Deposit, Pay a bill or spend, Move money, Checking; the bar stays on the last.
+        for action, last in ((0, 0), (1, 0), (2, 1), (4, 2)):
             self.term.wait_for("* End Session")
-            self.choose(action)
+            self.choose(action, last)
             self.answer("Nothing can be saved here: Permission denied. Press any key.", " ",
                         enter=False)
         self.term.wait_for("* End Session")
-        self.choose(7)
+        self.choose(7, 4)
         self.assertEqual(self.wait_exit(), 0)
         os.chmod(self.dir, 0o755)
         self.assertEqual({name: self.read(name) for name in files}, files)
