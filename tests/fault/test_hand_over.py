@@ -114,6 +114,20 @@ class HandOver(tmuxterm.DataDirTest):
         self.assertFalse(os.path.exists(self.path("RAN")))
         self.assert_terminal_restored()
 
+    def test_a_sibling_that_cannot_be_started_stops_with_the_terminal_given_back(self):
+        shutil.copy(tmuxterm.binary("pursprep"), self.bin)
+        with open(os.path.join(self.bin, "pursly"), "wb") as f:
+            f.write(b"\x7fELF, but not a program")  # exec fails once the terminal is given up
+        os.chmod(os.path.join(self.bin, "pursly"), 0o755)
+        self.run_in_shell(os.path.join(self.bin, "pursprep"))
+        self.enter_date()
+        self.choose(LOAD_PURSLY)
+        self.term.wait_for("File not found")
+        self.term.wait_for("Hit any key to return to system")
+        self.term.key("C-c")  # a key, as ever on this screen
+        self.assertEqual(self.wait_exit(), 1)
+        self.assert_terminal_restored()
+
     def test_a_sibling_on_path_is_started_when_none_lies_beside(self):
         shutil.copy(tmuxterm.binary("pursprep"), self.bin)
         on_path = os.path.join(self.dir, ".path")
