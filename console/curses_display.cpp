@@ -23,11 +23,11 @@
 
 #include "base/program_exit.h"
 #include "console/console.h"
-#include "console/cp437.h"
 #include "console/glyph_fallback.h"
 #include "console/key_map.h"
 #include "console/mono_look.h"
 #include "console/pc_colours.h"
+#include "store/cp437.h"
 
 namespace purs {
 
