@@ -9,6 +9,7 @@
 #include "console/screen_parts.h"
 #include "income/question_grid.h"
 #include "store/budget_model.h"
+#include "store/item_figures.h"
 
 namespace purs {
 
@@ -172,13 +173,6 @@ void PutBackBlockPart(int row, const BlockRowPart& part) {
 }
 
 }  // namespace
-
-void AddUpSavingsTotals() {
-    float reserve = 0;
-    for (int j = 1; j <= MaxSavings; ++j) reserve += SavingsAmount[j];
-    TotalReserve = reserve;
-    FreeSavings = TotalSavings - TotalReserve;
-}
 
 void ShowSavings() {
     SetColourPair(2);

@@ -23,10 +23,6 @@ int TimePaySlots() {
     return std::clamp<int>(TimePayCount, 0, MaxItems);
 }
 
-bool IsSlot(int i) {
-    return i >= 1 && i <= MaxItems;
-}
-
 // A slot an add may give to the new item: a placeholder, and also a slot never entered, which
 // carries the same code (a budget fresh from Zero all values has only such slots).
 bool IsFreeSlot(int i) {
@@ -42,7 +38,7 @@ int FirstFreeSlot(int from, int to) {
 
 // Copies one item from slot s to slot t; ItemMarks and ItemNotes belong to the slot number.
 void CopyItem(int s, int t) {
-    if (!IsSlot(s) || !IsSlot(t)) return;
+    if (!IsItemSlot(s) || !IsItemSlot(t)) return;
     const auto from = static_cast<size_t>(s);
     const auto to = static_cast<size_t>(t);
     ItemFreq[to] = ItemFreq[from];
@@ -61,13 +57,13 @@ void CopyItem(int s, int t) {
 // (the item took its own amounts along); a placeholder reused in place keeps them, since nothing
 // else of this program discards them.
 void ClearForNewItem(int n, bool copy_left_behind) {
-    if (!IsSlot(n)) return;
+    if (!IsItemSlot(n)) return;
     const auto i = static_cast<size_t>(n);
     ItemCode[i] = PlaceholderCode;
     ItemFreq[i] = "-";
     ItemTerms[i][TermRate] = ItemTerms[i][TermEscrow] = 0;
     for (size_t j : {1u, 2u, 5u, 6u}) ItemAmounts[i][j] = 0;
-    if (copy_left_behind) ItemAmounts[i][AmountKept] = ItemAmounts[i][AmountSpare] = 0;
+    if (copy_left_behind) ItemAmounts[i][AmountEnvelope] = ItemAmounts[i][AmountSpare] = 0;
     for (size_t j = 1; j <= WeeksOfMonth; ++j) WeekTable[i][j] = 0;
     for (size_t j = 1; j <= MonthsOfYear; ++j) DueMonths[i][j] = 0;
 }
@@ -249,7 +245,7 @@ void MoveItemsUp(int l, int h, int d) {
 }
 
 void PositionNewItem(int n) {
-    if (!IsSlot(n)) return;
+    if (!IsItemSlot(n)) return;
     ResumeItem = n;
     SetColourPair(2);
     if (n <= LeftHalfSlots) {
@@ -284,10 +280,10 @@ void DeleteItem() {
         // itself keeps the amount in its slot: adding it to itself and then clearing the slot
         // would lose it.
         const auto i = static_cast<size_t>(n);
-        const float kept = ItemAmounts[i][AmountKept];
-        if (n != last) ItemAmounts[static_cast<size_t>(last)][AmountKept] += kept;
+        const float kept = ItemAmounts[i][AmountEnvelope];
+        if (n != last) ItemAmounts[static_cast<size_t>(last)][AmountEnvelope] += kept;
         MakeDeletedPlaceholder(n);
-        if (n == last) ItemAmounts[i][AmountKept] = kept;
+        if (n == last) ItemAmounts[i][AmountEnvelope] = kept;
         BlankDeletedRow(n);
     } while (StepSignal != 0);
 }

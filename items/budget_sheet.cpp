@@ -183,7 +183,7 @@ void RunHalf(const SheetHalf& half, bool one_row);
 
 // The right-half run from slot s: to ItemCount, or only the one added row.
 void RunRightHalfFrom(int s, bool added_row) {
-    if (!SlotInRange(s) || s <= LeftHalfSlots) return;
+    if (!IsItemSlot(s) || s <= LeftHalfSlots) return;
     CursorRow = ItemRowOf(s);
     CursorCol = RightNumberCol;
     RunFirst = s;
@@ -260,7 +260,7 @@ void ClearQuestionRows() {
 void RunHalf(const SheetHalf& half, bool one_row) {
     const bool left = half.holds_time_payments;
     int i = RunFirst;
-    while (i <= RunLast && SlotInRange(i)) {
+    while (i <= RunLast && IsItemSlot(i)) {
         CurrentItem = i;
         if (left && i > TimePayCount) ShowStatusFor(i);
         PrintItemNumber(CursorRow, half.number_col, i);
@@ -333,7 +333,7 @@ void EnterAddedRow() {
         return;
     }
     CurrentItem = ResumeItem;
-    if (!SlotInRange(CurrentItem)) return;
+    if (!IsItemSlot(CurrentItem)) return;
     if (StepSignal == 1 && CurrentItem <= LeftHalfSlots) {
         ShowStatusFor(CurrentItem);
         RunFirst = CurrentItem;
@@ -354,7 +354,7 @@ int ItemRowOf(int i) {
 }
 
 void DrawItemRow(int i) {
-    if (!SlotInRange(i)) return;
+    if (!IsItemSlot(i)) return;
     SetColourPair(2);
     if (i <= LeftHalfSlots) {
         MoveCursor(ItemRowOf(i), 1);

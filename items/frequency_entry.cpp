@@ -1,5 +1,6 @@
 #include "items/frequency_entry.h"
 
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -8,8 +9,8 @@
 #include "items/help_screens.h"
 #include "items/row_fields.h"
 #include "items/sheet_fields.h"
-#include "items/weekly_amounts.h"
 #include "store/budget_model.h"
+#include "store/item_figures.h"
 
 namespace purs {
 
@@ -99,7 +100,7 @@ void CheckFrequencyEntry() {
 
 void EnterFrequency() {
     const int i = CurrentItem;
-    if (!SlotInRange(i)) return;
+    if (!IsItemSlot(i)) return;
     for (;;) {
         if (ItemCount == i) {
             // The closing item is budgeted weekly without a question.
@@ -156,7 +157,7 @@ void EnterFrequency() {
 
 void EnterDueWeek() {
     const int i = CurrentItem;
-    if (!SlotInRange(i)) return;
+    if (!IsItemSlot(i)) return;
     for (;;) {
         AskOnPromptRow(DueWeekQuestion);
         const bool first_row = FirstRowHelpApplies(true);
@@ -183,7 +184,8 @@ void EnterDueWeek() {
         const int w = RoundToInteger(NumberValue(Entry));
         for (int week = 1; week <= WeeksOfMonth; ++week) WeekTable[i][week] = 0;
         WeekTable[i][w] = 1;
-        ComputeWeekArrears(i, w);
+        if (const std::optional<float> arrears = ComputeWeekArrears(i, w))
+            PrintValueAt(CursorRow, CursorCol + 1, ArrearsMask(CursorCol), *arrears);
         return;
     }
 }
@@ -194,7 +196,7 @@ void EnterDueMonth() {
 
 void EnterPaymentsInArrears() {
     const int i = CurrentItem;
-    if (!SlotInRange(i)) return;
+    if (!IsItemSlot(i)) return;
     for (;;) {
         AskOnPromptRow(ArrearsQuestion);
         const bool first_row = FirstRowHelpApplies(true);
@@ -213,7 +215,7 @@ void EnterPaymentsInArrears() {
         if (AnswerIs(Entry, "Dd")) return;
         break;
     }
-    AddPaymentsInArrears(i, Entry);
+    AddPaymentsInArrears(i, NumberValue(Entry));
     ShowArrears(i);
     if (CorrectingField == 1) {
         CorrectingField = 0;

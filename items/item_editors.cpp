@@ -11,6 +11,7 @@
 #include "items/row_fields.h"
 #include "items/sheet_fields.h"
 #include "store/budget_model.h"
+#include "store/item_figures.h"
 
 namespace purs {
 
@@ -160,7 +161,7 @@ void MoveToNextCode(int i) {
 
 void EnterItemCode() {
     const int i = CurrentItem;
-    if (!SlotInRange(i)) {
+    if (!IsItemSlot(i)) {
         AddMode = 0;
         return;
     }
@@ -212,7 +213,7 @@ void EnterItemCode() {
 }
 
 void EnterInterestRate() {
-    if (!SlotInRange(CurrentItem)) return;
+    if (!IsItemSlot(CurrentItem)) return;
     float value = 0;
     if (!AskFieldNumber(RateQuestion, false, true, value)) return;
     ItemTerms[CurrentItem][TermRate] = value;
@@ -221,7 +222,7 @@ void EnterInterestRate() {
 }
 
 void EnterEscrow() {
-    if (!SlotInRange(CurrentItem)) return;
+    if (!IsItemSlot(CurrentItem)) return;
     float value = 0;
     if (!AskFieldNumber(EscrowQuestion, false, false, value)) return;
     ItemTerms[CurrentItem][TermEscrow] = value;
@@ -230,7 +231,7 @@ void EnterEscrow() {
 }
 
 void EnterBalance() {
-    if (!SlotInRange(CurrentItem)) return;
+    if (!IsItemSlot(CurrentItem)) return;
     float value = 0;
     if (!AskFieldNumber(BalanceQuestion, false, false, value)) return;
     ItemAmounts[CurrentItem][AmountBalance] = value;
@@ -239,7 +240,7 @@ void EnterBalance() {
 }
 
 void EnterPayment() {
-    if (!SlotInRange(CurrentItem)) return;
+    if (!IsItemSlot(CurrentItem)) return;
     float value = 0;
     if (!AskFieldNumber(PaymentQuestion, true, false, value)) return;
     ItemAmounts[CurrentItem][AmountPayment] = value;

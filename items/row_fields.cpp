@@ -1,22 +1,9 @@
 #include "items/row_fields.h"
 
-#include <cfloat>
-
 #include "console/console.h"
 #include "store/budget_model.h"
 
 namespace purs {
-
-bool SlotInRange(int i) {
-    return i >= 1 && i <= MaxItems;
-}
-
-float ToSingle(double value) {
-    if (value > FLT_MAX) return FLT_MAX;
-    if (value < -FLT_MAX) return -FLT_MAX;
-    if (value != value) return 0.0f;
-    return static_cast<float>(value);
-}
 
 void PrintMarkerAt(int row, int col, bool line_end) {
     MoveCursor(row, col);

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "store/budget_model.h"
+#include "store/weekly_figure.h"
 
 namespace purs::pursly {
 
@@ -95,13 +96,8 @@ const char* RefusalText(Refusal reason);
 // ---------------------------------------------------------------------------------------------
 // Items
 
-enum class Frequency { None, Weekly, Monthly, Quarterly, Semiannual, Annual, Indefinite };
+// The frequency of the item in the slot (store/weekly_figure.h); none outside the slots.
 Frequency FrequencyOf(int slot);
-// Payments per year of a time-payment account by its frequency: W 52, M 12, Q 4, S 2, A 1,
-// I 12 (an indefinite loan is charged as a monthly one); 0 for no frequency.
-int PaymentsPerYear(Frequency frequency);
-// Budget weeks per period: W 1, M 4, Q 12, S 24, A 48; I and none 0.
-int WeeksPerPeriod(Frequency frequency);
 
 // An item in use: slot 1..ItemCount with a code that is neither empty nor "-----".
 bool SlotInUse(int slot);
@@ -125,7 +121,7 @@ Cents LoanBalanceOf(int slot);
 // payment keeps them. Index = slot. They belong with the model: an action abandoned and the
 // model loaded again puts them back too (a stale figure that no longer rounds to the file's
 // single is not used).
-inline std::array<std::optional<Cents>, 39> ExactLoanBalance{};
+inline std::array<std::optional<Cents>, MaxItems + 1> ExactLoanBalance{};
 
 // What this week's deposit gives the envelope: the weekly amount, and in the last week of a
 // period also what the cut-down weekly amounts leave short of the payment (payment - weeks per
@@ -167,7 +163,7 @@ PaymentNote LastPaymentOf(int slot);
 // newest note can be another item's payment. The register's start-up check puts such a note's
 // text here (MarkForeignPaymentNotes), and LastPaymentOf gives no payment while the slot's
 // newest note is still that text. Index = slot; empty = nothing found against the note.
-inline std::array<std::string, 39> ForeignPaymentNote{};
+inline std::array<std::string, MaxItems + 1> ForeignPaymentNote{};
 // The last payment falls in the same budget week as the day (same year, month and week).
 bool PaidThisWeek(int slot, const BudgetDay& day);
 
@@ -211,22 +207,23 @@ std::vector<WeeklyShare> WeeklyShares();
 bool DepositMadeThisWeek(const BudgetDay& day);
 
 struct DepositRequest {
-    std::array<Cents, 7> income{};  // 1..6 by source; only sources in use may be above 0
-    Cents to_savings = 0;           // taken out of the income before the envelopes
-    int savings_account = 0;        // 0 = free savings, 1..5 = reserve account
-    bool confirm_second = false;    // the user agreed to a second deposit this week
+    std::array<Cents, MaxIncome + 1>
+        income{};                 // 1..6 by source; only sources in use may be above 0
+    Cents to_savings = 0;         // taken out of the income before the envelopes
+    int savings_account = 0;      // 0 = free savings, 1..5 = reserve account
+    bool confirm_second = false;  // the user agreed to a second deposit this week
 };
 
 struct DepositResult {
     Refusal refusal = Refusal::None;
     bool second_in_week = false;
-    std::array<Cents, 7> income_by_source{};  // 1..6 as requested
-    Cents income = 0;                         // the sum of the sources
+    std::array<Cents, MaxIncome + 1> income_by_source{};  // 1..6 as requested
+    Cents income = 0;                                     // the sum of the sources
     Cents to_savings = 0;
     int savings_account = 0;
-    Cents budgeted = 0;             // the sum of the shares of all items but MISC, and MISC's own
-    Cents over_short = 0;           // income - to_savings - budgeted: above 0 over, below 0 short
-    std::array<Cents, 39> share{};  // what each envelope got, MISC's over/short included
+    Cents budgeted = 0;    // the sum of the shares of all items but MISC, and MISC's own
+    Cents over_short = 0;  // income - to_savings - budgeted: above 0 over, below 0 short
+    std::array<Cents, MaxItems + 1> share{};  // what each envelope got, MISC's over/short included
     Cents misc_after = 0;
     Cents checking_after = 0;
     Cents savings_after = 0;  // the savings account it went to

@@ -547,11 +547,11 @@ void MarkForeignPaymentNotes(const std::vector<Entry>& entries) {
     }
     for (int slot = 1; slot <= MaxItems; ++slot) {
         if (!SlotInUse(slot)) continue;
-        const PaymentNote note = ParsePaymentNote(ItemNotes[slot][1]);
+        const PaymentNote note = ParsePaymentNote(ItemNotes[slot][NewestNote]);
         if (!note.present) continue;
         const auto found = last.find(EnvelopeAccount(slot));
         if (found == last.end() || found->second != std::pair{note.date, note.amount})
-            ForeignPaymentNote[static_cast<size_t>(slot)] = ItemNotes[slot][1];
+            ForeignPaymentNote[static_cast<size_t>(slot)] = ItemNotes[slot][NewestNote];
     }
 }
 
@@ -656,14 +656,14 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         if (!IsTimePayment(i)) continue;
         const std::string account = EnvelopeAccount(i);
         const auto it = registered.loans.find(account);
-        Cents in_file = ToCents(ItemAmounts[i][5]);
+        Cents in_file = ToCents(ItemAmounts[i][AmountBalance]);
         // After a lost save the file's single is the balance before the last entry, whose
         // exact figure the register holds.
-        if (const auto b = before.loans.find(account); comparison.save_lost &&
-                                                       b != before.loans.end() &&
-                                                       ToStored(b->second) == ItemAmounts[i][5])
+        if (const auto b = before.loans.find(account);
+            comparison.save_lost && b != before.loans.end() &&
+            ToStored(b->second) == ItemAmounts[i][AmountBalance])
             in_file = b->second;
-        if (it != registered.loans.end() && ToStored(it->second) == ItemAmounts[i][5]) {
+        if (it != registered.loans.end() && ToStored(it->second) == ItemAmounts[i][AmountBalance]) {
             comparison.exact_loans[i] = it->second;
         } else {
             comparison.exact_loans[i] = in_file;
@@ -740,7 +740,7 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
 
 void ApplyComparison(const Comparison& comparison) {
     for (const auto& [slot, arrears] : comparison.new_arrears)
-        ItemAmounts[slot][6] = ToStored(arrears);
+        ItemAmounts[slot][AmountArrears] = ToStored(arrears);
     for (const auto& [slot, balance] : comparison.exact_loans)
         ExactLoanBalance[static_cast<size_t>(slot)] = balance;
 }
