@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/screen_parts.h"
+#include "income/block_layout.h"
 #include "income/question_grid.h"
 #include "store/budget_model.h"
 #include "store/weekly_figure.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr int FirstSourceRow = 4;
 constexpr int LastSourceRow = FirstSourceRow + MaxIncome - 1;  // 9
-constexpr int CodeCol = 3;
-constexpr int AmountCol = 9;
 
 // The choices of "How often received? ": the initial in pair 5, the rest in pair 3.
 struct FrequencyChoice {
@@ -81,7 +80,7 @@ void EnterMissingSources() {
             return;
         }
         ++CursorRow;
-        CursorCol = CodeCol;
+        CursorCol = BlockCodeCol;
         ++CurrentItem;
         if (CurrentItem > MaxIncome) break;
     }
@@ -140,7 +139,7 @@ void ShowIncome() {
     SetColourPair(2);
     PrintAt(1, 2, 5, "ESTIMATED INCOME");
     CursorRow = 2;
-    CursorCol = 3;
+    CursorCol = BlockCodeCol;
     PrintAt(2, 2, 2, "# SOURCE  AMOUNT");
     PrintAt(3, 2, Rule16);
     CursorRow = FirstSourceRow;
@@ -208,14 +207,14 @@ void EnterIncomeCode() {
             ++CursorRow;
             ++CurrentItem;
             PrintSourceNumber();
-            CursorCol = CodeCol;
+            CursorCol = BlockCodeCol;
             continue;
         }
         if (CorrectingField == 1) {
             CorrectingField = 0;
             return;
         }
-        CursorCol += 6;
+        CursorCol += BlockAmountCol - BlockCodeCol;
         return;
     }
 }
@@ -283,14 +282,14 @@ void IncomeCommand() {
 void IncomeGrid() {
     if (CursorRow < FirstSourceRow) CursorRow = FirstSourceRow;
     if (CursorRow > LastSourceRow) CursorRow = LastSourceRow;
-    if (CursorCol != AmountCol) CursorCol = CodeCol;
+    if (CursorCol != BlockAmountCol) CursorCol = BlockCodeCol;
     for (;;) {
         PrintAt(CursorRow, CursorCol, 1, ">");
         WaitKey();
         if (AnswerIs(KeyIn, "6428")) {
             PrintAt(CursorRow, CursorCol, 2, " ");
-            if (KeyIn == "6") CursorCol = AmountCol;
-            if (KeyIn == "4") CursorCol = CodeCol;
+            if (KeyIn == "6") CursorCol = BlockAmountCol;
+            if (KeyIn == "4") CursorCol = BlockCodeCol;
             if (KeyIn == "2" && CursorRow < LastSourceRow) ++CursorRow;
             if (KeyIn == "8" && CursorRow > FirstSourceRow) --CursorRow;
         } else if (AnswerIs(KeyIn, "Rr")) {
@@ -320,7 +319,7 @@ void IncomeGridReenter() {
     SetColourPair(2);
     CurrentItem = CursorRow - 3;
     CorrectingField = 1;
-    if (CursorCol == CodeCol) {
+    if (CursorCol == BlockCodeCol) {
         PrintAt(CursorRow, 4, std::string(6, ' '));
         EnterIncomeCode();
     } else {
@@ -346,7 +345,7 @@ void AskIncomeChanges() {
     }
     PrintAt(PromptRow, 1, StatusGridCorrect);
     CursorRow = FirstSourceRow;
-    CursorCol = CodeCol;
+    CursorCol = BlockCodeCol;
     IncomeGrid();
     if (AbortToMenu != 0) return;
     SetColourPair(4);

@@ -7,6 +7,7 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/screen_parts.h"
+#include "income/block_layout.h"
 #include "income/question_grid.h"
 #include "store/budget_model.h"
 #include "store/item_figures.h"
@@ -15,12 +16,8 @@ namespace purs {
 
 namespace {
 
-constexpr int TotalRow = 14;
 constexpr int FirstAccountRow = 16;
 constexpr int LastAccountRow = FirstAccountRow + MaxSavings - 1;  // 20
-constexpr int CodeCol = 3;
-constexpr int AmountCol = 9;
-constexpr int QuestionCol = 20;
 
 bool AccountInRange() {
     return CurrentItem >= 1 && CurrentItem <= MaxSavings;
@@ -67,16 +64,16 @@ NumberAnswer TakeNumberAnswer() {
 
 // Puts the marker cell back inside the grid: (14, 9) or (16..20, 3 or 9).
 void KeepMarkerInGrid() {
-    if (CursorCol != CodeCol) CursorCol = AmountCol;
-    if (CursorRow <= TotalRow || CursorRow == TotalRow + 1) {
-        CursorRow = TotalRow;
-        CursorCol = AmountCol;
+    if (CursorCol != BlockCodeCol) CursorCol = BlockAmountCol;
+    if (CursorRow <= SavingsTotalRow || CursorRow == SavingsTotalRow + 1) {
+        CursorRow = SavingsTotalRow;
+        CursorCol = BlockAmountCol;
     }
     if (CursorRow > LastAccountRow) CursorRow = LastAccountRow;
 }
 
 void ShowStoredSavings() {
-    MoveCursor(TotalRow, 10);
+    MoveCursor(SavingsTotalRow, 10);
     PrintMasked(AmountMask, TotalSavings);
     PrintAt(15, 2, Rule16);
     for (CurrentItem = 1; CurrentItem <= MaxSavings; ++CurrentItem) {
@@ -98,8 +95,8 @@ void ShowStoredSavings() {
 }
 
 void EnterSavingsBlock() {
-    CursorCol = AmountCol;
-    PrintAt(TotalRow, AmountCol, 1, ">");
+    CursorCol = BlockAmountCol;
+    PrintAt(SavingsTotalRow, BlockAmountCol, 1, ">");
     SetColourPair(2);
     for (int row = StatusRow; row <= ContinueRow; ++row) ClearRowHead(row);
     // No account is asked yet. The grid of an E answer at the total takes an account number
@@ -107,12 +104,12 @@ void EnterSavingsBlock() {
     CurrentItem = 0;
     EnterTotalSavings();
     if (AbortToMenu != 0) return;
-    PrintAt(TotalRow, AmountCol, 2, " ");
+    PrintAt(SavingsTotalRow, BlockAmountCol, 2, " ");
     PrintAt(15, 2, Rule16);
     CursorRow = FirstAccountRow;
     for (CurrentItem = 1; CurrentItem <= MaxSavings; ++CurrentItem) {
         PrintAccountNumber();
-        CursorCol = CodeCol;
+        CursorCol = BlockCodeCol;
         EnterReserveCode();
         if (AbortToMenu != 0) return;
         PrintAt(CursorRow, CursorCol, 1, " ");
@@ -123,8 +120,8 @@ void EnterSavingsBlock() {
             ClearRowTail(ContinueRow);
             break;
         }
-        CursorCol = AmountCol;
-        PrintAt(CursorRow, AmountCol, 1, ">");
+        CursorCol = BlockAmountCol;
+        PrintAt(CursorRow, BlockAmountCol, 1, ">");
         SetColourPair(2);
         EnterReserveAmount();
         if (AbortToMenu != 0) return;
@@ -150,25 +147,25 @@ void PrintReserveCodeQuestion() {
     ClearRowTail(PromptRow);
     ClearRowTail(ContinueRow);
     PrintAt(CursorRow, CursorCol, 1, ">");
-    PrintAt(PromptRow, QuestionCol, 3, "Enter code of Reserve acct #");
+    PrintAt(PromptRow, BlockQuestionCol, 3, "Enter code of Reserve acct #");
     PrintNumber(CurrentItem);
     PrintText(" (5 letters or less) ");
     ClearRowTail(ContinueRow);
-    PrintAt(ContinueRow, QuestionCol, "If none, press <ENTER>. (Z=Menu)");
+    PrintAt(ContinueRow, BlockQuestionCol, "If none, press <ENTER>. (Z=Menu)");
 }
 
 // Columns 1 to 19 of a row: the savings block's part of the rows it shares with the prompts.
-using BlockRowPart = std::array<Cell, QuestionCol - 1>;
+using BlockRowPart = std::array<Cell, BlockQuestionCol - 1>;
 
 BlockRowPart KeepBlockPart(int row) {
     BlockRowPart part{};
-    for (int col = 1; col < QuestionCol; ++col)
+    for (int col = 1; col < BlockQuestionCol; ++col)
         part[static_cast<size_t>(col - 1)] = TheScreen().At(row, col);
     return part;
 }
 
 void PutBackBlockPart(int row, const BlockRowPart& part) {
-    for (int col = 1; col < QuestionCol; ++col)
+    for (int col = 1; col < BlockQuestionCol; ++col)
         TheScreen().At(row, col) = part[static_cast<size_t>(col - 1)];
 }
 
@@ -182,8 +179,8 @@ void ShowSavings() {
     PrintAt(13, 2, Rule16);
     PrintAt(13, 6, 5, " SAVINGS ");
     SetColourPair(2);
-    CursorRow = TotalRow;
-    PrintAt(TotalRow, 2, "Totsvgs");
+    CursorRow = SavingsTotalRow;
+    PrintAt(SavingsTotalRow, 2, "Totsvgs");
     if (MenuChoice == 3 || SavingsCode[1].empty()) {
         EnterSavingsBlock();
     } else {
@@ -194,11 +191,11 @@ void ShowSavings() {
 void EnterTotalSavings() {
     SetColourPair(4);
     ClearRowTail(StatusRow);
-    PrintAt(StatusRow, QuestionCol, StatusErrorMenu);
+    PrintAt(StatusRow, BlockQuestionCol, StatusErrorMenu);
     for (;;) {
         SetColourPair(3);
         ClearRowTail(PromptRow);
-        PrintAt(PromptRow, QuestionCol, "Total Savings? ");
+        PrintAt(PromptRow, BlockQuestionCol, "Total Savings? ");
         const NumberAnswer answer = TakeNumberAnswer();
         if (answer == NumberAnswer::Left) return;
         if (answer == NumberAnswer::Taken) break;
@@ -233,7 +230,8 @@ void EnterReserveCode() {
             // Reported from column 20, like a refused number here, so the block stays.
             SetColourPair(3);
             ClearRowTail(PromptRow);
-            PrintAt(PromptRow, QuestionCol, EntryMessage(Entry, " is in error. Press any key"));
+            PrintAt(PromptRow, BlockQuestionCol,
+                    EntryMessage(Entry, " is in error. Press any key"));
             WaitKey();
             continue;
         }
@@ -259,7 +257,7 @@ void EnterReserveCode() {
             ++CursorRow;
             ++CurrentItem;
             PrintAccountNumber();
-            CursorCol = CodeCol;
+            CursorCol = BlockCodeCol;
             continue;
         }
         SavingsCode[CurrentItem] = Entry;
@@ -280,7 +278,7 @@ void EnterReserveAmount() {
         SetColourPair(3);
         ClearRowTail(ContinueRow);
         ClearRowTail(PromptRow);  // a refusal message is longer than the question
-        PrintAt(PromptRow, QuestionCol, "Enter amt. in Rsrve Acct (Z=Menu)");
+        PrintAt(PromptRow, BlockQuestionCol, "Enter amt. in Rsrve Acct (Z=Menu)");
         PrintNumber(CurrentItem);
         const NumberAnswer answer = TakeNumberAnswer();
         if (answer == NumberAnswer::Left) return;
@@ -303,7 +301,7 @@ void SavingsCommand() {
         ClearRowTail(ContinueRow);
         ClearRowTail(PromptRow);
         ClearRowTail(StatusRow);
-        PrintAt(PromptRow, QuestionCol, StatusSavingsGrid);
+        PrintAt(PromptRow, BlockQuestionCol, StatusSavingsGrid);
         OpenGridFromQuestion(SavingsGrid);
         SetColourPair(4);
         return;
@@ -319,18 +317,18 @@ void SavingsGrid() {
         if (AnswerIs(KeyIn, "6428")) {
             PrintAt(CursorRow, CursorCol, " ");  // pair 1 is still in force
             if (KeyIn == "6") {
-                CursorCol = AmountCol;
+                CursorCol = BlockAmountCol;
             } else if (KeyIn == "4") {
-                if (CursorRow != TotalRow) CursorCol = CodeCol;
+                if (CursorRow != SavingsTotalRow) CursorCol = BlockCodeCol;
             } else if (KeyIn == "2") {
-                if (CursorRow == TotalRow) {
+                if (CursorRow == SavingsTotalRow) {
                     CursorRow = FirstAccountRow;
                 } else if (CursorRow < LastAccountRow) {
                     ++CursorRow;
                 }
             } else if (CursorRow == FirstAccountRow) {
-                CursorRow = TotalRow;
-                CursorCol = AmountCol;
+                CursorRow = SavingsTotalRow;
+                CursorCol = BlockAmountCol;
             } else if (CursorRow > FirstAccountRow) {
                 --CursorRow;
             }
@@ -340,7 +338,7 @@ void SavingsGrid() {
             ClearRowTail(PromptRow);
             SavingsGridReenter();
             if (AbortToMenu != 0) return;
-            PrintAt(PromptRow, QuestionCol, 3, StatusSavingsGrid);
+            PrintAt(PromptRow, BlockQuestionCol, 3, StatusSavingsGrid);
         } else if (AnswerIs(KeyIn, "Dd")) {
             PrintAt(CursorRow, CursorCol, " ");
             SetColourPair(3);
@@ -370,8 +368,8 @@ void SavingsGrid() {
 
 void SavingsGridReenter() {
     SetColourPair(2);
-    if (CursorCol == AmountCol && CursorRow == TotalRow) {
-        PrintAt(TotalRow, 10, std::string(8, ' '));
+    if (CursorCol == BlockAmountCol && CursorRow == SavingsTotalRow) {
+        PrintAt(SavingsTotalRow, 10, std::string(8, ' '));
         CorrectingField = 1;
         EnterTotalSavings();
     } else if (CursorRow >= FirstAccountRow && CursorRow <= LastAccountRow) {
@@ -380,7 +378,7 @@ void SavingsGridReenter() {
         ResumeItem = CurrentItem;
         const int item_in_hand = CurrentItem;
         CurrentItem = CursorRow - 15;
-        if (CursorCol == AmountCol) {
+        if (CursorCol == BlockAmountCol) {
             PrintAt(CursorRow, 10, std::string(8, ' '));
             EnterReserveAmount();
         } else {

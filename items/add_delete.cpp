@@ -10,6 +10,7 @@
 #include "items/entry_command.h"
 #include "items/sheet_fields.h"
 #include "store/budget_model.h"
+#include "store/weekly_figure.h"
 
 namespace purs {
 namespace {
@@ -118,27 +119,28 @@ void ShowDeleteRange(int last) {
     WaitKey();
 }
 
-// Slot n becomes a placeholder: exactly these fields are cleared; column 4, ItemMarks and
+// Slot n becomes a placeholder: exactly these fields are cleared; AmountSpare, ItemMarks and
 // ItemNotes stay.
 void MakeDeletedPlaceholder(int n) {
     const auto i = static_cast<size_t>(n);
     ItemCode[i] = PlaceholderCode;
     ItemTerms[i][TermRate] = ItemTerms[i][TermEscrow] = 0;
-    for (size_t j : {5u, 1u, 2u, 3u, 6u}) ItemAmounts[i][j] = 0;
+    for (const int j : {AmountBalance, AmountPayment, AmountWeekly, AmountEnvelope, AmountArrears})
+        ItemAmounts[i][j] = 0;
     ItemFreq[i] = "-";
-    for (size_t j = 1; j <= 4; ++j) WeekTable[i][j] = 0;
+    for (int j = 1; j <= BudgetWeeksOfMonth; ++j) WeekTable[i][j] = 0;
     for (size_t j = 1; j <= MonthsOfYear; ++j) DueMonths[i][j] = 0;
 }
 
 void BlankDeletedRow(int n) {
     SetColourPair(2);
     if (n <= LeftHalfSlots) {
-        CursorRow = n + 3;
+        CursorRow = ItemRowOf(n);
         CursorCol = CodeCol;
         MoveCursor(CursorRow, CursorCol);
         PrintText(std::string(49, ' '));
     } else {
-        CursorRow = n - 16;
+        CursorRow = ItemRowOf(n);
         CursorCol = RightCodeCol;
         MoveCursor(CursorRow, CursorCol);
         PrintText(std::string(24, ' '));
@@ -249,13 +251,13 @@ void PositionNewItem(int n) {
     ResumeItem = n;
     SetColourPair(2);
     if (n <= LeftHalfSlots) {
-        CursorRow = n + 3;
+        CursorRow = ItemRowOf(n);
         CursorCol = 4;
         MoveCursor(CursorRow, 4);
         PrintText(std::string(49, ' '));
         StepSignal = 1;
     } else {
-        CursorRow = n - 16;
+        CursorRow = ItemRowOf(n);
         CursorCol = RightNumberCol;
         MoveCursor(CursorRow, RightNumberCol);
         PrintText(std::string(27, ' '));

@@ -234,7 +234,7 @@ CodeOutcome AskRowCode(const SheetHalf& half, bool one_row, int& i) {
 // at its payment. False when the run ends.
 bool AskTerms(int i) {
     if (i > LeftHalfSlots) return true;  // item 20, reached from item 19 by an empty code
-    if (CursorRow - 3 > TimePayCount) {
+    if (LeftSlotOnRow(CursorRow) > TimePayCount) {
         CursorCol = PaymentCol;
         PrintMarkerAt(CursorRow, CursorCol, true);
         return true;
@@ -310,12 +310,12 @@ void RunHalf(const SheetHalf& half, bool one_row) {
 
 // Starts the creation run at the never-entered slot s where the drawing stopped.
 void StartCreationRun(int s) {
-    if (MenuChoice == 7 && s >= 2 && s <= 20) return;
+    if (MenuChoice == 7 && s >= 2 && s <= FirstRightSlot) return;
     ShowStatusFor(s);
     if (s <= LeftHalfSlots) {
         RunFirst = s;
         RunLast = LeftHalfSlots;
-        CursorRow = s + 3;
+        CursorRow = ItemRowOf(s);
         CursorCol = 1;
         RunHalf(LeftHalf, MenuChoice == 7);
     } else {
@@ -338,7 +338,7 @@ void EnterAddedRow() {
         ShowStatusFor(CurrentItem);
         RunFirst = CurrentItem;
         RunLast = CurrentItem;
-        CursorRow = CurrentItem + 3;
+        CursorRow = ItemRowOf(CurrentItem);
         CursorCol = 1;
         StepSignal = 0;
         RunHalf(LeftHalf, MenuChoice == 7);
@@ -349,15 +349,11 @@ void EnterAddedRow() {
 
 }  // namespace
 
-int ItemRowOf(int i) {
-    return i <= LeftHalfSlots ? i + 3 : i - 16;
-}
-
 void DrawItemRow(int i) {
     if (!IsItemSlot(i)) return;
     SetColourPair(2);
     if (i <= LeftHalfSlots) {
-        MoveCursor(ItemRowOf(i), 1);
+        MoveCursor(ItemRowOf(i), LeftNumberCol);
         PrintMasked("##", i);
         PrintText(" ");
         PrintMasked(FieldMask(CodeCol), ItemCode[i]);
@@ -415,7 +411,7 @@ int DrawBudgetSheet() {
         DrawItemRow(i);
     }
     if (last <= LeftHalfSlots) return 0;
-    for (int i = 20; i <= last; ++i) {
+    for (int i = FirstRightSlot; i <= last; ++i) {
         if (IsBlankSlot(i)) return i;
         DrawItemRow(i);
     }

@@ -25,7 +25,7 @@ const std::string PaymentQuestion = "Enter payment required when due. ";
 
 // The left-half row on CursorRow belongs to a time-payment account.
 bool OnTimePaymentRow() {
-    return CursorRow - 3 <= TimePayCount;
+    return LeftSlotOnRow(CursorRow) <= TimePayCount;
 }
 
 // One number question of the row. Returns true with the typed value in `value` when it is to
@@ -143,16 +143,16 @@ void MoveToNextCode(int i) {
     if (i <= LeftHalfSlots) {
         if (CursorRow >= LastSheetRow) {
             CursorRow = FirstSheetRow;
-            PrintValueAt(CursorRow, RightNumberCol, "##", 20);
+            PrintValueAt(CursorRow, RightNumberCol, "##", FirstRightSlot);
             CursorCol = RightCodeCol;
         } else {
             CursorRow += 1;
-            PrintValueAt(CursorRow, 1, "##", CursorRow - 3);
+            PrintValueAt(CursorRow, LeftNumberCol, "##", LeftSlotOnRow(CursorRow));
             CursorCol = CodeCol;
         }
     } else if (i < MaxItems && CursorRow < LastSheetRow) {
         CursorRow += 1;
-        PrintValueAt(CursorRow, RightNumberCol, "##", CursorRow + 16);
+        PrintValueAt(CursorRow, RightNumberCol, "##", RightSlotOnRow(CursorRow));
         CursorCol = RightCodeCol;
     }
 }
@@ -166,7 +166,7 @@ void EnterItemCode() {
         return;
     }
     for (;;) {
-        if (i <= LeftHalfSlots && CursorRow - 3 >= TimePayCount + 1) {
+        if (i <= LeftHalfSlots && LeftSlotOnRow(CursorRow) >= TimePayCount + 1) {
             SetColourPair(4);
             ClearRow(StatusRow);
             MoveCursor(StatusRow, 1);
@@ -200,7 +200,8 @@ void EnterItemCode() {
         }
         // On to the rate of a time-payment account, the payment of any other item.
         CursorCol += RateCol - CodeCol;
-        if (CursorCol < RightPaymentCol && CursorRow - 3 > TimePayCount) CursorCol = PaymentCol;
+        if (CursorCol < RightPaymentCol && LeftSlotOnRow(CursorRow) > TimePayCount)
+            CursorCol = PaymentCol;
         return;
     }
     MakePlaceholder(i);
