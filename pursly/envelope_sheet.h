@@ -3,6 +3,8 @@
 // the Envelopes view and by Pay a bill, which moves a marker over it.
 #pragma once
 
+#include "pursly/core/envelopes.h"
+
 namespace purs {
 
 inline constexpr int SheetFirstRow = 4;
@@ -16,12 +18,16 @@ int SheetItemAt(int index);  // index 0..SheetItemCount()-1
 int SheetIndexOf(int item);
 
 // Draws the whole sheet with the list scrolled to start at first_index (the title, the
-// column heads, the rows, the totals); leaves pair 2 selected.
+// column heads, the rows, the totals); leaves pair 2 selected. Without a sheet, the sheet of
+// the model as it is today.
+void DrawEnvelopeSheet(const pursly::EnvelopeSheet& sheet, int first_index);
 void DrawEnvelopeSheet(int first_index);
 // The first index that shows the given index, moving the window as little as possible.
 int ScrollToShow(int index, int first_index);
 
-// The week's money by item as bars of block characters, scrolled to first_index.
+// The week's money by item as bars of block characters, scrolled to first_index; without a
+// chart, the model's.
+void DrawWeeklyBars(const pursly::WeeklyChart& chart, int first_index);
 void DrawWeeklyBars(int first_index);
 
 }  // namespace purs

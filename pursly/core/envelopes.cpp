@@ -435,7 +435,7 @@ std::vector<WeeklyShare> WeeklyShares() {
     Cents total = 0;
     for (int i = 1; i <= MaxItems; ++i) {
         if (!SlotInUse(i) || WeeklyOf(i) <= 0) continue;
-        shares.push_back({i, WeeklyOf(i), 0});
+        shares.push_back({i, WeeklyOf(i), 0, ItemCode[i]});
         total += WeeklyOf(i);
     }
     if (total == 0) return shares;
@@ -453,6 +453,36 @@ std::vector<WeeklyShare> WeeklyShares() {
     for (size_t k = 0; given < 1000 && k < remainders.size(); ++k, ++given)
         ++shares[remainders[k].second].per_mille;
     return shares;
+}
+
+// --- The screens' rows ------------------------------------------------------------------------
+
+EnvelopeSheet MakeEnvelopeSheet(const BudgetDay& day) {
+    EnvelopeSheet sheet;
+    for (int i = 1; i <= MaxItems; ++i) {
+        if (!SlotInUse(i)) continue;
+        sheet.rows.push_back({i, ItemCode[i], DueThisWeek(i, day), WeeklyOf(i), EnvelopeOf(i),
+                              TargetOf(i), ArrearsOf(i), NextDueOf(i, day), LastPaymentOf(i)});
+    }
+    sheet.totals = ComputeTotals(day);
+    return sheet;
+}
+
+WeeklyChart MakeWeeklyChart() {
+    WeeklyChart chart;
+    chart.shares = WeeklyShares();
+    for (const WeeklyShare& share : chart.shares) {
+        chart.largest_per_mille = std::max(chart.largest_per_mille, share.per_mille);
+        chart.total += share.weekly;
+    }
+    return chart;
+}
+
+std::vector<DueBill> DueBills(const BudgetDay& day) {
+    std::vector<DueBill> bills;
+    for (const int slot : BillsDueThisWeek(day))
+        bills.push_back({slot, ItemCode[slot], PaymentOf(slot), PaidThisWeek(slot, day)});
+    return bills;
 }
 
 // --- Deposit ---------------------------------------------------------------------------------

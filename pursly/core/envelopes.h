@@ -196,8 +196,47 @@ struct WeeklyShare {
     int slot = 0;
     Cents weekly = 0;
     int per_mille = 0;
+    std::string code;
 };
 std::vector<WeeklyShare> WeeklyShares();
+
+// ---------------------------------------------------------------------------------------------
+// The screens' rows: each made once from the model, for a screen to print as it stands
+
+// One item in use on the envelope sheet.
+struct EnvelopeRow {
+    int slot = 0;
+    std::string code;
+    bool due_this_week = false;
+    Cents weekly = 0;
+    Cents envelope = 0;
+    Cents target = 0;
+    Cents arrears = 0;
+    NextDue next_due;
+    PaymentNote last_payment;  // present = false when there is none to show
+};
+struct EnvelopeSheet {
+    std::vector<EnvelopeRow> rows;  // every item in use, in slot order
+    Totals totals;
+};
+EnvelopeSheet MakeEnvelopeSheet(const BudgetDay& day);
+
+// The bar chart of the week's money: the shares, the largest of them and their total.
+struct WeeklyChart {
+    std::vector<WeeklyShare> shares;
+    int largest_per_mille = 0;
+    Cents total = 0;
+};
+WeeklyChart MakeWeeklyChart();
+
+// One of this week's bills, as the menu lists them.
+struct DueBill {
+    int slot = 0;
+    std::string code;
+    Cents payment = 0;
+    bool paid = false;  // paid this week already
+};
+std::vector<DueBill> DueBills(const BudgetDay& day);  // BillsDueThisWeek's, in slot order
 
 // ---------------------------------------------------------------------------------------------
 // Deposit
