@@ -69,13 +69,7 @@ std::string AskDueMonth() {
         }
         const int m = RoundToInteger(value);
         // An earlier answer's months must not linger: the item falls due in the new months only.
-        for (int month = 1; month <= MonthsOfYear; ++month) DueMonths[i][month] = 0;
-        DueMonths[i][m] = 1;
-        if (AnswerIs(ItemFreq[i], "Ss")) {
-            DueMonths[i][m + 6 <= 12 ? m + 6 : m - 6] = 1;
-        } else if (AnswerIs(ItemFreq[i], "Qq")) {
-            for (int k = 3; k <= 9; k += 3) DueMonths[i][m + k <= 12 ? m + k : m + k - 12] = 1;
-        }
+        SetDueMonths(i, m);
         ComputePeriodArrears(i, m);
         ShowArrears(i);
         return answer;

@@ -42,6 +42,16 @@ std::optional<float> ComputeWeekArrears(int i, int w) {
     return ItemAmounts[i][AmountArrears];
 }
 
+void SetDueMonths(int i, int m) {
+    if (!IsItemSlot(i) || m < 1 || m > MonthsOfYear) return;
+    for (int month = 1; month <= MonthsOfYear; ++month) DueMonths[i][month] = 0;
+    DueMonths[i][m] = 1;
+    const int period = MonthsPerPeriod(FrequencyOf(ItemFreq[i]));
+    if (period == 0) return;
+    for (int k = period; k < MonthsOfYear; k += period)
+        DueMonths[i][(m - 1 + k) % MonthsOfYear + 1] = 1;
+}
+
 void ComputePeriodArrears(int i, int m) {
     if (!IsItemSlot(i)) return;
     const int period = MonthsPerPeriod(FrequencyOf(ItemFreq[i]));

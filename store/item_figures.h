@@ -19,6 +19,9 @@ void ComputeWeeklyAmount(int i, const std::string& answer);
 // arrears the item holds afterwards, for the screen to show. Nothing for W, I and "-" items
 // (their arrears stay as they are).
 std::optional<float> ComputeWeekArrears(int i, int w);
+// Q, S or A item next due in month m (1..12): DueMonths(i, 1..12) flags m and the other
+// months of its period (the months of an earlier answer cleared); any other item only m.
+void SetDueMonths(int i, int m);
 // Q, S or A item next due in month m (1..12) at CurrentMonth: replaces ItemAmounts(i,6).
 void ComputePeriodArrears(int i, int m);
 // Adds payment * -payments_behind to ItemAmounts(i,6).

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "store/budget_model.h"
 #include "testing/test_support.h"
@@ -85,6 +86,27 @@ TEST_F(ItemFiguresTest, ItemsWithoutDueWeekKeepTheirArrears) {
         WeekOfMonth = 1;
         EXPECT_EQ(ComputeWeekArrears(3, 1), std::nullopt);  // nothing to show
         EXPECT_EQ(ItemAmounts[3][AmountArrears], -12.5f);
+    }
+}
+
+TEST_F(ItemFiguresTest, DueMonthsAreTheMonthsOfThePeriodFromTheNextOne) {
+    struct {
+        const char* frequency;
+        int month;
+        std::vector<int> months;
+    } const kCases[] = {
+        {"Q", 11, {2, 5, 8, 11}}, {"q", 1, {1, 4, 7, 10}}, {"S", 9, {3, 9}},
+        {"s", 3, {3, 9}},         {"A", 12, {12}},         {"M", 4, {4}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.frequency) + " " + std::to_string(c.month));
+        ItemFreq[8] = c.frequency;
+        DueMonths[8][6] = 1;  // an earlier answer
+        SetDueMonths(8, c.month);
+        std::vector<int> months;
+        for (int m = 1; m <= MonthsOfYear; ++m)
+            if (DueMonths[8][m] == 1) months.push_back(m);
+        EXPECT_EQ(months, c.months);
     }
 }
 
@@ -187,6 +209,7 @@ TEST_F(ItemFiguresTest, SlotsOutsideTheListAreIgnored) {
         ComputeWeekArrears(i, 1);
         ComputePeriodArrears(i, 1);
         AddPaymentsInArrears(i, 1);
+        SetDueMonths(i, 1);
     }
     EXPECT_TRUE(Model == before);
 }

@@ -47,12 +47,8 @@ inline void MakeFixtureBudget(int week_of_month, int month) {
             WeekTable[i][item.due] = 1;
             ComputeWeekArrears(i, item.due);
         } else if (letter == 'Q' || letter == 'S' || letter == 'A') {
-            const int m = item.due;
-            DueMonths[i][m] = 1;
-            if (letter == 'S') DueMonths[i][m + 6 <= 12 ? m + 6 : m - 6] = 1;
-            if (letter == 'Q')
-                for (int k = 3; k <= 9; k += 3) DueMonths[i][m + k <= 12 ? m + k : m + k - 12] = 1;
-            ComputePeriodArrears(i, m);
+            SetDueMonths(i, item.due);
+            ComputePeriodArrears(i, item.due);
         }
     }
     for (int k = i + 1; k <= MaxItems; ++k) {
