@@ -11,6 +11,7 @@
 #include "items/sheet_fields.h"
 #include "store/budget_model.h"
 #include "store/item_figures.h"
+#include "store/weekly_figure.h"
 
 namespace purs {
 
@@ -138,7 +139,7 @@ void EnterFrequency() {
     CursorCol += 2;
     PrintMarkerAt(CursorRow, CursorCol);
     AskOnPromptRow("");
-    if (AnswerIs(ItemFreq[i], "QqSsAa")) {
+    if (MonthsPerPeriod(FrequencyOf(ItemFreq[i])) > 0) {
         const std::string answer = AskDueMonth();
         if (AbortToMenu != 0 || AnswerIs(answer, "DdZz")) return;
     } else {

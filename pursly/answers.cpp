@@ -13,8 +13,6 @@ namespace purs {
 
 namespace {
 
-constexpr size_t MaxNoteLength = 24;  // as the payment logic and ItemNotes keep it
-
 void AskOnPromptRow(std::string_view question) {
     SetColourPair(3);
     ClearRow(PromptRow);
@@ -78,7 +76,7 @@ bool AskNote(std::string_view question, std::string& note) {
             return false;
         }
         // The note goes into the data file's texts, which cannot hold a double quote.
-        if (Entry.size() > MaxNoteLength || HoldsDoubleQuote(Entry)) {
+        if (Entry.size() > pursly::MaxNoteLength || HoldsDoubleQuote(Entry)) {
             RefuseEntry();
             continue;
         }

@@ -620,7 +620,7 @@ PaymentResult Pay(const PaymentRequest& request, const BudgetDay& day) {
     if (!SlotInUse(slot)) return refuse(Refusal::SlotNotInUse);
     if (const Refusal reason = AmountRefusal(request.amount); reason != Refusal::None)
         return refuse(reason);
-    if (request.note.size() > 24) return refuse(Refusal::BadNote);
+    if (request.note.size() > MaxNoteLength) return refuse(Refusal::BadNote);
     for (const char c : request.note)
         if (c == '"' || static_cast<unsigned char>(c) < 32 || c == 127)
             return refuse(Refusal::BadNote);

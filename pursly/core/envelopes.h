@@ -21,6 +21,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -298,10 +299,13 @@ struct LoanSplit {
 };
 LoanSplit SplitLoanPayment(int slot, Cents amount);
 
+// The longest note a payment keeps in ItemNotes.
+inline constexpr size_t MaxNoteLength = 24;
+
 struct PaymentRequest {
     int slot = 0;
     Cents amount = 0;
-    std::string note;             // check number, shop; at most 24 characters, no double quote
+    std::string note;             // check number, shop; at most MaxNoteLength, no double quote
     bool confirm_beyond = false;  // the user agreed to pay more than the envelope holds
 };
 
