@@ -252,8 +252,8 @@ void PositionNewItem(int n) {
     SetColourPair(2);
     if (n <= LeftHalfSlots) {
         CursorRow = ItemRowOf(n);
-        CursorCol = 4;
-        MoveCursor(CursorRow, 4);
+        CursorCol = CodeCol + 1;  // the row wiped from its code on; its number stays
+        MoveCursor(CursorRow, CursorCol);
         PrintText(std::string(49, ' '));
         StepSignal = 1;
     } else {

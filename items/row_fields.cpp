@@ -1,6 +1,7 @@
 #include "items/row_fields.h"
 
 #include "console/console.h"
+#include "items/sheet_fields.h"
 #include "store/budget_model.h"
 
 namespace purs {
@@ -31,7 +32,8 @@ void AskOnPromptRow(std::string_view question) {
 }
 
 bool FirstRowHelpApplies(bool left_half_only) {
-    return CursorRow == 4 && CorrectingField == 0 && (!left_half_only || CursorCol < 50);
+    return CursorRow == FirstSheetRow && CorrectingField == 0 &&
+           (!left_half_only || CursorCol < HelpRightHalfCol);
 }
 
 }  // namespace purs

@@ -30,6 +30,9 @@ constexpr int ItemRowOf(int i) {
 // belong to the right half.
 inline constexpr int LeftNumberCol = 1;
 inline constexpr int RightHalfCol = 55;
+// The first row's automatic help takes a marker from this column on as the right half's, the
+// right half's item number column included.
+inline constexpr int HelpRightHalfCol = 50;
 // The marker columns of the left half (slots 1 to 19)...
 inline constexpr int CodeCol = 3;
 inline constexpr int RateCol = 9;
