@@ -29,7 +29,7 @@ constexpr FrequencyChoice FrequencyChoices[] = {
 };
 
 bool SourceInRange() {
-    return CurrentItem >= 1 && CurrentItem <= MaxIncome;
+    return IsIncomeSource(CurrentItem);
 }
 
 void PrintSourceNumber() {

@@ -20,7 +20,7 @@ constexpr int FirstAccountRow = 16;
 constexpr int LastAccountRow = FirstAccountRow + MaxSavings - 1;  // 20
 
 bool AccountInRange() {
-    return CurrentItem >= 1 && CurrentItem <= MaxSavings;
+    return IsReserveAccount(CurrentItem);
 }
 
 // Columns 1..61 of a row, in the colours in force.

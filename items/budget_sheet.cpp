@@ -121,7 +121,7 @@ bool AskWeekOfMonthFully() {
         HandleEntryCommand();
         if (AbortToMenu != 0) return false;
         const double value = NumberValue(KeyIn);
-        if (value >= 1 && value <= 5) {
+        if (value >= 1 && value <= WeeksOfMonth) {
             WeekOfMonth = RoundToInteger(value);
             return true;
         }

@@ -256,7 +256,7 @@ void CorrectField() {
     const SheetField* field = SheetFieldAt(CursorCol);
     if (field == nullptr) return;
     const int slot = SlotAt(CursorRow, CursorCol);
-    if (slot < 1 || slot > MaxItems) return;
+    if (!IsItemSlot(slot)) return;
     MoveCursor(CursorRow, CursorCol + 1);
     PrintLine(std::string(static_cast<size_t>(field->blanks), ' '));
     // The item, the flag and the grid's home are also kept here, not only in ResumeItem: an E

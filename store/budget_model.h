@@ -23,9 +23,15 @@ inline constexpr int ArrearsRows = 5;    // ArrearsWeeks: the week of the month 
 inline constexpr int ArrearsCols = 4;    // ...by the week of the month the item falls due
 inline const std::string PlaceholderCode = "-----";
 
-// A slot number that the item arrays hold.
+// A slot number that the item arrays hold, an income source's, a reserve account's.
 constexpr bool IsItemSlot(int slot) {
     return slot >= 1 && slot <= MaxItems;
+}
+constexpr bool IsIncomeSource(int source) {
+    return source >= 1 && source <= MaxIncome;
+}
+constexpr bool IsReserveAccount(int account) {
+    return account >= 1 && account <= MaxSavings;
 }
 
 // The columns of ItemTerms.

@@ -58,7 +58,7 @@ Cents SavingsOf(int account) {
 }
 
 bool SavingsAccountUsable(int account) {
-    return account == 0 || (account >= 1 && account <= MaxSavings && ReserveInUse(account));
+    return account == 0 || ReserveInUse(account);
 }
 
 // Puts the savings figures back in the file's terms after TotalSavings or a reserve changed:
@@ -398,15 +398,15 @@ Cents UnassignedMoney() {
 }
 
 Cents ReserveCents(int account) {
-    return account >= 1 && account <= MaxSavings ? ToCents(SavingsAmount[account]) : 0;
+    return IsReserveAccount(account) ? ToCents(SavingsAmount[account]) : 0;
 }
 
 bool ReserveInUse(int account) {
-    return account >= 1 && account <= MaxSavings && CodeInUse(SavingsCode[account]);
+    return IsReserveAccount(account) && CodeInUse(SavingsCode[account]);
 }
 
 bool IncomeInUse(int source) {
-    return source >= 1 && source <= MaxIncome && CodeInUse(IncomeCode[source]);
+    return IsIncomeSource(source) && CodeInUse(IncomeCode[source]);
 }
 
 Cents FreeSavingsCents() {
