@@ -176,7 +176,7 @@ struct SheetHalf {
     int code_col;    // the code's marker column
     bool holds_time_payments;
 };
-constexpr SheetHalf LeftHalf{1, CodeCol, true};
+constexpr SheetHalf LeftHalf{LeftNumberCol, CodeCol, true};
 constexpr SheetHalf RightHalf{RightNumberCol, RightCodeCol, false};
 
 void RunHalf(const SheetHalf& half, bool one_row);
@@ -316,7 +316,7 @@ void StartCreationRun(int s) {
         RunFirst = s;
         RunLast = LeftHalfSlots;
         CursorRow = ItemRowOf(s);
-        CursorCol = 1;
+        CursorCol = LeftNumberCol;
         RunHalf(LeftHalf, MenuChoice == 7);
     } else {
         RunRightHalfFrom(s, false);
@@ -339,7 +339,7 @@ void EnterAddedRow() {
         RunFirst = CurrentItem;
         RunLast = CurrentItem;
         CursorRow = ItemRowOf(CurrentItem);
-        CursorCol = 1;
+        CursorCol = LeftNumberCol;
         StepSignal = 0;
         RunHalf(LeftHalf, MenuChoice == 7);
     } else {
