@@ -1,21 +1,21 @@
 // pursly's envelope arithmetic over the one program-wide model (store/budget_model.h).
 //
-// Every budget item is an envelope; its content is ItemAmounts(i,3). Amounts are worked in whole
-// cents (Cents, int64) and stored back rounded to the cent in the file's singles, which hold
-// every cent exactly below 131072.00. Each operation below checks its request first and changes
-// the model only when it succeeds; a refused request changes nothing and says why. The rules
-// and worked examples are in docs/ENVELOPES.md.
+// Every budget item is an envelope; its content is ItemAmounts(i, AmountEnvelope). Amounts are
+// worked in whole cents (Cents, int64) and stored back rounded to the cent in the file's
+// singles, which hold every cent exactly below 131072.00. Each operation below checks its
+// request first and changes the model only when it succeeds; a refused request changes nothing
+// and says why. The rules and worked examples are in docs/ENVELOPES.md.
 //
-// The figures, per item i in use:
-//   weekly   ItemAmounts(i,2), what a deposit gives the envelope in an ordinary week
-//   envelope ItemAmounts(i,3)
-//   arrears  ItemAmounts(i,6), envelope minus target: 0 on schedule, negative behind, positive
+// The figures, per item i in use (the columns of ItemAmounts):
+//   weekly   AmountWeekly, what a deposit gives the envelope in an ordinary week
+//   envelope AmountEnvelope
+//   arrears  AmountArrears, envelope minus target: 0 on schedule, negative behind, positive
 //            ahead. It is a running figure: a deposit raises envelope and target together, a
 //            payment lowers both (the target no further than 0), so only money that is short or
 //            spent beyond the schedule moves it. On a budget fresh from pursprep it is pursprep's
 //            figure, payments in arrears included.
 //   target   envelope minus arrears: what the envelope should hold now.
-//   balance  ItemAmounts(i,5), the outstanding balance of a time-payment account (slots
+//   balance  AmountBalance, the outstanding balance of a time-payment account (slots
 //            1..TimePayCount).
 // Checking (CheckingBalance) = the sum of all envelopes + the unassigned money.
 #pragma once
@@ -109,10 +109,10 @@ bool HasBudget();
 // A time-payment account: slot 1..TimePayCount and in use.
 bool IsTimePayment(int slot);
 
-Cents PaymentOf(int slot);   // ItemAmounts(i,1)
-Cents WeeklyOf(int slot);    // ItemAmounts(i,2)
-Cents EnvelopeOf(int slot);  // ItemAmounts(i,3)
-Cents ArrearsOf(int slot);   // ItemAmounts(i,6)
+Cents PaymentOf(int slot);   // AmountPayment
+Cents WeeklyOf(int slot);    // AmountWeekly
+Cents EnvelopeOf(int slot);  // AmountEnvelope
+Cents ArrearsOf(int slot);   // AmountArrears
 Cents TargetOf(int slot);    // envelope - arrears
 // The balance of a time-payment account: the exact figure when one is known (ExactLoanBalance)
 // and agrees with the file's single, else the file's single to the cent.
@@ -149,8 +149,8 @@ struct NextDue {
 };
 NextDue NextDueOf(int slot, const BudgetDay& day);
 
-// The newest payment recorded in ItemNotes(i,1) (notes 1..3 hold the last three, newest
-// first, as "2026-12-21 1083.33 chk 1234").
+// The newest payment recorded in ItemNotes(i, NewestNote) (notes 1..3 hold the last three,
+// newest first, as "2026-12-21 1083.33 chk 1234").
 struct PaymentNote {
     bool present = false;
     std::string date;  // "2026-12-21"
@@ -247,8 +247,8 @@ std::vector<DueBill> DueBills(const BudgetDay& day);  // BillsDueThisWeek's, in 
 bool DepositMadeThisWeek(const BudgetDay& day);
 
 struct DepositRequest {
-    std::array<Cents, MaxIncome + 1>
-        income{};                 // 1..6 by source; only sources in use may be above 0
+    // What each source brought, 1..MaxIncome; only sources in use may be above 0.
+    std::array<Cents, MaxIncome + 1> income{};
     Cents to_savings = 0;         // taken out of the income before the envelopes
     int savings_account = 0;      // 0 = free savings, 1..5 = reserve account
     bool confirm_second = false;  // the user agreed to a second deposit this week
@@ -263,7 +263,8 @@ struct DepositResult {
     int savings_account = 0;
     Cents budgeted = 0;    // the sum of the shares of all items but MISC, and MISC's own
     Cents over_short = 0;  // income - to_savings - budgeted: above 0 over, below 0 short
-    std::array<Cents, MaxItems + 1> share{};  // what each envelope got, MISC's over/short included
+    // What each envelope got, by slot, MISC's over/short included.
+    std::array<Cents, MaxItems + 1> share{};
     Cents misc_after = 0;
     Cents checking_after = 0;
     Cents savings_after = 0;  // the savings account it went to
@@ -273,8 +274,8 @@ struct DepositResult {
     std::string Sentence() const;
 };
 // The week's deposit: checking += income - to_savings; every envelope its ShareThisWeek (not on
-// a second deposit); MISC what is over or short; IncomeAmounts(s,2) = what source s brought
-// (added to on a second deposit); the budget week remembered.
+// a second deposit); MISC what is over or short; IncomeAmounts(s, IncomeDeposited) = what source s
+// brought (added to on a second deposit); the budget week remembered.
 DepositResult Deposit(const DepositRequest& request, const BudgetDay& day);
 
 // ---------------------------------------------------------------------------------------------
@@ -282,8 +283,8 @@ DepositResult Deposit(const DepositRequest& request, const BudgetDay& day);
 
 // The split of a payment to a time-payment account: interest for the period = balance x
 // annual rate / payments per year (rounded to the cent, the rate taken to a millionth), then the
-// escrow ItemTerms(i,2), and the rest reduces the balance. A payment that does not cover the
-// interest and the escrow pays what it can (interest first); the interest it leaves unpaid is
+// escrow ItemTerms(i, TermEscrow), and the rest reduces the balance. A payment that does not cover
+// the interest and the escrow pays what it can (interest first); the interest it leaves unpaid is
 // added to the balance.
 struct LoanSplit {
     bool applies = false;
