@@ -202,6 +202,15 @@ TEST_F(ItemFiguresTest, HugeAnswersStayWithinTheRangeOfASingle) {
     EXPECT_LT(ItemAmounts[2][AmountArrears], 0.0f);
 }
 
+TEST_F(ItemFiguresTest, SavingsTotalsAddTheReservesInOrderInSinglePrecision) {
+    // In double precision the reserves would come to 16777218; a single loses each 1 in turn.
+    SavingsAmount = {0, 16777216, 1, 1, 0, 0};
+    TotalSavings = 16777300;
+    AddUpSavingsTotals();
+    EXPECT_EQ(TotalReserve, 16777216.0f);
+    EXPECT_EQ(FreeSavings, 84.0f);
+}
+
 TEST_F(ItemFiguresTest, SlotsOutsideTheListAreIgnored) {
     const BudgetModel before = Model;
     for (int i : {0, -1, 39, 32767}) {
