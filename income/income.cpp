@@ -317,13 +317,13 @@ void IncomeGrid() {
 
 void IncomeGridReenter() {
     SetColourPair(2);
-    CurrentItem = CursorRow - 3;
+    CurrentItem = CursorRow - FirstSourceRow + 1;
     CorrectingField = 1;
     if (CursorCol == BlockCodeCol) {
-        PrintAt(CursorRow, 4, std::string(6, ' '));
+        PrintAt(CursorRow, BlockCodeCol + 1, std::string(6, ' '));
         EnterIncomeCode();
     } else {
-        PrintAt(CursorRow, 10, std::string(8, ' '));
+        PrintAt(CursorRow, BlockAmountCol + 1, std::string(8, ' '));
         EnterIncomeAmount();
     }
     CorrectingField = 0;

@@ -369,7 +369,7 @@ void SavingsGrid() {
 void SavingsGridReenter() {
     SetColourPair(2);
     if (CursorCol == BlockAmountCol && CursorRow == SavingsTotalRow) {
-        PrintAt(SavingsTotalRow, 10, std::string(8, ' '));
+        PrintAt(SavingsTotalRow, BlockAmountCol + 1, std::string(8, ' '));
         CorrectingField = 1;
         EnterTotalSavings();
     } else if (CursorRow >= FirstAccountRow && CursorRow <= LastAccountRow) {
@@ -377,12 +377,12 @@ void SavingsGridReenter() {
         // grid afterwards whether the block is complete.
         ResumeItem = CurrentItem;
         const int item_in_hand = CurrentItem;
-        CurrentItem = CursorRow - 15;
+        CurrentItem = CursorRow - FirstAccountRow + 1;
         if (CursorCol == BlockAmountCol) {
-            PrintAt(CursorRow, 10, std::string(8, ' '));
+            PrintAt(CursorRow, BlockAmountCol + 1, std::string(8, ' '));
             EnterReserveAmount();
         } else {
-            PrintAt(CursorRow, 4, std::string(6, ' '));
+            PrintAt(CursorRow, BlockCodeCol + 1, std::string(6, ' '));
             CorrectingField = 1;
             EnterReserveCode();
         }

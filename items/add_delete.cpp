@@ -278,7 +278,7 @@ void DeleteItem() {
         const int n = RoundToInteger(NumberValue(Entry));
         if (n < 1 || n > last) ShowDeleteRange(last);
         if (StepSignal != 0) continue;
-        // The deleted item's column-3 amount passes to the last item. Deleting the last item
+        // The deleted item's envelope passes to the last item. Deleting the last item
         // itself keeps the amount in its slot: adding it to itself and then clearing the slot
         // would lose it.
         const auto i = static_cast<size_t>(n);
