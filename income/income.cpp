@@ -197,7 +197,7 @@ void EnterIncomeCode() {
         MoveCursor(CursorRow, CursorCol + 1);
         PrintMasked(CodeMask, IncomeCode[CurrentItem]);
         if (IncomeCode[CurrentItem] == PlaceholderCode) {
-            MoveCursor(CursorRow, 10);
+            MoveCursor(CursorRow, BlockAmountCol + 1);
             PrintOverFigure(AmountMask, IncomeAmounts[CurrentItem][IncomeWeekly], shown_before);
             if (CorrectingField == 1) {
                 CorrectingField = 0;

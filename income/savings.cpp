@@ -73,7 +73,7 @@ void KeepMarkerInGrid() {
 }
 
 void ShowStoredSavings() {
-    MoveCursor(SavingsTotalRow, 10);
+    MoveCursor(SavingsTotalRow, BlockAmountCol + 1);
     PrintMasked(AmountMask, TotalSavings);
     PrintAt(15, 2, Rule16);
     for (CurrentItem = 1; CurrentItem <= MaxSavings; ++CurrentItem) {
@@ -245,7 +245,7 @@ void EnterReserveCode() {
             MoveCursor(CursorRow, CursorCol + 1);
             PrintMasked(CodeMask, SavingsCode[CurrentItem]);
             SavingsAmount[CurrentItem] = 0;
-            MoveCursor(CursorRow, 10);
+            MoveCursor(CursorRow, BlockAmountCol + 1);
             PrintMasked(AmountMask, SavingsAmount[CurrentItem]);
             if (CorrectingField == 1) {
                 CorrectingField = 0;
