@@ -21,13 +21,13 @@
 #include <exception>
 #include <string>
 
+#include "base/cp437.h"
 #include "base/program_exit.h"
 #include "console/console.h"
 #include "console/glyph_fallback.h"
 #include "console/key_map.h"
 #include "console/mono_look.h"
 #include "console/pc_colours.h"
-#include "store/cp437.h"
 
 namespace purs {
 
