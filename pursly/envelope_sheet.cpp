@@ -76,25 +76,10 @@ void DrawScrollArrows(int first_index, int count) {
 
 }  // namespace
 
-int SheetItemCount() {
-    int count = 0;
-    for (int i = 1; i <= MaxItems; ++i)
-        if (pursly::SlotInUse(i)) ++count;
-    return count;
-}
-
-int SheetItemAt(int index) {
-    for (int i = 1; i <= MaxItems; ++i)
-        if (pursly::SlotInUse(i) && index-- == 0) return i;
-    return 0;
-}
-
-int SheetIndexOf(int item) {
-    if (!pursly::SlotInUse(item)) return -1;
-    int index = 0;
-    for (int i = 1; i < item; ++i)
-        if (pursly::SlotInUse(i)) ++index;
-    return index;
+int SheetIndexOf(const pursly::EnvelopeSheet& sheet, int item) {
+    for (size_t k = 0; k < sheet.rows.size(); ++k)
+        if (sheet.rows[k].slot == item) return static_cast<int>(k);
+    return -1;
 }
 
 int ScrollToShow(int index, int first_index) {
