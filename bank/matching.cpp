@@ -91,12 +91,12 @@ void FindCandidates(std::vector<OpenTransaction>& open, const std::vector<OpenEn
         const std::string_view check = CheckKey(t.transaction->check_number);
         if (!check.empty()) {
             const auto wanted = std::tuple(cents, check);
-            auto from = std::lower_bound(
-                by_check.begin(), by_check.end(), wanted,
-                [&](size_t i, const auto& key) { return check_key(i) < key; });
-            auto to = std::upper_bound(
-                from, by_check.end(), wanted,
-                [&](const auto& key, size_t i) { return key < check_key(i); });
+            auto from =
+                std::lower_bound(by_check.begin(), by_check.end(), wanted,
+                                 [&](size_t i, const auto& key) { return check_key(i) < key; });
+            auto to =
+                std::upper_bound(from, by_check.end(), wanted,
+                                 [&](const auto& key, size_t i) { return key < check_key(i); });
             t.choices.assign(from, to);
             t.by_check = !t.choices.empty();
         }
@@ -104,9 +104,9 @@ void FindCandidates(std::vector<OpenTransaction>& open, const std::vector<OpenEn
             auto from = std::lower_bound(
                 by_date.begin(), by_date.end(), std::tuple(cents, t.day - MatchDaysAfter),
                 [&](size_t i, const auto& key) { return date_key(i) < key; });
-            auto to = std::upper_bound(
-                from, by_date.end(), std::tuple(cents, t.day + MatchDaysBefore),
-                [&](const auto& key, size_t i) { return key < date_key(i); });
+            auto to =
+                std::upper_bound(from, by_date.end(), std::tuple(cents, t.day + MatchDaysBefore),
+                                 [&](const auto& key, size_t i) { return key < date_key(i); });
             for (auto i = from; i != to; ++i)
                 if (check.empty() || entries[*i].check.empty()) t.choices.push_back(*i);
         }
@@ -139,8 +139,7 @@ std::vector<size_t> Pair(std::vector<OpenTransaction>& open,
                 break;
             }
             const auto mine = std::tuple(LikelihoodOf(open[t], entries[e]), TieOf(open[t]));
-            const auto theirs =
-                std::tuple(LikelihoodOf(open[held], entries[e]), TieOf(open[held]));
+            const auto theirs = std::tuple(LikelihoodOf(open[held], entries[e]), TieOf(open[held]));
             if (mine < theirs) {
                 holder[e] = t;
                 asking.push_back(held);

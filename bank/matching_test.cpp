@@ -83,7 +83,7 @@ TEST(Matching, ComparesCheckNumbersWhereBothHaveOne) {
         {"1234", "1234", 0, Matched(1)},   {"1234", "1235", 0, kUnmatched},
         {"", "1234", 2, Matched(1)},       {"1234", "", 2, Matched(1)},
         {"1234", "001234", 0, Matched(1)},  // the bank's leading zeros
-        {"1234", "1234", 60, Matched(1)},  // a check cashed two months later
+        {"1234", "1234", 60, Matched(1)},   // a check cashed two months later
         {"", "1234", 60, kUnmatched},      {"1234", "", 60, kUnmatched},
         {"1234", "1235", 60, kUnmatched},
     };
@@ -129,8 +129,7 @@ TEST(Matching, EqualAmountsOnNeighbouringDays) {
          {Matched(1), Matched(2)}},
         {"two transactions, three entries: each its own and the one left",
          {Bank({2027, 1, 6}, -350, "A"), Bank({2027, 1, 7}, -350, "B")},
-         {Entry(1, {2027, 1, 5}, -350), Entry(2, {2027, 1, 6}, -350),
-          Entry(3, {2027, 1, 7}, -350)},
+         {Entry(1, {2027, 1, 5}, -350), Entry(2, {2027, 1, 6}, -350), Entry(3, {2027, 1, 7}, -350)},
          {Ambiguous({2, 1}), Ambiguous({3, 1})}},
     };
     for (const Case& c : cases) {
@@ -160,7 +159,7 @@ TEST(Matching, TheResultDoesNotDependOnTheOrderOfEither) {
     std::vector<RegisterEntry> entries = {
         Entry(1, {2027, 1, 5}, -1000),       Entry(2, {2027, 1, 6}, -1000),
         Entry(3, {2027, 1, 2}, -1000, "77"), Entry(4, {2027, 1, 9}, -1000, "78"),
-        Entry(5, {2027, 1, 10}, -1000),       Entry(6, {2027, 1, 3}, -1000),
+        Entry(5, {2027, 1, 10}, -1000),      Entry(6, {2027, 1, 3}, -1000),
     };
     auto by_id = [](const std::vector<Transaction>& transactions,
                     const std::vector<RegisterEntry>& register_entries) {
@@ -195,13 +194,12 @@ TEST(Matching, AnIdSeenBeforeIsNeitherMatchedNorOffered) {
     cleared.bank_ids = {"X1"};
     RegisterEntry uncleared = Entry(2, {2027, 1, 5}, -1000);
     uncleared.bank_ids = {"X2", "X3"};
-    const std::vector<RegisterEntry> entries = {cleared, uncleared,
-                                                Entry(3, {2027, 1, 30}, -1000)};
+    const std::vector<RegisterEntry> entries = {cleared, uncleared, Entry(3, {2027, 1, 30}, -1000)};
     const std::vector<Transaction> statement = {
-        Bank({2027, 1, 5}, -1000, "X1"), Bank({2027, 1, 5}, -1000, "X3"),
+        Bank({2027, 1, 5}, -1000, "X1"),  Bank({2027, 1, 5}, -1000, "X3"),
         Bank({2027, 1, 5}, -1000, "N1"),  // entry 2 is another transaction's already
         Bank({2027, 1, 30}, -1000, "N2"), Bank({2027, 1, 30}, -1000, "N2"),
-        Bank({2027, 2, 20}, -1000, ""),  Bank({2027, 2, 20}, -1000, ""),
+        Bank({2027, 2, 20}, -1000, ""),   Bank({2027, 2, 20}, -1000, ""),
     };
     EXPECT_EQ(MatchStatement(statement, entries),
               (std::vector{kRecorded, kRecorded, kUnmatched, Matched(3), kRecorded, kUnmatched,
@@ -247,9 +245,8 @@ TEST(Matching, AStatementThatOverlapsTheLastGivesOnlyWhatIsNew) {
 // A choice is recorded as the register records it, and the others follow it: the entry the
 // user took is no longer offered, and the one it leaves is.
 TEST(Matching, AChoiceMadeIsTakenByMatchingAgain) {
-    std::vector<RegisterEntry> entries = {Entry(1, {2027, 1, 5}, -350),
-                                          Entry(2, {2027, 1, 6}, -350),
-                                          Entry(3, {2027, 1, 7}, -350)};
+    std::vector<RegisterEntry> entries = {
+        Entry(1, {2027, 1, 5}, -350), Entry(2, {2027, 1, 6}, -350), Entry(3, {2027, 1, 7}, -350)};
     const std::vector<Transaction> statement = {Bank({2027, 1, 6}, -350, "A"),
                                                 Bank({2027, 1, 7}, -350, "B")};
     ASSERT_EQ(MatchStatement(statement, entries)[0], Ambiguous({2, 1}));
