@@ -34,14 +34,14 @@ struct Books {
 
 Books MakeBooks() {
     using namespace std::chrono;
-    const int first_day =
-        static_cast<int>(sys_days{year{2017} / 1 / 1}.time_since_epoch().count());
+    const int first_day = static_cast<int>(sys_days{year{2017} / 1 / 1}.time_since_epoch().count());
     Books books;
     for (int i = 0; i < Size; ++i) {
         purs::bank::RegisterEntry entry;
         entry.number = i + 1;
         entry.date = DateOf(first_day + i * 365 / 1000);
-        entry.cents = -static_cast<int64_t>((static_cast<uint32_t>(i) * 2654435761u >> 16) % 40) * 125 - 350;
+        const uint32_t scattered = static_cast<uint32_t>(i) * 2654435761u >> 16;
+        entry.cents = -static_cast<int64_t>(scattered % 40) * 125 - 350;
         if (i % 20 == 0) entry.check_number = std::to_string(1000 + i / 20);
         books.entries.push_back(entry);
 
