@@ -51,12 +51,12 @@ struct TransactionMatch {
 // A transaction whose id is with any entry, cleared or not, is kAlreadyRecorded, as is the
 // second of two transactions of one id in the statement: a statement imported again, or one
 // that overlaps the last, offers only what is new. An entry may be a transaction when it is
-// not cleared, carries no bank id yet (it is some other transaction of the bank's), has the
-// same amount, and either has the check number the transaction has, or has a date within
-// the window above and no other check number. A check is the same check at any date (the
-// payee may cash it weeks later; its number and amount name it), and where the transaction
-// has a check of its number, an entry without one is no candidate. Numbers compare without
-// their leading zeros, which banks add and nobody types.
+// not cleared, carries no bank id (one that does is another of the bank's transactions
+// already), has the same amount, and either has the check number the transaction has, or
+// has a date within the window above and no other check number. A check is the same check
+// at any date (the payee may cash it weeks later; its number and amount name it), and where
+// an entry has the transaction's check number, the entries without it are no candidates.
+// Numbers compare without their leading zeros, which banks add and nobody types.
 //
 // Each entry is at most one transaction. Where several transactions may be one entry, the
 // likeliest pair wins and the others go on to their next candidates, so that the result is
