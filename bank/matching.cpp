@@ -97,7 +97,8 @@ void FindCandidates(std::vector<OpenTransaction>& open, const std::vector<OpenEn
             auto to =
                 std::upper_bound(from, by_check.end(), wanted,
                                  [&](const auto& key, size_t i) { return key < check_key(i); });
-            t.choices.assign(from, to);
+            for (auto i = from; i != to; ++i)
+                if (t.day - entries[*i].day >= -MatchDaysBefore) t.choices.push_back(*i);
             t.by_check = !t.choices.empty();
         }
         if (!t.by_check) {

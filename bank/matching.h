@@ -54,8 +54,9 @@ struct TransactionMatch {
 // not cleared, carries no bank id (one that does is another of the bank's transactions
 // already), has the same amount, and either has the check number the transaction has, or
 // has a date within the window above and no other check number. A check is the same check
-// at any date (the payee may cash it weeks later; its number and amount name it), and where
-// an entry has the transaction's check number, the entries without it are no candidates.
+// at any later date (the payee may cash it weeks later; its number and amount name it) and
+// as early as any transaction, and where an entry has the transaction's check number, the
+// entries without it are no candidates.
 // Numbers compare without their leading zeros, which banks add and nobody types.
 //
 // Each entry is at most one transaction. Where several transactions may be one entry, the

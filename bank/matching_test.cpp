@@ -1,6 +1,7 @@
 #include "bank/matching.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <numeric>
 
@@ -29,6 +30,14 @@ RegisterEntry Entry(int number, const Date& date, int64_t cents, const std::stri
     entry.cents = cents;
     entry.check_number = check;
     return entry;
+}
+
+Date DaysAfter(const Date& date, int days) {
+    using namespace std::chrono;
+    const year_month_day later{sys_days{year{date.year} / date.month / date.day} +
+                               std::chrono::days{days}};
+    return {static_cast<int>(later.year()), static_cast<int>(unsigned{later.month()}),
+            static_cast<int>(unsigned{later.day()})};
 }
 
 const TransactionMatch kUnmatched{MatchKind::kUnmatched, {}};
@@ -84,15 +93,16 @@ TEST(Matching, ComparesCheckNumbersWhereBothHaveOne) {
         {"", "1234", 2, Matched(1)},       {"1234", "", 2, Matched(1)},
         {"1234", "001234", 0, Matched(1)},  // the bank's leading zeros
         {"1234", "1234", 60, Matched(1)},   // a check cashed two months later
+        {"1234", "1234", -3, Matched(1)},  {"1234", "1234", -4, kUnmatched},
         {"", "1234", 60, kUnmatched},      {"1234", "", 60, kUnmatched},
         {"1234", "1235", 60, kUnmatched},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.entry_check) + " / " + c.bank_check + ", " +
                      std::to_string(c.days_later) + " days");
-        const Date bank{2027, 1 + c.days_later / 30, 1 + c.days_later % 30};
+        const Date bank = DaysAfter({2027, 3, 1}, c.days_later);
         const auto result = MatchStatement({Bank(bank, -50000, "T", c.bank_check)},
-                                           {Entry(1, {2027, 1, 1}, -50000, c.entry_check)});
+                                           {Entry(1, {2027, 3, 1}, -50000, c.entry_check)});
         EXPECT_EQ(result[0], c.expected);
     }
 }
