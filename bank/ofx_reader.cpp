@@ -307,10 +307,7 @@ class TemporaryFile {
 class OutputCaptured {
   public:
     explicit OutputCaptured(int into) {
-        std::cout.flush();
-        std::cerr.flush();
-        std::fflush(stdout);
-        std::fflush(stderr);
+        FlushAll();
         saved_out_ = dup(STDOUT_FILENO);
         saved_err_ = dup(STDERR_FILENO);
         if (into >= 0 && saved_out_ >= 0 && saved_err_ >= 0) {
@@ -319,10 +316,7 @@ class OutputCaptured {
         }
     }
     ~OutputCaptured() {
-        std::cout.flush();
-        std::cerr.flush();
-        std::fflush(stdout);
-        std::fflush(stderr);
+        FlushAll();
         if (saved_out_ >= 0) {
             dup2(saved_out_, STDOUT_FILENO);
             close(saved_out_);
@@ -336,6 +330,13 @@ class OutputCaptured {
     OutputCaptured& operator=(const OutputCaptured&) = delete;
 
   private:
+    // What the streams hold goes out where it was meant to, before and after.
+    static void FlushAll() {
+        std::cout.flush();
+        std::cerr.flush();
+        std::fflush(stdout);
+        std::fflush(stderr);
+    }
     int saved_out_ = -1;
     int saved_err_ = -1;
 };
