@@ -46,7 +46,7 @@ TEST_F(PayTest, MarkerChoosesTheItemAndTheEnvelopeAndCheckingGoDown) {
     EXPECT_EQ(result.RowTrimmed(7), "Envelope now             104.50");
     EXPECT_EQ(result.RowTrimmed(10), "Checking now             954.50");
     EXPECT_EQ(result.RowTrimmed(24), "The payment is recorded. Press any key.");
-    EXPECT_EQ(TheScreen().RowTrimmed(24), "Now Saving Data.");
+    EXPECT_EQ(TheScreen().RowTrimmed(24), "");  // the save came before the message
 
     EXPECT_EQ(pursly::EnvelopeOf(2), 10450);
     EXPECT_EQ(pursly::CheckingCents(), 95450);

@@ -117,11 +117,13 @@ void CheckRegister() {
     pursly::MarkForeignPaymentNotes(read.entries);
     const pursly::Comparison comparison = pursly::CompareWithModel(read, Session.today);
     if (!comparison.entry) return;
-    ShowComparison(comparison, read);
+    // Recorded first, so the screen that says it is recorded tells the truth.
     pursly::ApplyComparison(comparison);
     Session.pending = comparison.entry;
     MenuChoice = 0;
-    FinishRecordedAction();
+    RecordPendingAction();
+    ShowComparison(comparison, read);
+    OfferPrintedPage();
 }
 
 }  // namespace purs

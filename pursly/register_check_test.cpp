@@ -37,7 +37,7 @@ TEST_F(RegisterCheckTest, ANewRegisterOpensWithTheBudgetAsTheFileHoldsIt) {
     EXPECT_FALSE(shown.RowTrimmed(5).empty());
     EXPECT_EQ(shown.RowTrimmed(22), "They are recorded as the register's opening entry.");
     EXPECT_EQ(shown.RowTrimmed(25), "To continue, press any key.");
-    EXPECT_EQ(TheScreen().RowTrimmed(24), "Now Saving Data.");
+    EXPECT_EQ(TheScreen().RowTrimmed(24), "");  // the save came before the message
 
     const pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
     ASSERT_EQ(read.state, pursly::RegisterState::Sound);

@@ -1,0 +1,137 @@
+"""pursly's register under attack: signals during an action, a full disk or a read-only
+register at the append, registers edited or put back by hand, odd answers. Each case drives the
+real pursly in tmux on the small fixture and checks the files with hledger and ledger, which
+must accept every register pursly leaves."""
+
+import os
+import random
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import tmuxterm  # noqa: E402
+
+REGISTER = "PURSFILE.journal"
+DEPOSIT, PAY, ENVELOPES, END_SESSION = 0, 1, 3, 7
+CHECKING_AT_START = "612.34"  # the small fixture's checking balance
+
+
+def can_drop_privileges():
+    return os.geteuid() == 0 and shutil.which("setpriv") is not None
+
+
+class PurslyRegister(tmuxterm.DataDirTest):
+    def setUp(self):
+        super().setUp()
+        subprocess.run([tmuxterm.binary("write_fixture"), self.dir, "small"], check=True)
+
+    # --- driving pursly -------------------------------------------------------------------
+    def start_pursly(self, date="12-21-26", as_nobody=False):
+        program = tmuxterm.binary("pursly")
+        if as_nobody:
+            program = "setpriv --reuid=65534 --regid=65534 --clear-groups " + program
+        for name in (".stty-before", ".stty-after"):
+            if os.path.exists(self.path(name)):
+                os.remove(self.path(name))
+        # In a shell of its own, so that the pane's shell survives whatever ends the program.
+        self.term.run("clear; sh -c 'stty -g > .stty-before; %s; echo \"EXIT\"\"=$?\"; "
+                      "stty -g > .stty-after'" % program)
+        self.answer("Please enter the date (MM-DD-YY)", date)
+
+    def open_register(self, date="12-21-26"):
+        """A first session that opens the register and ends."""
+        self.start_pursly(date)
+        self.answer("There is no register yet: it begins now.", " ", enter=False)
+        self.end_session()
+
+    def at_menu(self):
+        return self.term.wait_for("* End Session")
+
+    def end_session(self):
+        self.at_menu()
+        self.choose(END_SESSION)
+        self.assertEqual(self.wait_exit(), 0)
+
+    def deposit_estimates(self, again=False):
+        """From the menu: a deposit of every source's estimate, nothing to savings (again: a
+        second one in the week); returns once the last answer is typed."""
+        self.at_menu()
+        self.choose(DEPOSIT)
+        if again:
+            self.answer("Deposit more this week? (Y/N)", "Y", enter=False)
+        self.answer("Income from SALRY this week (ENTER=900.00) (Z=Menu)", "")
+        self.answer("Income from RENT this week (ENTER=100.00) (Z=Menu)", "")
+        self.answer("Amount of it to put in savings (ENTER=0) (Z=Menu)", "")
+
+    # --- the files ------------------------------------------------------------------------
+    def register(self):
+        return self.read(REGISTER).decode("utf-8")
+
+    def write_register(self, text, mode="w"):
+        with open(self.path(REGISTER), mode + "b") as f:
+            f.write(text.encode("utf-8") if isinstance(text, str) else text)
+
+    def kinds(self):
+        return re.findall(r"; pursly: \d+ (\w+) \d+", self.register())
+
+    def checking_in_file(self):
+        return float(self.data_file().settings()[3])
+
+    def assert_tools_accept(self):
+        for command in (["hledger", "-f", self.path(REGISTER), "check"],
+                        ["ledger", "-f", self.path(REGISTER), "bal"]):
+            if shutil.which(command[0]) is None:
+                continue
+            done = subprocess.run(command, capture_output=True, text=True)
+            self.assertEqual(done.returncode, 0, " ".join(command) + ":\n" + done.stderr)
+            self.assertEqual(done.stderr.strip(), "", " ".join(command))
+
+    def hledger_balance(self, account):
+        done = subprocess.run(["hledger", "-f", self.path(REGISTER), "bal", "--flat", "-N",
+                               "--no-elide", "^" + account + "$"],
+                              capture_output=True, text=True, check=True)
+        return done.stdout.split()[0] if done.stdout.strip() else "0"
+
+
+class DoneMeansOnDisk(PurslyRegister):
+    def test_a_closed_terminal_at_the_done_message_keeps_the_deposit(self):
+        self.open_register()
+        self.start_pursly()
+        self.deposit_estimates()
+        self.term.wait_for("The deposit is made. Press any key.")
+        os.kill(self.program_pid("pursly"), signal.SIGHUP)
+        self.assertEqual(self.wait_exit(), 128 + signal.SIGHUP)
+        self.assertEqual(self.kinds(), ["opening", "deposit"])
+        self.assertAlmostEqual(self.checking_in_file(), 1612.34, places=2)
+        self.assert_tools_accept()
+        self.start_pursly()
+        self.at_menu()  # nothing to report: the deposit is whole in both files
+        self.end_session()
+
+    def test_a_signal_at_any_moment_records_the_deposit_whole_or_not_at_all(self):
+        self.open_register()
+        rounds = random.Random(18)
+        for round in range(8):
+            sig = (signal.SIGTERM, signal.SIGHUP)[round % 2]
+            with self.subTest(round=round, signal=sig.name):
+                before = len(self.kinds())
+                self.start_pursly()
+                self.deposit_estimates(again="deposit" in self.kinds())
+                time.sleep(rounds.uniform(0, 0.03))
+                os.kill(self.program_pid("pursly"), sig)
+                self.wait_exit()
+                deposits = len(self.kinds()) - before
+                self.assertIn(deposits, (0, 1))
+                registered = float(self.hledger_balance("assets:checking"))
+                # Whole: the file has the register's checking; not at all: neither changed.
+                self.assertAlmostEqual(self.checking_in_file(), registered, places=2)
+                self.assert_tools_accept()
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
