@@ -385,12 +385,21 @@ void AppendEntry(const std::string& path, const Entry& entry) {
     const bool existed = ::stat(path.c_str(), &before) == 0;
     const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) throw FatalError(FileErrorMessage(errno));
+    if (::fstat(fd, &before) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw FatalError(FileErrorMessage(error));
+    }
+    // A write that fails half-way (a full disk) is taken back, so the register ends with its
+    // last whole entry again and the offer to try again appends the entry once.
+    bool written_into = false;
     auto fail = [&](int error) {
+        if (written_into && ::ftruncate(fd, before.st_size) == 0) ::fsync(fd);
         ::close(fd);
         throw FatalError(FileErrorMessage(error));
     };
     Entry written = entry;
-    if (existed && before.st_size > 0) {
+    if (before.st_size > 0) {
         // The end of the register: enough for its last entry's header.
         const off_t from = before.st_size > 65536 ? before.st_size - 65536 : 0;
         std::string tail(static_cast<size_t>(before.st_size - from), '\0');
@@ -425,6 +434,7 @@ void AppendEntry(const std::string& path, const Entry& entry) {
             if (errno == EINTR) continue;
             fail(errno);
         }
+        written_into = true;
         done += static_cast<size_t>(n);
     }
     if (::fsync(fd) != 0) fail(errno);

@@ -1,6 +1,8 @@
 #include "pursly/core/register.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <functional>
@@ -209,6 +211,39 @@ TEST_F(RegisterTest, ADamagedEndIsSetAsideAsCommentsBeforeTheNextEntry) {
     ASSERT_EQ(after.state, RegisterState::Sound);
     ASSERT_EQ(after.entries.size(), read.entries.size() + 1);
     EXPECT_EQ(after.entries.back(), next);
+}
+
+// A full disk in the middle of the append: the part written is taken back, so the register
+// ends with its last whole entry and the append done again records the entry once.
+TEST_F(RegisterTest, AnAppendTheDiskRefusesHalfWayLeavesTheRegisterAsItWas) {
+    RunAWeek();
+    const std::string before = ReadFileText(RegisterFileName);
+    const Entry next = MoveEntry(MoveBetweenEnvelopes(kMisc, kPhone, 100), kDay, Next());
+    ASSERT_GT(FormatEntry(next).size(), 40u);
+    struct sigaction earlier {};
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &earlier);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit full{before.size() + 40, limit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);  // room for 40 bytes of the entry, no more
+    std::string message;
+    try {
+        Append(next);
+    } catch (const FatalError& error) {
+        message = error.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &limit);
+    sigaction(SIGXFSZ, &earlier, nullptr);
+    EXPECT_EQ(message, "Disk full");
+    EXPECT_EQ(ReadFileText(RegisterFileName), before);
+
+    Append(next);
+    const RegisterRead read = ReadRegister(RegisterFileName);
+    ASSERT_EQ(read.state, RegisterState::Sound);
+    EXPECT_EQ(read.entries.back(), next);
+    EXPECT_EQ(ReadFileText(RegisterFileName), before + FormatEntry(next));
 }
 
 TEST_F(RegisterTest, AnUnreadableEarlierEntryIsNotTakenForADamagedEnd) {

@@ -133,5 +133,73 @@ class DoneMeansOnDisk(PurslyRegister):
                 self.assert_tools_accept()
 
 
+class OneRetryForEveryWrite(PurslyRegister):
+    RETRY = "Press R to save again once space is freed or the disk is ready."
+
+    def deposit_retried(self, fault, mend, at_menu=lambda: None):
+        """A deposit whose register append meets fault (at_menu() sets it up once the program
+        waits at the menu); mend() frees the way and R records the deposit."""
+        self.start_pursly(as_nobody=self.as_nobody)
+        self.at_menu()
+        at_menu()
+        self.deposit_estimates()
+        shown = self.term.wait_for(fault)
+        self.assertIn(self.RETRY, shown)
+        self.assertIn("Hit any key to return to system", shown)
+        self.assertEqual(self.kinds(), ["opening"])
+        mend()
+        self.term.type("R")
+        self.answer("The deposit is made. Press any key.", " ", enter=False)
+        self.end_session()
+        self.assertEqual(self.kinds(), ["opening", "deposit"])  # once, never twice
+        self.assertAlmostEqual(self.checking_in_file(), 1612.34, places=2)
+        self.assert_tools_accept()
+        self.start_pursly()
+        self.at_menu()  # the two files agree: nothing to report
+        self.end_session()
+
+    def test_r_after_space_is_freed_records_the_deposit_once(self):
+        if os.geteuid() != 0:
+            self.skipTest("needs root to mount a small tmpfs")
+        self.as_nobody = False
+        fixture = {name: self.read(name) for name in os.listdir(self.dir)}
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=128k", "tmpfs", self.dir],
+                                 capture_output=True)
+        if mounted.returncode != 0:
+            self.skipTest("cannot mount a tmpfs here: " + mounted.stderr.decode().strip())
+        self.addCleanup(subprocess.run, ["umount", "-l", self.dir], check=False)
+        for name, data in fixture.items():
+            with open(self.path(name), "wb") as f:
+                f.write(data)
+        self.term.run("cd " + self.dir)  # onto the new file system
+        self.open_register()
+        # The register made to end on a page of its own, so the entry needs a new one.
+        opened = self.register()
+        self.write_register("; " + "-" * (-(len(opened) + 3) % 4096) + "\n" + opened)
+        self.assertEqual(len(self.read(REGISTER)) % 4096, 0)
+
+        def fill():
+            fd = os.open(self.path("fill"), os.O_WRONLY | os.O_CREAT)
+            try:
+                while os.write(fd, b"\0" * 512) > 0:
+                    pass
+            except OSError:
+                pass
+            finally:
+                os.close(fd)
+        self.deposit_retried("Disk full", lambda: os.remove(self.path("fill")), fill)
+
+    @unittest.skipUnless(can_drop_privileges(), "needs root to run pursly as another user")
+    def test_r_after_the_register_is_made_writable_records_the_deposit_once(self):
+        self.as_nobody = True
+        self.open_register()
+        for name in os.listdir(self.dir):
+            os.chmod(self.path(name), 0o666)
+        os.chmod(self.path(REGISTER), 0o444)
+        os.chmod(self.dir, 0o777)
+        self.deposit_retried("Permission denied",
+                             lambda: os.chmod(self.path(REGISTER), 0o666))
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
