@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <set>
@@ -24,8 +25,6 @@ namespace {
 // below it.
 constexpr Cents kJournalLimit = 90000000000000000;
 constexpr std::string_view kTagStart = "  ; pursly: ";
-// Stands for a last line without its line end, cut short by a killed append: no entry reads it.
-constexpr std::string_view kCutShort = "\x01";
 
 // A code as an account name part: the journal takes letters, digits and a few signs as they are;
 // a blank (two of them end an account name), ":" (a sub-account), ";" (a comment), brackets (a
@@ -135,9 +134,13 @@ Cents SavingsBalance(int account) {
     return account == 0 ? FreeSavingsCents() : ReserveCents(account);
 }
 
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
 }
 
@@ -177,39 +180,39 @@ bool ParseHeader(std::string_view line, Entry& entry, int& postings) {
     const size_t second = first == std::string_view::npos ? first : rest.find(' ', first + 1);
     if (second == std::string_view::npos) return false;
     const auto kind = KindNamed(rest.substr(first + 1, second - first - 1));
+    std::string_view count = rest.substr(second + 1);
+    size_t digits = 0;
+    while (digits < count.size() && !IsBlank(count[digits])) ++digits;
     if (!kind || !ParseInt(rest.substr(0, first), entry.number) ||
-        !ParseInt(rest.substr(second + 1), postings))
+        !ParseInt(count.substr(0, digits), postings))
         return false;
     entry.kind = *kind;
     return true;
 }
 
-// "    (budget:RENT)      125.00 = 250.00  ; arrears: 0.00, loan: 123.45"
+// "    (budget:RENT)      125.00 = 250.00  ; arrears: 0.00, loan: 123.45". The comment may
+// carry words of the user's beside the tags, as the tools allow; a tab separates as two blanks.
 bool ParsePosting(std::string_view line, Posting& posting) {
-    if (line.empty() || line.front() != ' ') return false;
+    if (line.empty() || !IsBlank(line.front())) return false;
     line = Trim(line);
     if (line.empty() || line.front() == ';') return false;
-    if (const size_t comment = line.find("  ;"); comment != std::string_view::npos) {
-        std::string_view tags = Trim(line.substr(comment + 3));
-        line = line.substr(0, comment);
+    if (const size_t comment = line.find(';'); comment != std::string_view::npos) {
+        std::string_view tags = Trim(line.substr(comment + 1));
+        line = Trim(line.substr(0, comment));
         while (!tags.empty()) {
-            const size_t comma = tags.find(", ");
-            const std::string_view tag = tags.substr(0, comma);
-            tags = comma == std::string_view::npos ? std::string_view{} : tags.substr(comma + 2);
-            const size_t colon = tag.find(": ");
-            if (colon == std::string_view::npos) return false;
-            const auto value = ParseCents(tag.substr(colon + 2), kJournalLimit);
-            if (!value) return false;
+            const size_t comma = tags.find(',');
+            const std::string_view tag = Trim(tags.substr(0, comma));
+            tags = comma == std::string_view::npos ? std::string_view{} : tags.substr(comma + 1);
+            const size_t colon = tag.find(':');
             const std::string_view name = tag.substr(0, colon);
-            if (name == "arrears")
-                posting.arrears = *value;
-            else if (name == "loan")
-                posting.loan = *value;
-            else
-                return false;
+            if (colon == std::string_view::npos || (name != "arrears" && name != "loan")) continue;
+            const auto value = ParseCents(Trim(tag.substr(colon + 1)), kJournalLimit);
+            if (!value) return false;
+            (name == "arrears" ? posting.arrears : posting.loan) = *value;
         }
     }
-    const size_t gap = line.find("  ");
+    size_t gap = line.find("  ");
+    if (const size_t tab = line.find('\t'); tab < gap) gap = tab;
     if (gap == std::string_view::npos) return false;
     std::string_view account = line.substr(0, gap);
     if (account.size() > 2 && account.front() == '(' && account.back() == ')') {
@@ -218,8 +221,8 @@ bool ParsePosting(std::string_view line, Posting& posting) {
     }
     posting.account = std::string(account);
     std::string_view amounts = Trim(line.substr(gap));
-    if (const size_t equals = amounts.find(" = "); equals != std::string_view::npos) {
-        const auto balance = ParseCents(amounts.substr(equals + 3), kJournalLimit);
+    if (const size_t equals = amounts.find('='); equals != std::string_view::npos) {
+        const auto balance = ParseCents(Trim(amounts.substr(equals + 1)), kJournalLimit);
         if (!balance) return false;
         posting.balance = *balance;
         amounts = Trim(amounts.substr(0, equals));
@@ -228,6 +231,26 @@ bool ParsePosting(std::string_view line, Posting& posting) {
     if (!amount) return false;
     posting.amount = *amount;
     return !posting.account.empty();
+}
+
+bool IsRealBalanceAccount(const std::string& account);
+
+// A last line without its line end is either whole (an editor that drops the last line end)
+// or cut short by a killed append. This program writes every figure with its two decimals,
+// asserts the balance of each posting to checking, savings or an envelope, and gives every
+// envelope posting its arrears and, once a loan was written for it, its loan: a line that
+// parses and lacks none of these is whole.
+bool WholeLastPosting(std::string_view line, const Posting& posting, const Balances& so_far) {
+    line = Trim(line);
+    const bool figure_last = line.size() >= 4 && line[line.size() - 3] == '.' &&
+                             std::isdigit(static_cast<unsigned char>(line.back())) != 0 &&
+                             std::isdigit(static_cast<unsigned char>(line[line.size() - 2])) != 0;
+    if (!figure_last) return false;
+    const bool envelope = posting.is_virtual && posting.account != UnassignedAccount;
+    if ((posting.is_virtual || IsRealBalanceAccount(posting.account)) && !posting.balance)
+        return false;
+    if (envelope && !posting.arrears) return false;
+    return !(envelope && so_far.loans.count(posting.account) != 0 && !posting.loan);
 }
 
 std::string Sentence(const std::string& what, Cents registered, Cents in_file) {
@@ -380,6 +403,25 @@ Entry CheckingEntry(const CheckingResult& result, const BudgetDay& day, int numb
     return entry;
 }
 
+namespace {
+
+// Whether the end of the register (whole when from_start) holds no entry cut short: its last
+// entry, from its header on, reads as sound.
+bool EndsWithWholeEntry(std::string_view tail, bool from_start) {
+    size_t header = std::string_view::npos;
+    for (size_t at = tail.size(); at > 0; --at) {
+        const bool line_start = at - 1 == 0 ? from_start : tail[at - 2] == '\n';
+        if (line_start && std::isdigit(static_cast<unsigned char>(tail[at - 1])) != 0) {
+            header = at - 1;
+            break;
+        }
+    }
+    if (header == std::string_view::npos) return true;
+    return ParseRegister(std::string(tail.substr(header))).state == RegisterState::Sound;
+}
+
+}  // namespace
+
 void AppendEntry(const std::string& path, const Entry& entry) {
     struct stat before {};
     const bool existed = ::stat(path.c_str(), &before) == 0;
@@ -399,6 +441,8 @@ void AppendEntry(const std::string& path, const Entry& entry) {
         throw FatalError(FileErrorMessage(error));
     };
     Entry written = entry;
+    bool crlf = false;
+    std::string separator;
     if (before.st_size > 0) {
         // The end of the register: enough for its last entry's header.
         const off_t from = before.st_size > 65536 ? before.st_size - 65536 : 0;
@@ -407,10 +451,21 @@ void AppendEntry(const std::string& path, const Entry& entry) {
             fail(errno == 0 ? EIO : errno);
         // An entry after a line cut short would be read as part of it: a damaged end must be
         // set aside first (SetDamagedTailAside), never written over.
-        if (tail.size() < 2 || tail.compare(tail.size() - 2, 2, "\n\n") != 0) {
+        if (!EndsWithWholeEntry(tail, from == 0)) {
             ::close(fd);
             throw FatalError("Register damaged");
         }
+        // A blank line before the entry, whatever the last line is, in the file's line ends.
+        crlf = tail.size() >= 2 && tail.compare(tail.size() - 2, 2, "\r\n") == 0;
+        std::string_view end = tail;
+        int line_ends = 0;
+        while (line_ends < 2 && !end.empty() && end.back() == '\n') {
+            end.remove_suffix(1);
+            if (!end.empty() && end.back() == '\r') end.remove_suffix(1);
+            ++line_ends;
+            while (!end.empty() && IsBlank(end.back())) end.remove_suffix(1);
+        }
+        separator = std::string(static_cast<size_t>(2 - line_ends), '\n');
         // The tools check each balance in the order of the dates: an entry dated before the
         // register's last one (a date typed wrong at start-up) takes the last one's date and
         // keeps its own in the description.
@@ -427,7 +482,12 @@ void AppendEntry(const std::string& path, const Entry& entry) {
             written.date = last_date;
         }
     }
-    const std::string text = FormatEntry(written);
+    std::string text = separator + FormatEntry(written);
+    if (crlf) {
+        std::string lines;
+        for (const char c : text) lines += c == '\n' ? "\r\n" : std::string(1, c);
+        text = std::move(lines);
+    }
     for (size_t done = 0; done < text.size();) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0) {
@@ -446,62 +506,90 @@ int RegisterRead::NextNumber() const {
     return entries.empty() ? 1 : entries.back().number + 1;
 }
 
+namespace {
+
+// A comment line as both tools read one: ";", "#" or "*" in its first column.
+bool IsCommentLine(std::string_view line) {
+    return !line.empty() && (line.front() == ';' || line.front() == '#' || line.front() == '*');
+}
+
+}  // namespace
+
+// Any register the tools read: blank lines and comment lines anywhere (and the block between
+// "comment" and "end comment"), comments inside an entry and after its figures, CRLF line ends,
+// and one line end, or none, at the end of the file.
 RegisterRead ParseRegister(const std::string& text) {
     RegisterRead read;
     read.state = RegisterState::Sound;
-    std::vector<std::string_view> lines;
-    std::vector<size_t> starts;
+    struct Line {
+        std::string_view text;
+        size_t start = 0;
+        bool ended = true;  // has its line end
+    };
+    std::vector<Line> lines;
     for (size_t at = 0; at < text.size();) {
         size_t end = text.find('\n', at);
-        const bool complete = end != std::string::npos;
-        if (!complete) end = text.size();
+        const bool ended = end != std::string::npos;
+        if (!ended) end = text.size();
         std::string_view line(text.data() + at, end - at);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        starts.push_back(at);
-        lines.push_back(complete ? line : kCutShort);
+        lines.push_back({line, at, ended});
         at = end + 1;
     }
-    auto damaged = [&](size_t first, bool last) {
-        read.state = last ? RegisterState::DamagedTail : RegisterState::Unreadable;
-        read.problem_line = static_cast<int>(first) + 1;
-        read.damaged_text = text.substr(starts[first]);
+    const auto ignored = [](std::string_view line) {
+        return Trim(line).empty() || IsCommentLine(line);
     };
     size_t k = 0;
     while (k < lines.size()) {
-        const std::string_view line = lines[k];
-        if (Trim(line).empty() || line.front() == ';' || line.front() == '#') {
+        const std::string_view line = lines[k].text;
+        if (Trim(line) == "comment") {
+            while (k < lines.size() && Trim(lines[k].text) != "end comment") ++k;
+            ++k;
+            continue;
+        }
+        if (ignored(line)) {
             ++k;
             continue;
         }
         const size_t first = k;
         Entry entry;
         int expected = 0;
-        const bool pursly_header = ParseHeader(line, entry, expected);
+        const bool pursly_header = ParseHeader(line, entry, expected) && lines[k].ended;
         bool sound = pursly_header;
+        std::vector<int> entry_lines{static_cast<int>(k) + 1};
         ++k;
-        while (k < lines.size() && !Trim(lines[k]).empty() && lines[k].front() == ' ') {
+        while (k < lines.size() && !Trim(lines[k].text).empty() && IsBlank(lines[k].text[0])) {
+            if (Trim(lines[k].text).front() == ';') {  // a comment inside the entry
+                ++k;
+                continue;
+            }
             Posting posting;
-            sound = sound && ParsePosting(lines[k], posting);
+            sound = sound && ParsePosting(lines[k].text, posting);
+            if (sound && !lines[k].ended)
+                sound = WholeLastPosting(lines[k].text, posting, LastBalances(read.entries));
             entry.postings.push_back(posting);
+            entry_lines.push_back(static_cast<int>(k) + 1);
             ++k;
         }
         sound = sound && static_cast<int>(entry.postings.size()) == expected;
         if (!sound) {
             bool last = true;
             for (size_t rest = k; rest < lines.size() && last; ++rest)
-                if (!Trim(lines[rest]).empty() && lines[rest].front() != ';' &&
-                    lines[rest] != kCutShort)
-                    last = false;
+                last = ignored(lines[rest].text) || !lines[rest].ended;
             // A killed append leaves a beginning of one of this program's entries: a line cut
             // short, or this program's header with fewer postings than it counts. A whole entry
             // of another kind at the end was written by hand, like any other change by hand.
-            const bool cut_short = lines.back() == kCutShort;
+            const bool cut_short = !lines.back().ended;
             const bool too_few =
                 pursly_header && static_cast<int>(entry.postings.size()) < expected;
-            damaged(first, last && (cut_short || too_few));
+            read.state = last && (cut_short || too_few) ? RegisterState::DamagedTail
+                                                        : RegisterState::Unreadable;
+            read.problem_line = static_cast<int>(first) + 1;
+            read.damaged_text = text.substr(lines[first].start);
             return read;
         }
         read.entries.push_back(std::move(entry));
+        read.entry_lines.push_back(std::move(entry_lines));
     }
     return read;
 }
@@ -517,6 +605,48 @@ RegisterRead ReadRegister(const std::string& path) {
     return ParseRegister(ReadWholeFile(path.c_str()));
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 character at the start of text, or 0.
+size_t Utf8Length(std::string_view text) {
+    const auto at = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = at(0);
+    if (lead < 0x80) return 1;
+    const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                         : 0;
+    if (length == 0 || text.size() < length) return 0;
+    for (size_t k = 1; k < length; ++k)
+        if ((at(k) & 0xC0) != 0x80) return 0;
+    // No overlong forms, no surrogates, nothing past U+10FFFF.
+    if ((lead == 0xE0 && at(1) < 0xA0) || (lead == 0xED && at(1) >= 0xA0) ||
+        (lead == 0xF0 && at(1) < 0x90) || (lead == 0xF4 && at(1) >= 0x90))
+        return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string CommentText(std::string_view line) {
+    std::string text;
+    for (size_t k = 0; k < line.size();) {
+        const auto byte = static_cast<unsigned char>(line[k]);
+        const size_t length = Utf8Length(line.substr(k));
+        if (length == 0 || (byte < 0x20 && byte != '\t') || byte == 0x7F) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            text += "\\x";
+            text += kHex[byte >> 4];
+            text += kHex[byte & 0xF];
+            ++k;
+            continue;
+        }
+        text.append(line.substr(k, length));
+        k += length;
+    }
+    return text;
+}
+
 void SetDamagedTailAside(const std::string& path, const RegisterRead& read) {
     if (read.state != RegisterState::DamagedTail) return;
     const std::string text = ReadWholeFile(path.c_str());
@@ -530,7 +660,7 @@ void SetDamagedTailAside(const std::string& path, const RegisterRead& read) {
         const size_t end = tail.find('\n');
         std::string_view line = tail.substr(0, end);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!Trim(line).empty()) kept += "; damaged: " + std::string(line) + "\n";
+        if (!Trim(line).empty()) kept += "; damaged: " + CommentText(line) + "\n";
         tail = end == std::string_view::npos ? std::string_view{} : tail.substr(end + 1);
     }
     WriteFileSafely(path, kept + "\n");

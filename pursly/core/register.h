@@ -22,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pursly/core/envelopes.h"
@@ -91,9 +92,11 @@ enum class RegisterState {
 struct RegisterRead {
     RegisterState state = RegisterState::Missing;
     std::vector<Entry> entries;  // the sound entries, oldest first
-    int problem_line = 0;        // the first line of the damaged or unreadable entry
-    std::string damaged_text;    // that entry's text as it stands
-    int NextNumber() const;      // the number for the next entry
+    // For each of them the file's line numbers (from 1) of its header and of each posting.
+    std::vector<std::vector<int>> entry_lines;
+    int problem_line = 0;      // the first line of the damaged or unreadable entry
+    std::string damaged_text;  // that entry's text as it stands
+    int NextNumber() const;    // the number for the next entry
 };
 RegisterRead ParseRegister(const std::string& text);
 RegisterRead ReadRegister(const std::string& path);
@@ -101,6 +104,9 @@ RegisterRead ReadRegister(const std::string& path);
 // ("; damaged: ..."), so both tools read the file again and nothing of it is lost. Rewrites the
 // file safely.
 void SetDamagedTailAside(const std::string& path, const RegisterRead& read);
+// A line of the file as comment text both tools read: well-formed UTF-8 as it is, every byte
+// that is not, and every control code but the tab, as "\xHH".
+std::string CommentText(std::string_view line);
 
 // The figures the register and PURSFILE must agree on, by account: checking, each envelope and
 // the unassigned money, the savings; the arrears by envelope account and the loan balances by

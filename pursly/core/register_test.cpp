@@ -178,15 +178,16 @@ TEST_F(RegisterTest, AnEntryCutShortAnywhereIsReportedAndTheEarlierOnesKept) {
     const size_t start = text.size() - last.size();
     int header_line = 1;
     for (size_t k = 0; k < start; ++k) header_line += text[k] == '\n';
-    for (size_t cut = start + 1; cut < text.size() - 1; ++cut) {
+    for (size_t cut = start + 1; cut < text.size() - 2; ++cut) {
         const RegisterRead read = ParseRegister(text.substr(0, cut));
         ASSERT_EQ(read.state, RegisterState::DamagedTail) << cut;
         ASSERT_EQ(read.entries.size(), whole.entries.size() - 1) << cut;
         EXPECT_EQ(read.problem_line, header_line);
         EXPECT_EQ(read.damaged_text, text.substr(start, cut - start));
     }
-    // Only the blank line after it missing: the entry is whole.
+    // Only the blank line after it missing, or the last line end too: the entry is whole.
     EXPECT_EQ(ParseRegister(text.substr(0, text.size() - 1)).state, RegisterState::Sound);
+    EXPECT_EQ(ParseRegister(text.substr(0, text.size() - 2)).state, RegisterState::Sound);
 }
 
 TEST_F(RegisterTest, ADamagedEndIsSetAsideAsCommentsBeforeTheNextEntry) {

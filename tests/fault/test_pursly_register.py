@@ -201,5 +201,62 @@ class OneRetryForEveryWrite(PurslyRegister):
                              lambda: os.chmod(self.path(REGISTER), 0o666))
 
 
+class AnyRegisterTheToolsRead(PurslyRegister):
+    def continue_past_reports(self):
+        """Presses a key on each report of the register's check until the menu shows."""
+        while True:
+            shown = self.term.wait_for("To continue, press any key.") \
+                if "* End Session" not in self.term.screen() else ""
+            if not shown:
+                return
+            self.term.type(" ")
+            self.term.wait_gone("To continue, press any key.")
+            time.sleep(0.1)
+
+    def raise_checking_in_pursprep(self):
+        data = self.data_file()
+        settings = data.settings()
+        settings[3] = "%.2f" % (float(settings[3]) + 100)
+        data.set_line(data.SETTINGS_LINE, ",".join(settings))
+        self.write_data_file(data)
+
+    def test_a_register_in_the_shapes_the_tools_read_takes_the_next_deposit(self):
+        shapes = [
+            ("one line end at the end", lambda t: t[:-1], False),
+            ("CRLF line ends", lambda t: t.replace("\n", "\r\n"), False),
+            ("a comment line appended", lambda t: t + "; checked by hand\n", False),
+            ("no line end, and an adjustment due at start", lambda t: t[:-2], True),
+            ("CRLF, and an adjustment due at start", lambda t: t.replace("\n", "\r\n"), True),
+        ]
+        for what, shape, adjust in shapes:
+            with self.subTest(what):
+                for name in os.listdir(self.dir):
+                    if name != "CLRVALUE":
+                        os.remove(self.path(name))
+                subprocess.run([tmuxterm.binary("write_fixture"), self.dir, "small"], check=True)
+                self.open_register()
+                self.write_register(shape(self.register()))
+                if adjust:
+                    self.raise_checking_in_pursprep()
+                self.start_pursly()
+                self.continue_past_reports()
+                self.deposit_estimates()
+                self.answer("The deposit is made. Press any key.", " ", enter=False)
+                self.end_session()
+                self.assertEqual(self.kinds()[-1], "deposit")
+                self.assert_tools_accept()
+
+    def test_garbage_at_the_end_is_kept_as_comments_both_tools_read(self):
+        self.open_register()
+        self.write_register(b"2026-12-22 Dep\xff\xfeosit \x1b[2J caf\xc3\xa9", mode="a")
+        self.start_pursly()
+        self.answer("is cut short", " ", enter=False)
+        self.at_menu()
+        self.end_session()
+        text = self.read(REGISTER)
+        self.assertIn(b"; damaged: 2026-12-22 Dep\\xFF\\xFEosit \\x1B[2J caf\xc3\xa9\n", text)
+        self.assert_tools_accept()
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
