@@ -17,6 +17,7 @@ namespace purs {
 void AppendPendingEntry() {
     if (!Session.pending) return;
     WriteWithRetryOffer([] { pursly::AppendEntry(pursly::RegisterFileName, *Session.pending); });
+    pursly::NoteEntryInFile(Session.pending->number);
     ++Session.next_entry;
     Session.pending.reset();
 }

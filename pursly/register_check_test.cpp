@@ -77,6 +77,7 @@ TEST_F(RegisterCheckTest, ADamagedLastEntryIsReportedAndKeptAsComments) {
     const std::string cut = whole.substr(0, whole.size() - 30);
     WriteFileText(pursly::RegisterFileName, cut);
     LoadDataFile();
+    pursly::NoteEntryInFile(1);       // the append was killed: the file never saw entry 2
     keys.Snap().Type(" ").Type(" ");  // the report, then what the comparison finds
     CheckRegister();
     EXPECT_THAT(keys.Snapshot(0).RowText(4), HasSubstr("is cut short"));

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -695,6 +696,49 @@ void MarkForeignPaymentNotes(const std::vector<Entry>& entries) {
     }
 }
 
+std::optional<AssertionFault> CheckAssertions(const RegisterRead& read) {
+    std::vector<size_t> order(read.entries.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return read.entries[a].date < read.entries[b].date;
+    });
+    std::map<std::string, Cents> running;
+    for (const size_t k : order) {
+        const Entry& entry = read.entries[k];
+        const std::vector<int>& lines = read.entry_lines[k];
+        Cents real = 0;
+        for (const Posting& p : entry.postings) real += p.is_virtual ? 0 : p.amount;
+        if (real != 0)
+            return AssertionFault{
+                entry.number, lines[0],
+                "Its postings do not balance: they leave " + FormatCents(real) + "."};
+        for (size_t j = 0; j < entry.postings.size(); ++j) {
+            const Posting& p = entry.postings[j];
+            const Cents sum = running[p.account] += p.amount;
+            if (!p.balance || *p.balance == sum) continue;
+            const int line = lines[j + 1];
+            return AssertionFault{entry.number, line,
+                                  p.account + " is asserted as " + FormatCents(*p.balance) +
+                                      "; its postings come to " + FormatCents(sum) + "."};
+        }
+    }
+    return std::nullopt;
+}
+
+void NoteEntryInFile(int number) {
+    ReservedInt2 = static_cast<std::int16_t>(number <= 0 ? 0 : (number - 1) % NumberCycle + 1);
+}
+
+std::optional<int> EntryFileHoldsBeyond(const RegisterRead& read) {
+    if (ReservedInt2 <= 0 || ReservedInt2 > NumberCycle) return std::nullopt;
+    const int last = read.NextNumber() - 1;
+    const int in_register = last <= 0 ? 0 : (last - 1) % NumberCycle + 1;
+    const int beyond = ((ReservedInt2 - in_register) % NumberCycle + NumberCycle) % NumberCycle;
+    // Far ahead in the cycle is behind: the register holds entries the file has not seen.
+    if (beyond == 0 || beyond > NumberCycle / 2) return std::nullopt;
+    return last + beyond;
+}
+
 Balances LastBalances(const std::vector<Entry>& entries) {
     Balances balances;
     for (const Entry& entry : entries) {
@@ -784,6 +828,9 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
     const Balances before =
         LastBalances(std::vector<Entry>(read.entries.begin(), read.entries.end() - 1));
     comparison.save_lost = SaveLostAfterLastEntry(read, before, file);
+    comparison.file_ahead = EntryFileHoldsBeyond(read);
+    // Arrears the file holds as this program left them, not as pursprep worked them out.
+    const bool own_arrears = comparison.save_lost || comparison.file_ahead.has_value();
     Cents real_change = 0;
     std::set<std::string> accounts;
     for (const auto& [account, balance] : registered.accounts) accounts.insert(account);
@@ -819,9 +866,9 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         const std::string account = EnvelopeAccount(i);
         const auto it = registered.arrears.find(account);
         if (it != registered.arrears.end() && it->second == ArrearsOf(i)) continue;
-        const Cents arrears = comparison.save_lost ? ArrearsOf(i) : EnvelopeOf(i) + ArrearsOf(i);
+        const Cents arrears = own_arrears ? ArrearsOf(i) : EnvelopeOf(i) + ArrearsOf(i);
         comparison.new_arrears[i] = arrears;
-        if (it != registered.arrears.end() && comparison.save_lost)
+        if (it != registered.arrears.end() && own_arrears)
             comparison.differences.push_back(
                 Sentence("Arrears of " + ItemCode[i], it->second, arrears));
         else if (it != registered.arrears.end())
@@ -850,7 +897,7 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
             if (const auto a = comparison.new_arrears.find(slot);
                 a != comparison.new_arrears.end()) {
                 arrears = a->second;
-            } else if (!comparison.save_lost && r != registered.accounts.end()) {
+            } else if (!own_arrears && r != registered.accounts.end()) {
                 // pursprep moved money into or out of the envelope (a deleted item's money goes
                 // to MISC): as with any move, the target stays and the arrears go with the money.
                 arrears = ArrearsOf(slot) + (now - was);

@@ -108,6 +108,29 @@ void SetDamagedTailAside(const std::string& path, const RegisterRead& read);
 // that is not, and every control code but the tab, as "\xHH".
 std::string CommentText(std::string_view line);
 
+// The register's own balance assertions, checked as the tools check them: entries in the order
+// of their dates (the file's order within a date), each asserted balance the sum of every
+// posting to that account so far, and each entry's real postings adding up to nothing. The
+// first that fails, by entry and line.
+struct AssertionFault {
+    int entry = 0;  // the entry's number
+    int line = 0;   // the line of the posting, or of the entry's header
+    // "assets:checking is asserted as 1234.56; its postings come to 1233.56." or "Its postings
+    // do not balance: they leave 1.00."
+    std::string text;
+};
+std::optional<AssertionFault> CheckAssertions(const RegisterRead& read);
+
+// PURSFILE keeps the number of the register's last entry it has seen saved, in ReservedInt2,
+// which pursprep carries and never changes: a register put back from an older copy ends before
+// it. The number is kept modulo NumberCycle (1..NumberCycle, 0 for a file that never had one).
+inline constexpr int NumberCycle = 32767;
+void NoteEntryInFile(int number);
+// The entry PURSFILE holds beyond the register's last one (its number), when the register is
+// older than the file; nothing when they agree, when the register is ahead (a save stopped
+// after the append) or when the file keeps no number.
+std::optional<int> EntryFileHoldsBeyond(const RegisterRead& read);
+
 // The figures the register and PURSFILE must agree on, by account: checking, each envelope and
 // the unassigned money, the savings; the arrears by envelope account and the loan balances by
 // slot's envelope account.
@@ -138,6 +161,9 @@ struct Comparison {
     // program was stopped between that entry and the file's save. The file's arrears are then
     // this program's own, kept as they stand.
     bool save_lost = false;
+    // The register ends before this entry, which PURSFILE already holds (an older copy put
+    // back): the file's figures are recorded, its arrears kept as they stand.
+    std::optional<int> file_ahead;
 };
 Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day);
 // Finds the slots whose newest payment note is not the item's now in the slot, and keeps their

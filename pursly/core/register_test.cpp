@@ -4,9 +4,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -257,6 +259,97 @@ TEST_F(RegisterTest, AnUnreadableEarlierEntryIsNotTakenForADamagedEnd) {
     EXPECT_EQ(read.state, RegisterState::Unreadable);
     EXPECT_EQ(read.entries.size(), 1u);
     EXPECT_GT(read.problem_line, 1);
+}
+
+// Entries changed by hand with their balance assertions: the first assertion the tools would
+// refuse is found, by entry and line; the register as written has none.
+TEST_F(RegisterTest, ABalanceAssertionChangedByHandIsFoundByEntryAndLine) {
+    RunAWeek();
+    const std::string text = ReadFileText(RegisterFileName);
+    EXPECT_FALSE(CheckAssertions(ParseRegister(text)));
+    const auto line_of = [](const std::string& in, size_t at) {
+        return 1 +
+               static_cast<int>(std::count(in.begin(), in.begin() + static_cast<long>(at), '\n'));
+    };
+    const size_t second = text.find("; pursly: 2 ");
+    const size_t third = text.find("; pursly: 3 ");
+    const size_t deposit_checking = text.find("assets:checking", second);
+    const size_t payment_checking = text.find("assets:checking", third);
+    const size_t payment_expense = text.find("expenses:", third);
+    const Entry last = ParseRegister(text).entries.back();
+    struct Case {
+        const char* what;
+        std::string text;
+        int entry;
+        int line;
+    };
+    std::string asserted = text;
+    const size_t equals = asserted.find(" = ", deposit_checking) + 3;
+    asserted.replace(equals, 1, asserted[equals] == '9' ? "1" : "9");
+    std::string paid_more = text;  // the payment and its expense both one more
+    paid_more.replace(paid_more.find("-1200.00", payment_checking), 8, "-1201.00");
+    std::string unbalanced = text;  // the last digit of the expense's figure changed
+    const size_t figure = unbalanced.find_last_of("0123456789", text.find('\n', payment_expense));
+    unbalanced[figure] = unbalanced[figure] == '9' ? '0' : '9';
+    const size_t second_start = text.rfind('\n', second) + 1;
+    const std::string removed =
+        text.substr(0, second_start) + text.substr(text.rfind('\n', third) + 1);
+    const Case cases[] = {
+        {"an asserted balance changed", asserted, 2, line_of(text, deposit_checking)},
+        {"a payment changed on checking alone", paid_more, 3, line_of(text, third)},
+        {"an expense changed alone", unbalanced, 3, line_of(text, third)},
+        {"an entry removed", removed, 3,
+         line_of(removed, removed.find("assets:checking", removed.find("; pursly: 3 ")))},
+        {"the last entry doubled", text + FormatEntry(last), last.number,
+         line_of(text, text.size()) + 1},
+    };
+    EXPECT_EQ(CheckAssertions(ParseRegister(asserted))->text.find("assets:checking is asserted"),
+              0u);
+    EXPECT_EQ(CheckAssertions(ParseRegister(unbalanced))->text.find("Its postings do not balance"),
+              0u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RegisterRead read = ParseRegister(c.text);
+        ASSERT_EQ(read.state, RegisterState::Sound);
+        const auto fault = CheckAssertions(read);
+        ASSERT_TRUE(fault);
+        EXPECT_EQ(fault->entry, c.entry);
+        EXPECT_EQ(fault->line, c.line);
+        EXPECT_FALSE(fault->text.empty());
+    }
+}
+
+// PURSFILE keeps the register's last entry number, so a register put back from an older copy
+// is known for one, and one ahead of the file (a save stopped after its append) is not.
+TEST_F(RegisterTest, AnOlderRegisterIsKnownByTheEntryNumberTheFileKeeps) {
+    RunAWeek();
+    const RegisterRead read = ReadRegister(RegisterFileName);  // entries 1 to 7
+    struct Case {
+        int kept;
+        std::optional<int> beyond;
+    };
+    const Case cases[] = {{0, std::nullopt}, {7, std::nullopt},
+                          {6, std::nullopt}, {8, 8},
+                          {10, 10},          {7 + NumberCycle, std::nullopt}};
+    for (const Case& c : cases) {
+        NoteEntryInFile(c.kept);
+        EXPECT_EQ(EntryFileHoldsBeyond(read), c.beyond) << c.kept;
+    }
+    // Around the cycle's end the numbers still compare.
+    NoteEntryInFile(NumberCycle + 2);
+    std::vector<Entry> long_ago = read.entries;
+    long_ago.back().number = NumberCycle;
+    RegisterRead older = read;
+    older.entries = long_ago;
+    EXPECT_EQ(EntryFileHoldsBeyond(older), NumberCycle + 2);
+
+    // The comparison records the file's figures and keeps its arrears as they stand.
+    NoteEntryInFile(9);
+    ItemAmounts[kPhone][6] = ItemAmounts[kPhone][6] - 10.0f;
+    const Comparison comparison = CompareWithModel(read, kDay);
+    EXPECT_EQ(comparison.file_ahead, 9);
+    ASSERT_TRUE(comparison.entry);
+    EXPECT_EQ(comparison.new_arrears.at(kPhone), ArrearsOf(kPhone));
 }
 
 // What pursprep may change between two runs of pursly, and what the start-up comparison says.

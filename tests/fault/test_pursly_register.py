@@ -258,5 +258,114 @@ class AnyRegisterTheToolsRead(PurslyRegister):
         self.assert_tools_accept()
 
 
+class TheComparisonAtStart(PurslyRegister):
+    def pay_first_item(self, amount=""):
+        """From the menu: pays the item under the marker (MORTG), its payment unless told."""
+        self.at_menu()
+        self.choose(PAY)
+        self.answer("ENTER=Pay this item.", "", enter=True)
+        self.answer("Amount paid (ENTER=", amount)
+        self.answer("Pay it anyway? (Y/N)", "Y", enter=False)  # more than the envelope
+        self.answer("Note: check number or shop (ENTER=none) (Z=Menu)", "")
+        self.answer("The payment is recorded. Press any key.", " ", enter=False)
+
+    def week_of_entries(self):
+        """The register opened, a deposit and MORTG's payment: entries 1 to 3."""
+        self.start_pursly()
+        self.answer("There is no register yet: it begins now.", " ", enter=False)
+        self.deposit_estimates()
+        self.answer("The deposit is made. Press any key.", " ", enter=False)
+        self.pay_first_item()
+        self.end_session()
+        self.assertEqual(self.kinds(), ["opening", "deposit", "payment"])
+
+    def test_entries_changed_by_hand_with_their_assertions_stop_the_start(self):
+        self.week_of_entries()
+        whole = self.register()
+        lines = whole.split("\n")
+        payment = next(k for k, line in enumerate(lines) if "; pursly: 3 payment" in line)
+        deposit = next(k for k, line in enumerate(lines) if "; pursly: 2 deposit" in line)
+
+        def paid_more(text):  # 900.00 made 901.00, on checking and the expense alike
+            out = text.split("\n")
+            for k in range(payment + 1, payment + 6):
+                out[k] = out[k].replace("-900.00 =", "-901.00 =")
+            principal = next(k for k in range(payment + 1, len(out))
+                             if out[k].strip().startswith("expenses:MORTG "))
+            figure = re.search(r"(\d+)\.(\d\d)", out[principal])
+            cents = int(figure.group(1)) * 100 + int(figure.group(2)) + 100
+            out[principal] = out[principal].replace(
+                figure.group(0), "%d.%02d" % (cents // 100, cents % 100))
+            return "\n".join(out)
+
+        def asserted(text):
+            out = text.split("\n")
+            checking = deposit + 1 + next(k for k, line in enumerate(out[deposit + 1:])
+                                          if "assets:checking" in line)
+            out[checking] = re.sub(r"= (\d)", lambda m: "= " + str((int(m.group(1)) + 1) % 10),
+                                   out[checking])
+            return "\n".join(out)
+
+        last_entry = whole[whole.rfind("\n\n", 0, len(whole) - 2) + 2:]
+        cases = [("a payment of 900.00 made 901.00", paid_more, "Entry No. 3 of the register"),
+                 ("an asserted balance changed", asserted, "Entry No. 2 of the register"),
+                 ("the last entry doubled", lambda t: t + last_entry,
+                  "Entry No. 3 of the register")]
+        for what, change, where in cases:
+            with self.subTest(what):
+                self.write_register(change(whole))
+                register, data = self.read(REGISTER), self.read("PURSFILE")
+                self.start_pursly()
+                shown = self.answer_report("does not add up")
+                self.assertIn(where, shown)
+                self.assertIn("then start PURSLY again.", shown)
+                self.assertNotEqual(self.wait_exit(), 0)
+                self.assertEqual(self.read(REGISTER), register)
+                self.assertEqual(self.read("PURSFILE"), data)
+
+    def answer_report(self, text):
+        shown = self.term.wait_for(text)
+        self.term.wait_for("To continue, press any key.")
+        self.term.type(" ")
+        return shown
+
+    def test_an_older_register_put_back_is_said_and_never_written_into_the_arrears(self):
+        self.start_pursly()
+        self.answer("There is no register yet: it begins now.", " ", enter=False)
+        self.deposit_estimates()
+        self.answer("The deposit is made. Press any key.", " ", enter=False)
+        self.end_session()
+        older = self.read(REGISTER)
+        self.start_pursly()
+        self.pay_first_item()  # entry No. 3, MORTG's payment
+        self.end_session()
+        arrears = self.data_file().item_amount(1, 6)
+        self.write_register(older)
+
+        # N: nothing changed, and the way to mend it said.
+        self.start_pursly()
+        shown = self.term.wait_for(
+            "The register ends before entry No. 3 that PURSFILE already holds.")
+        self.assertIn("put it back as PURSFILE.journal and start PURSLY again.", shown)
+        data = self.read("PURSFILE")
+        self.answer("as an adjustment? (Y/N)", "N", enter=False)
+        self.assertNotEqual(self.wait_exit(), 0)
+        self.assertEqual(self.read(REGISTER), older)
+        self.assertEqual(self.read("PURSFILE"), data)
+
+        # Y: the file's figures recorded, its arrears as they stand.
+        self.start_pursly()
+        self.answer("as an adjustment? (Y/N)", "Y", enter=False)
+        self.answer("They are recorded in the register as an adjustment entry.", " ",
+                    enter=False)
+        self.end_session()
+        self.assertEqual(self.kinds(), ["opening", "deposit", "adjustment"])
+        self.assertEqual(self.data_file().item_amount(1, 6), arrears)
+        self.assert_tools_accept()
+        self.start_pursly()
+        self.at_menu()  # agreed since
+        self.end_session()
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
