@@ -107,6 +107,22 @@ TEST_F(PayTest, ByNumberOnlyASlotInUseIsTaken) {
     EXPECT_EQ(ItemAmounts[2][3], model.ItemAmounts[2][3]);
 }
 
+// An item whose code is empty is a row like any other, numbered as pursprep numbers it: the
+// third row down is item 3, by the marker as by number.
+TEST_F(PayTest, AnEmptyCodeIsARowOfItsOwn) {
+    BudgetModel model = FundedBudget();
+    model.ItemCode[2] = "";
+    StartOn(7, model);
+    keys.Snap().Type("22\r").Type("5\r\r ");
+    keys.Type("N").Type("3\r").Type("5\r\r ");
+    PayBill();
+    PayBill();
+    EXPECT_EQ(TextAt(keys.Snapshot(0), 5, 1, 9), "  2      ");
+    EXPECT_EQ(TextAt(keys.Snapshot(0), 6, 1, 9), "  3 PHONE");
+    EXPECT_EQ(pursly::EnvelopeOf(3), 3000 - 1000);
+    EXPECT_EQ(pursly::EnvelopeOf(2), 15000);
+}
+
 TEST_F(PayTest, AZeroOrBadAmountOrNoteIsRefusedAndAskedAgain) {
     keys.Type("2\r").Type("0\r").Snap().Type(" ").Type("-3\r").Snap().Type(" ");
     keys.Type("10\r").Type("say \"hi\"\r").Snap().Type(" ").Type("ok\r ");

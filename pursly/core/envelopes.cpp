@@ -272,7 +272,9 @@ int WeeksPerPeriod(Frequency frequency) {
 }
 
 bool SlotInUse(int slot) {
-    return UsableSlot(slot) && slot <= ItemCount && CodeInUse(ItemCode[slot]);
+    // An empty code is a code: pursprep numbers and sums that row like any other, and only the
+    // placeholder marks a slot without an item.
+    return UsableSlot(slot) && slot <= ItemCount && ItemCode[slot] != PlaceholderCode;
 }
 
 int MiscSlot() {

@@ -103,7 +103,7 @@ int PaymentsPerYear(Frequency frequency);
 // Budget weeks per period: W 1, M 4, Q 12, S 24, A 48; I and none 0.
 int WeeksPerPeriod(Frequency frequency);
 
-// An item in use: slot 1..ItemCount with a code that is neither empty nor "-----".
+// An item in use: slot 1..ItemCount whose code is not "-----" (an empty code is a code).
 bool SlotInUse(int slot);
 // The slot of the closing item MISC (ItemCount, when its code is a closing code), else 0.
 int MiscSlot();

@@ -58,13 +58,25 @@ std::string ItemName(int slot) {
     return UniqueName("", slot, MaxItems, SlotInUse, ItemCode.data(), "unassigned");
 }
 
-// The description as the journal carries it: no ";" (a comment would begin) and no control
-// code, and in UTF-8, which the journal tools require; the screens and PURSFILE keep text in
-// the PC's character set, whose codes 128..255 become their glyphs here.
-std::string Description(std::string text) {
-    for (char& c : text)
-        if (c == ';' || static_cast<unsigned char>(c) < 32) c = ',';
-    return Cp437ToUtf8(text);
+// Two signs of a note the tools would not keep as typed: ";" begins a comment in both, and
+// hledger splits its payee from its note at "|". The journal carries them as their look-alikes
+// (the fullwidth semicolon, the broken bar), which both tools keep, and reads them back as
+// typed.
+constexpr char32_t kJournalSemicolon = 0xFF1B;
+constexpr char32_t kJournalBar = 0xA6;
+
+// The description as the journal carries it: no control code, ";" and "|" as above, and in
+// UTF-8, which the journal tools require; the screens and PURSFILE keep text in the PC's
+// character set, whose codes 128..255 become their glyphs here.
+std::string Description(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == ';' || c == '|')
+            out += c == ';' ? "\xEF\xBC\x9B" : "\xC2\xA6";
+        else
+            out += Cp437ToUtf8(std::string(1, static_cast<unsigned char>(c) < 32 ? ',' : c));
+    }
+    return out;
 }
 
 // The journal's UTF-8 back in the PC's character set; a character it has no code for, or a
@@ -86,7 +98,10 @@ std::string FromJournalText(std::string_view text) {
             sound = (next & 0xC0) == 0x80;
             ch = (ch << 6) | (next & 0x3F);
         }
-        const int code = sound ? UnicodeToCp437(ch) : -1;
+        const int code = !sound                    ? -1
+                         : ch == kJournalSemicolon ? ';'
+                         : ch == kJournalBar       ? '|'
+                                                   : UnicodeToCp437(ch);
         out += code < 0 ? '?' : static_cast<char>(code);
         k += sound ? length : 1;
     }
@@ -597,7 +612,13 @@ RegisterRead ParseRegister(const std::string& text) {
 
 RegisterRead ReadRegister(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return RegisterRead{};
+    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
+        // A link whose file is gone is not a register yet to begin: a new one would be
+        // written where the link points, or fail there. The user mends the link.
+        if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+            throw FatalError(path + DanglingLinkMessage);
+        return RegisterRead{};
+    }
     // A directory where the register belongs: the message the family gives for a directory in
     // a file's way when it writes, not the plain read's "File not found", which would send the
     // user looking for a file that is not missing at all. FIFOs, devices and oversized files

@@ -99,7 +99,10 @@ struct RegisterRead {
     int NextNumber() const;    // the number for the next entry
 };
 RegisterRead ParseRegister(const std::string& text);
+// The register at path; FatalError for one that cannot be read, and path +
+// DanglingLinkMessage for a symbolic link to a file that is not there.
 RegisterRead ReadRegister(const std::string& path);
+inline constexpr const char* DanglingLinkMessage = " is a link to a file that is missing";
 // After the user has been told: keeps a damaged last entry in the register as comment lines
 // ("; damaged: ..."), so both tools read the file again and nothing of it is lost. Rewrites the
 // file safely.

@@ -295,6 +295,36 @@ TEST_F(RegisterOracleTest, AnyShapeTheToolsReadIsReadAndAppendedTo) {
     if (!hledger || !ledger) GTEST_SKIP() << "hledger or ledger is not installed";
 }
 
+// A note's ";" and "|" reach both tools as typed, look-alikes that begin no comment and split
+// no payee, and read back into the note as they were.
+TEST_F(RegisterOracleTest, ANotesSemicolonAndBarAreKeptForBothTools) {
+    const BudgetDay day = MakeBudgetDay(2026, 1, 5);
+    const Comparison opening = CompareWithModel(ReadRegister(RegisterFileName), day);
+    ApplyComparison(opening);
+    Append(*opening.entry);
+    const char* const notes[] = {";", "a|b", "chk 7; late", "|"};
+    for (const char* note : notes) {
+        const PaymentResult p = Pay({4, 100, note, true}, day);
+        ASSERT_EQ(p.refusal, Refusal::None);
+        Append(PaymentEntry(p, note, day, Next()));
+        EXPECT_EQ(ReadRegister(RegisterFileName).entries.back().description,
+                  "Payment " + ItemCode[4] + " " + note);
+    }
+    const std::string file = (dir.path() / RegisterFileName).string();
+    if (OnPath("hledger")) {
+        const ToolRun payees = RunTool({"hledger", "payees", "-f", file, "desc:Payment"});
+        ASSERT_EQ(payees.status, 0);
+        const std::string code = "Payment " + ItemCode[4] + " ";
+        EXPECT_EQ(payees.out, code + "a\xC2\xA6" + "b\n" + code + "chk 7\xEF\xBC\x9B late\n" +
+                                  code + "\xC2\xA6\n" + code + "\xEF\xBC\x9B\n");
+    }
+    if (OnPath("ledger")) {
+        const ToolRun payees = RunTool({"ledger", "-f", file, "payees"});
+        ASSERT_EQ(payees.status, 0);
+        EXPECT_NE(payees.out.find("\xEF\xBC\x9B late"), std::string::npos) << payees.out;
+    }
+}
+
 // A damaged end is kept as comments the tools read: bytes that are not UTF-8, and control
 // codes, are written as "\\xHH", never copied.
 TEST_F(RegisterOracleTest, ADamagedEndSetAsideIsReadByBothTools) {

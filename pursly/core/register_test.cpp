@@ -141,7 +141,7 @@ TEST_F(RegisterTest, APaymentEntryAsTheToolsSeeIt) {
     const PaymentResult p = Pay({kMortg, 120000, "chk 101; late", true}, kDay);
     ASSERT_EQ(p.refusal, Refusal::None);
     EXPECT_EQ(FormatEntry(PaymentEntry(p, "chk 101; late", kDay, 3)),
-              "2026-01-12 Payment MORTG chk 101, late  ; pursly: 3 payment 5\n"
+              "2026-01-12 Payment MORTG chk 101\xEF\xBC\x9B late  ; pursly: 3 payment 5\n"
               "    assets:checking                     -1200.00 = 1800.00\n"
               "    expenses:MORTG:interest               812.50\n"
               "    expenses:MORTG:escrow                 150.00\n"

@@ -367,5 +367,62 @@ class TheComparisonAtStart(PurslyRegister):
         self.end_session()
 
 
+class SmallerFaults(PurslyRegister):
+    def test_an_item_with_an_empty_code_is_a_row_so_row_4_pays_row_4(self):
+        data = self.data_file()
+        data.set_line(data.item_code_line(3), '""')  # ELEC's code emptied
+        self.write_data_file(data)
+        self.open_register()
+        self.start_pursly()
+        self.at_menu()
+        self.choose(PAY)
+        self.term.wait_for("ENTER=Pay this item.")
+        self.term.type("222")  # the marker three rows down: row 4
+        self.term.key("Enter")
+        self.term.wait_for("Paying FOOD: payment 150.00")
+
+    def test_a_date_long_after_the_last_entry_is_confirmed_first(self):
+        self.open_register("12-21-26")
+        self.start_pursly("01-12-62")  # the year typed wrong
+        shown = self.term.wait_for("Is 01-12-62 the right date? (Y/N)")
+        self.assertIn("more than eight weeks after the register's last entry, 12-21-26.", shown)
+        self.term.type("N")
+        self.answer("Please enter the date (MM-DD-YY)", "01-12-27")
+        self.end_session()
+
+    def test_a_dangling_register_link_is_refused_with_its_message(self):
+        os.symlink("gone/" + REGISTER, self.path(REGISTER))
+        before = self.read("PURSFILE")
+        self.start_pursly()
+        shown = self.term.wait_for("Hit any key to return to system")
+        self.assertIn(REGISTER + " is a link to a file that is missing", shown)
+        self.assertNotIn("There is no register yet", shown)
+        self.term.type(" ")
+        self.assertNotEqual(self.wait_exit(), 0)
+        self.assertEqual(self.read("PURSFILE"), before)
+        self.assertTrue(os.path.islink(self.path(REGISTER)))
+
+    def test_a_bar_and_a_semicolon_in_a_note_reach_both_tools_as_typed(self):
+        self.open_register()
+        self.start_pursly()
+        self.at_menu()
+        self.choose(PAY)
+        self.term.wait_for("ENTER=Pay this item.")
+        self.term.type("222")
+        self.term.key("Enter")
+        self.answer("Amount paid (ENTER=150.00) (Z=Menu)", "10")
+        self.answer("Pay it anyway? (Y/N)", "Y", enter=False)
+        self.answer("Note: check number or shop (ENTER=none) (Z=Menu)", "chk 7 ; late|shop")
+        self.answer("The payment is recorded. Press any key.", " ", enter=False)
+        self.end_session()
+        self.assert_tools_accept()
+        payees = subprocess.run(["hledger", "-f", self.path(REGISTER), "payees", "desc:FOOD"],
+                                capture_output=True, text=True, check=True).stdout
+        self.assertEqual(payees, "Payment FOOD chk 7 \uff1b late\u00a6shop\n")
+        ledger = subprocess.run(["ledger", "-f", self.path(REGISTER), "payees"],
+                                capture_output=True, text=True, check=True).stdout
+        self.assertIn("Payment FOOD chk 7 \uff1b late\u00a6shop\n", ledger)
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
