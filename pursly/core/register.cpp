@@ -134,6 +134,7 @@ Posting EnvelopePosting(int slot, Cents amount, std::optional<Cents> arrears = s
     p.balance = EnvelopeOf(slot);
     p.arrears = arrears ? *arrears : ArrearsOf(slot);
     if (IsTimePayment(slot)) p.loan = LoanBalanceOf(slot);
+    p.slot = slot;
     return p;
 }
 
@@ -221,6 +222,12 @@ bool ParsePosting(std::string_view line, Posting& posting) {
             tags = comma == std::string_view::npos ? std::string_view{} : tags.substr(comma + 1);
             const size_t colon = tag.find(':');
             const std::string_view name = tag.substr(0, colon);
+            if (colon != std::string_view::npos && name == "slot") {
+                int slot = 0;
+                if (!ParseInt(Trim(tag.substr(colon + 1)), slot)) return false;
+                posting.slot = slot;
+                continue;
+            }
             if (colon == std::string_view::npos || (name != "arrears" && name != "loan")) continue;
             const auto value = ParseCents(Trim(tag.substr(colon + 1)), kJournalLimit);
             if (!value) return false;
@@ -340,10 +347,13 @@ std::string FormatEntry(const Entry& entry) {
             line.size() + 2 + amount.size() < width ? width - line.size() - amount.size() : 2, ' ');
         line += amount;
         if (p.balance) line += " = " + FormatCents(*p.balance);
+        // The slot first: every figure of the line then comes after it, so a line cut short
+        // anywhere lacks a figure (see WholeLastPosting).
         std::string tags;
-        if (p.arrears) tags += "arrears: " + FormatCents(*p.arrears);
-        if (p.loan)
-            tags += (tags.empty() ? "" : ", ") + std::string("loan: ") + FormatCents(*p.loan);
+        const auto add = [&](const std::string& tag) { tags += (tags.empty() ? "" : ", ") + tag; };
+        if (p.slot) add("slot: " + std::to_string(*p.slot));
+        if (p.arrears) add("arrears: " + FormatCents(*p.arrears));
+        if (p.loan) add("loan: " + FormatCents(*p.loan));
         if (!tags.empty()) line += "  ; " + tags;
         text += line + "\n";
     }
@@ -818,6 +828,62 @@ bool SaveLostAfterLastEntry(const RegisterRead& read, const Balances& before,
 
 }  // namespace
 
+namespace {
+
+// The envelope account each item slot was last written under.
+std::map<int, std::string> EnvelopeAccountsBySlot(const std::vector<Entry>& entries) {
+    std::map<int, std::string> accounts;
+    for (const Entry& entry : entries)
+        for (const Posting& p : entry.postings)
+            if (p.slot) accounts[*p.slot] = p.account;
+    return accounts;
+}
+
+// An item renamed in pursprep keeps its slot: its envelope, arrears and loan go from the old
+// account to the new one, in two postings of the adjustment, and the comparison then goes on
+// as if the register had known the new name all along.
+void RecordRenames(const std::vector<Entry>& entries, const Balances& file, Balances& registered,
+                   Entry& entry, std::vector<std::string>& differences) {
+    for (const auto& [slot, old_account] : EnvelopeAccountsBySlot(entries)) {
+        if (!SlotInUse(slot)) continue;
+        const std::string account = EnvelopeAccount(slot);
+        if (account == old_account || registered.accounts.count(account) != 0 ||
+            file.accounts.count(old_account) != 0 || registered.accounts.count(old_account) == 0)
+            continue;
+        const Cents envelope = registered.accounts[old_account];
+        Posting closed;
+        closed.account = old_account;
+        closed.amount = -envelope;
+        closed.is_virtual = true;
+        closed.balance = 0;
+        closed.arrears = 0;
+        Posting opened;
+        opened.account = account;
+        opened.amount = envelope;
+        opened.is_virtual = true;
+        opened.balance = envelope;
+        opened.arrears =
+            registered.arrears.count(old_account) != 0 ? registered.arrears[old_account] : Cents{0};
+        opened.slot = slot;
+        if (const auto loan = registered.loans.find(old_account); loan != registered.loans.end()) {
+            closed.loan = 0;
+            opened.loan = loan->second;
+            registered.loans[account] = loan->second;
+            loan->second = 0;
+        }
+        registered.accounts[account] = envelope;
+        registered.accounts[old_account] = 0;
+        registered.arrears[account] = *opened.arrears;
+        registered.arrears[old_account] = 0;
+        entry.postings.push_back(closed);
+        entry.postings.push_back(opened);
+        differences.push_back(old_account.substr(7) + " is now " + account.substr(7) +
+                              ": its envelope, arrears and loan go with it.");
+    }
+}
+
+}  // namespace
+
 Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
     Comparison comparison;
     Entry entry = NewEntry(EntryKind::Adjustment, day, read.NextNumber(), "Adjustment to PURSFILE");
@@ -845,7 +911,8 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         return comparison;
     }
 
-    const Balances registered = LastBalances(read.entries);
+    Balances registered = LastBalances(read.entries);
+    RecordRenames(read.entries, file, registered, entry, comparison.differences);
     const Balances before =
         LastBalances(std::vector<Entry>(read.entries.begin(), read.entries.end() - 1));
     comparison.save_lost = SaveLostAfterLastEntry(read, before, file);

@@ -5,8 +5,8 @@
 //   2026-12-21 Deposit  ; pursly: 12 deposit 4
 //       income:JOB                  -500.00
 //       assets:checking              500.00 = 1234.56
-//       (budget:RENT)                125.00 = 250.00  ; arrears: 0.00
-//       (budget:MISC)                 -3.50 = 12.00  ; arrears: -3.50
+//       (budget:RENT)                125.00 = 250.00  ; slot: 3, arrears: 0.00
+//       (budget:MISC)                 -3.50 = 12.00  ; slot: 9, arrears: -3.50
 //
 // Accounts: assets:checking; budget:CODE for each envelope (virtual postings, so the envelopes
 // are a division of checking, not money of their own), budget:unassigned for the money no
@@ -14,7 +14,8 @@
 // expenses:CODE (with :interest and :escrow for a loan's parts); equity:opening and
 // equity:adjustment balance the opening and adjustment entries. Every posting to checking, an
 // envelope or a savings account asserts the balance it left ("= 250.00"); an envelope posting
-// carries its arrears and, for a loan, the loan's exact balance ("loan: 1234.56").
+// carries its arrears, for a loan the loan's exact balance ("loan: 1234.56"), and its item's
+// slot, so that an item renamed in pursprep (the same slot, another code) is known as such.
 // The header's "pursly: N KIND P" numbers the entry, names its kind and counts its postings, so a
 // killed append shows as an entry cut short.
 #pragma once
@@ -41,6 +42,7 @@ struct Posting {
     std::optional<Cents> balance;  // the balance it left, asserted
     std::optional<Cents> arrears;  // envelope postings
     std::optional<Cents> loan;     // a loan's exact balance after a payment
+    std::optional<int> slot;       // an envelope's item slot, which outlives a rename
     bool operator==(const Posting&) const = default;
 };
 

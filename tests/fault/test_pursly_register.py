@@ -323,6 +323,33 @@ class TheComparisonAtStart(PurslyRegister):
                 self.assertEqual(self.read(REGISTER), register)
                 self.assertEqual(self.read("PURSFILE"), data)
 
+    def test_an_item_renamed_in_its_slot_takes_its_envelope_arrears_and_loan_along(self):
+        self.week_of_entries()  # MORTG paid beyond its envelope: arrears
+        data = self.data_file()
+        arrears, balance = data.item_amount(1, 6), data.item_amount(1, 5)
+        self.assertNotEqual(float(arrears), 0)
+        data.set_line(data.item_code_line(1), '"ERG"')  # pursprep renames MORTG in its slot
+        self.write_data_file(data)
+        register = self.register()
+        self.start_pursly()
+        shown = self.term.wait_for("To continue, press any key.")
+        self.assertIn("MORTG is now ERG: its envelope, arrears and loan go with it.", shown)
+        self.assertNotIn("New in PURSFILE", shown)
+        self.term.type(" ")
+        self.end_session()
+        after = self.data_file()
+        self.assertEqual(after.item_amount(1, 6), arrears)  # never worked out again
+        self.assertEqual(after.item_amount(1, 5), balance)
+        self.assert_tools_accept()
+        self.assertEqual(float(self.hledger_balance("budget:MORTG")), 0)
+        self.assertEqual(self.hledger_balance("budget:ERG"),
+                         re.findall(r"\(budget:MORTG\)\s+\S+ = (\S+)", register)[-1])
+        loans = re.findall(r"\((budget:\w+)\).*loan: (\S+)", self.register())
+        last_mortg = [loan for account, loan in loans if account == "budget:MORTG"][-1]
+        last_erg = [loan for account, loan in loans if account == "budget:ERG"][-1]
+        self.assertEqual(float(last_mortg), 0)  # the old loan closed
+        self.assertEqual(last_erg, re.findall(r"\(budget:MORTG\).*loan: (\S+)", register)[-1])
+
     def answer_report(self, text):
         shown = self.term.wait_for(text)
         self.term.wait_for("To continue, press any key.")
