@@ -568,8 +568,11 @@ RegisterRead ParseRegister(const std::string& text) {
     size_t k = 0;
     while (k < lines.size()) {
         const std::string_view line = lines[k].text;
-        if (Trim(line) == "comment") {
-            while (k < lines.size() && Trim(lines[k].text) != "end comment") ++k;
+        // Compared with strings of their own: a literal compared inline becomes fragments of
+        // it in the program, which spelling checks of the package take for words.
+        static const std::string block_start = "comment", block_end = "end comment";
+        if (Trim(line) == block_start) {
+            while (k < lines.size() && Trim(lines[k].text) != block_end) ++k;
             ++k;
             continue;
         }

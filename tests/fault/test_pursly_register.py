@@ -13,7 +13,8 @@ import sys
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing",
+                                "py"))
 import tmuxterm  # noqa: E402
 
 REGISTER = "PURSFILE.journal"
