@@ -15,6 +15,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing",
                                 "py"))
+import test_full_disk  # noqa: E402  (its filling of a small disk)
 import tmuxterm  # noqa: E402
 
 REGISTER = "PURSFILE.journal"
@@ -178,17 +179,8 @@ class OneRetryForEveryWrite(PurslyRegister):
         opened = self.register()
         self.write_register("; " + "-" * (-(len(opened) + 3) % 4096) + "\n" + opened)
         self.assertEqual(len(self.read(REGISTER)) % 4096, 0)
-
-        def fill():
-            fd = os.open(self.path("fill"), os.O_WRONLY | os.O_CREAT)
-            try:
-                while os.write(fd, b"\0" * 512) > 0:
-                    pass
-            except OSError:
-                pass
-            finally:
-                os.close(fd)
-        self.deposit_retried("Disk full", lambda: os.remove(self.path("fill")), fill)
+        self.deposit_retried("Disk full", lambda: os.remove(self.path("fill")),
+                             lambda: test_full_disk.FullDisk.fill(self))
 
     @unittest.skipUnless(can_drop_privileges(), "needs root to run pursly as another user")
     def test_r_after_the_register_is_made_writable_records_the_deposit_once(self):
