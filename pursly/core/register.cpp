@@ -880,8 +880,9 @@ void RecordRenames(const std::vector<Entry>& entries, const Balances& file, Bala
         registered.arrears[old_account] = 0;
         entry.postings.push_back(closed);
         entry.postings.push_back(opened);
-        differences.push_back(old_account.substr(7) + " is now " + account.substr(7) +
-                              ": its envelope, arrears and loan go with it.");
+        differences.push_back(
+            old_account.substr(7) + " is now " + account.substr(7) + ": its " +
+            (opened.loan ? "envelope, arrears and loan" : "envelope and arrears") + " go with it.");
     }
 }
 

@@ -426,10 +426,10 @@ TEST_F(RegisterTest, ARenamedItemTakesItsEnvelopeArrearsAndLoanAlong) {
     ItemCode[kPhone] = "CELL";
     const BudgetModel file = Model;
     const Comparison comparison = CompareWithModel(ReadRegister(RegisterFileName), kDay);
-    EXPECT_EQ(comparison.differences,
-              (std::vector<std::string>{
-                  "MORTG is now ERG: its envelope, arrears and loan go with it.",
-                  "PHONE is now CELL: its envelope, arrears and loan go with it."}));
+    EXPECT_EQ(
+        comparison.differences,
+        (std::vector<std::string>{"MORTG is now ERG: its envelope, arrears and loan go with it.",
+                                  "PHONE is now CELL: its envelope and arrears go with it."}));
     EXPECT_TRUE(comparison.new_arrears.empty());
     Record(comparison);
     EXPECT_TRUE(Model == file);  // nothing of the file changes
