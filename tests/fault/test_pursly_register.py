@@ -197,14 +197,16 @@ class OneRetryForEveryWrite(PurslyRegister):
 class AnyRegisterTheToolsRead(PurslyRegister):
     def continue_past_reports(self):
         """Presses a key on each report of the register's check until the menu shows."""
-        while True:
-            shown = self.term.wait_for("To continue, press any key.") \
-                if "* End Session" not in self.term.screen() else ""
-            if not shown:
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            shown = self.term.screen()
+            if "* End Session" in shown:
                 return
-            self.term.type(" ")
-            self.term.wait_gone("To continue, press any key.")
-            time.sleep(0.1)
+            if "To continue, press any key." in shown:
+                self.term.type(" ")
+                self.term.wait_gone("To continue, press any key.")
+            time.sleep(0.05)
+        self.fail("no menu after the register's check:\n" + self.term.screen())
 
     def raise_checking_in_pursprep(self):
         data = self.data_file()
