@@ -15,6 +15,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing",
                                 "py"))
+import fault_run  # noqa: E402
 import test_full_disk  # noqa: E402  (its filling of a small disk)
 import tmuxterm  # noqa: E402
 
@@ -447,4 +448,4 @@ class SmallerFaults(PurslyRegister):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    fault_run.main()
