@@ -707,6 +707,8 @@ void MarkForeignPaymentNotes(const std::vector<Entry>& entries) {
     // Envelope account -> the date and amount of its last payment. An entry written after a
     // later one carries its own date in the description: "... (for 2025-12-29)".
     std::map<std::string, std::pair<std::string, Cents>> last;
+    // Slot -> the account and the date and amount of the last payment from it.
+    std::map<int, std::pair<std::string, std::pair<std::string, Cents>>> last_by_slot;
     for (const Entry& entry : entries) {
         if (entry.kind != EntryKind::Payment) continue;
         std::string date = entry.date;
@@ -717,14 +719,27 @@ void MarkForeignPaymentNotes(const std::vector<Entry>& entries) {
             if (tail.substr(0, kFor.size()) == kFor)
                 date = std::string(tail.substr(kFor.size(), 10));
         }
-        for (const Posting& posting : entry.postings)
-            if (posting.is_virtual) last[posting.account] = {date, -posting.amount};
+        for (const Posting& posting : entry.postings) {
+            if (!posting.is_virtual) continue;
+            last[posting.account] = {date, -posting.amount};
+            if (posting.slot)
+                last_by_slot[*posting.slot] = {posting.account, {date, -posting.amount}};
+        }
     }
+    std::set<std::string> in_use;
+    for (int slot = 1; slot <= MaxItems; ++slot)
+        if (SlotInUse(slot)) in_use.insert(EnvelopeAccount(slot));
     for (int slot = 1; slot <= MaxItems; ++slot) {
         if (!SlotInUse(slot)) continue;
         const PaymentNote note = ParsePaymentNote(ItemNotes[slot][1]);
         if (!note.present) continue;
-        const auto found = last.find(EnvelopeAccount(slot));
+        auto found = last.find(EnvelopeAccount(slot));
+        // An item renamed since its last payment: that payment was made from its slot under a
+        // name no item has now.
+        if (const auto renamed = last_by_slot.find(slot); found == last.end() &&
+                                                          renamed != last_by_slot.end() &&
+                                                          in_use.count(renamed->second.first) == 0)
+            found = last.emplace(EnvelopeAccount(slot), renamed->second.second).first;
         if (found == last.end() || found->second != std::pair{note.date, note.amount})
             ForeignPaymentNote[static_cast<size_t>(slot)] = ItemNotes[slot][1];
     }

@@ -130,6 +130,9 @@ TEST_F(RegisterTest, APaymentNoteShowsOnlyUnderTheItemItWasMadeFor) {
     MarkNotesAndExpectShown({}, {{kCar, true}, {kFood, true}, {kPhone, true}});
     std::swap(ItemCode[kFood], ItemCode[kPhone]);  // the items moved, their notes did not
     MarkNotesAndExpectShown(entries, {{kCar, false}, {kFood, false}, {kPhone, false}});
+    std::swap(ItemCode[kFood], ItemCode[kPhone]);
+    ItemCode[kFood] = "GROC";  // renamed in its slot: the note is still its own
+    MarkNotesAndExpectShown(entries, {{kCar, false}, {kFood, true}, {kPhone, true}});
     // A payment made since is the item's own.
     ASSERT_EQ(Pay({kFood, 1000, "", true}, kDay).refusal, Refusal::None);
     EXPECT_TRUE(LastPaymentOf(kFood).present);
