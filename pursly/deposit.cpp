@@ -118,8 +118,7 @@ void DepositIncome() {
     }
     Session.pending = pursly::DepositEntry(result, Session.today, Session.next_entry);
     ShowSummary(result);
-    ShowMessage("The deposit is made.");
-    FinishRecordedAction();
+    FinishRecordedAction("The deposit is made.");
 }
 
 }  // namespace purs

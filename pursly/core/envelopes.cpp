@@ -214,7 +214,9 @@ Frequency FrequencyOf(int slot) {
 }
 
 bool SlotInUse(int slot) {
-    return IsItemSlot(slot) && slot <= ItemCount && CodeInUse(ItemCode[slot]);
+    // An empty code is a code: pursprep numbers and sums that row like any other, and only the
+    // placeholder marks a slot without an item.
+    return IsItemSlot(slot) && slot <= ItemCount && ItemCode[slot] != PlaceholderCode;
 }
 
 int MiscSlot() {

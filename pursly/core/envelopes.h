@@ -100,7 +100,7 @@ const char* RefusalText(Refusal reason);
 // The frequency of the item in the slot (store/weekly_figure.h); none outside the slots.
 Frequency FrequencyOf(int slot);
 
-// An item in use: slot 1..ItemCount with a code that is neither empty nor "-----".
+// An item in use: slot 1..ItemCount whose code is not "-----" (an empty code is a code).
 bool SlotInUse(int slot);
 // The slot of the closing item MISC (ItemCount, when its code is a closing code), else 0.
 int MiscSlot();
