@@ -967,6 +967,17 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
                     Sentence("Balance of " + ItemCode[i], it->second, in_file));
         }
     }
+    // A loan or arrears the register holds for an account that PURSFILE no longer gives one
+    // (the item is no longer paid on time, or is gone) is closed at 0 by the adjustment.
+    std::set<std::string> loan_closed, arrears_closed;
+    for (const auto& [account, loan] : registered.loans) {
+        if (loan == 0 || file.loans.count(account) != 0) continue;
+        loan_closed.insert(account);
+        comparison.differences.push_back("Loan of " + account.substr(7) + ": " + FormatCents(loan) +
+                                         " in the register, none in PURSFILE, so it is closed.");
+    }
+    for (const auto& [account, arrears] : registered.arrears)
+        if (arrears != 0 && file.arrears.count(account) == 0) arrears_closed.insert(account);
     // Arrears pursprep worked out again describe an empty envelope.
     for (int i = 1; i <= MaxItems; ++i) {
         if (!SlotInUse(i)) continue;
@@ -990,8 +1001,9 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         const Cents was = r == registered.accounts.end() ? 0 : r->second;
         const Cents now = f == file.accounts.end() ? 0 : f->second;
         const int slot = SlotOfEnvelope(account);
-        const bool item_news =
-            slot != 0 && (comparison.new_arrears.count(slot) != 0 || loan_changed.count(slot) != 0);
+        const bool closed = loan_closed.count(account) != 0 || arrears_closed.count(account) != 0;
+        const bool item_news = closed || (slot != 0 && (comparison.new_arrears.count(slot) != 0 ||
+                                                        loan_changed.count(slot) != 0));
         if (was == now && r != registered.accounts.end() && !item_news) continue;
         if (was == now && r == registered.accounts.end() && f == file.accounts.end()) continue;
         if (r == registered.accounts.end())
@@ -1013,6 +1025,7 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
             Posting p = EnvelopePosting(slot, now - was, arrears);
             if (const auto l = comparison.exact_loans.find(slot); l != comparison.exact_loans.end())
                 p.loan = l->second;
+            if (loan_closed.count(account) != 0) p.loan = 0;
             entry.postings.push_back(p);
             envelope_posted.insert(slot);
         } else if (IsRealBalanceAccount(account)) {
@@ -1024,6 +1037,8 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
             p.amount = now - was;
             p.is_virtual = true;
             p.balance = now;
+            if (arrears_closed.count(account) != 0) p.arrears = 0;
+            if (loan_closed.count(account) != 0) p.loan = 0;
             entry.postings.push_back(p);
         }
     }

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -386,6 +387,17 @@ TEST_F(RegisterTest, ChangesMadeByPursprepAreToldAndRecordedOnce) {
          [] { ItemAmounts[kMortg][5] = 140000.00f; },
          {"Balance of MORTG: "}},
         {"savings typed again", [] { TotalSavings = 2100.00f; }, {"Savings free: "}},
+        {"a loan made an ordinary item",
+         [] { TimePayCount = 1; },
+         {"Loan of CAR: 9000.00 in the register, none in PURSFILE, so it is closed."}},
+        {"a loan deleted, its envelope to MISC",
+         [] {
+             ItemAmounts[kMisc][3] += ItemAmounts[kMortg][3];
+             ItemAmounts[kMortg][3] = 0;
+             ItemCode[kMortg] = PlaceholderCode;
+             ItemFreq[kMortg] = "-";
+         },
+         {"Loan of MORTG: ", "Envelope MISC: ", "Envelope MORTG: "}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -409,10 +421,19 @@ TEST_F(RegisterTest, ChangesMadeByPursprepAreToldAndRecordedOnce) {
         const RegisterRead read = ReadRegister(RegisterFileName);
         ASSERT_EQ(read.state, RegisterState::Sound);
         // The register now ends at the model's figures (an account gone from the model stays
-        // in the register at 0).
+        // in the register at 0), its loans and arrears too.
         const Balances registered = LastBalances(read.entries);
-        for (const auto& [account, balance] : ModelBalances().accounts)
+        const Balances model = ModelBalances();
+        for (const auto& [account, balance] : model.accounts)
             EXPECT_EQ(registered.accounts.at(account), balance) << account;
+        for (const auto& [figures, in_register, in_file] :
+             {std::tuple{"loan", &registered.loans, &model.loans},
+              std::tuple{"arrears", &registered.arrears, &model.arrears}})
+            for (const auto& [account, cents] : *in_register) {
+                const auto f = in_file->find(account);
+                EXPECT_EQ(ToStored(cents), ToStored(f == in_file->end() ? 0 : f->second))
+                    << figures << " of " << account;
+            }
         EXPECT_FALSE(CompareWithModel(read, kDay).entry);
     }
 }
