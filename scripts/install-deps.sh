@@ -38,7 +38,8 @@ done
 
 sudo=""
 [[ $(id -u) -ne 0 ]] && sudo="sudo"
-echo "Installing from Debian: ${missing[*]}"
+# The list broken between names, not inside one, in an 80-column terminal.
+echo "Installing from Debian: ${missing[*]}" | fold -s -w 80
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if ! { $sudo apt-get update -q &&
