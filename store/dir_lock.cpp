@@ -12,11 +12,14 @@
 #include <cstring>
 #include <string>
 
+#include "store/data_file.h"
+
 namespace purs {
 
 namespace {
 
-int lock_fd = -1;  // the open lock file while this process holds the lock
+int lock_fd = -1;             // the open lock file while this process holds the lock
+bool made_lock_file = false;  // this process's start made the lock file
 
 // The holder writes its process id into the lock file, for the refusal of a second program.
 // Through a descriptor of its own, closed at once: the lock's descriptor is read-only, so the
@@ -93,6 +96,8 @@ std::string NotARegularFile() {
 // One attempt: 1 taken, 0 refused (refusal set), -1 the file was removed and replaced under us
 // by a program that was just ending: open it again.
 int TryLock(std::string& refusal) {
+    struct stat before {};
+    const bool existed = lstat(LockFileName, &before) == 0;
     int error = 0;
     int fd = OpenLockFile(error);
     if (fd < 0) {
@@ -134,6 +139,7 @@ int TryLock(std::string& refusal) {
         return -1;
     }
     lock_fd = fd;
+    made_lock_file = !existed;
     RecordHolder();
     return 1;
 }
@@ -183,9 +189,18 @@ void ForgetInheritedLock() {
 // clean up. Removing it would cost every end a directory change and, on ext4, the freeing of
 // an inode at the close, which waits for the journal when a commit is under way (up to
 // milliseconds just after a save), and a start that finds it there takes it without creating
-// anything.
+// anything. But a program that made the lock file in a directory that still holds no budget
+// (it refused to start there, or pursconf was left before it wrote anything) takes the file
+// away again, while it still holds the lock: the directory is left as it was found. A start
+// that opened the file just before wins its lock on a removed file and opens it afresh.
 void UnlockDataDirectory() {
     if (lock_fd < 0) return;
+    struct stat held {
+    }, here{};
+    if (made_lock_file && access(DataFileName, F_OK) != 0 && errno == ENOENT &&
+        fstat(lock_fd, &held) == 0 && lstat(LockFileName, &here) == 0 && SameFile(held, here))
+        unlink(LockFileName);
+    made_lock_file = false;
     close(lock_fd);  // closing the only descriptor of the open file releases the flock
     lock_fd = -1;
     unsetenv(LockHandOverVariable);

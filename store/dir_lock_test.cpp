@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "store/data_file.h"
 #include "testing/test_support.h"
 
 namespace purs {
@@ -60,12 +61,33 @@ class DirLockTest : public ::testing::Test {
 };
 
 TEST_F(DirLockTest, ASecondProgramIsRefusedWithTheHoldersProcessIdUntilTheLockIsDropped) {
+    testing_support::WriteFileText(DataFileName, "");
     ASSERT_TRUE(LockDataDirectory(refusal)) << refusal;
     EXPECT_TRUE(HoldsDataDirectoryLock());
     EXPECT_EQ(TryLockInAnotherProcess(), InUseBy(getpid()));
     UnlockDataDirectory();
     EXPECT_TRUE(fs::exists(LockFileName));  // kept for the next program, unlocked
     EXPECT_EQ(TryLockInAnotherProcess(), "taken");
+}
+
+// A program that refuses to start in a directory without a budget (or pursconf left before
+// it wrote one) leaves no lock file there; one that found the file, or ends beside a budget,
+// keeps it.
+TEST_F(DirLockTest, TheLockFileGoesAtTheEndOnlyWhenThisProgramMadeItAndNoBudgetIsThere) {
+    struct Case {
+        bool budget, lock_file_before, kept;
+    };
+    for (Case c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}}) {
+        if (c.budget) testing_support::WriteFileText(DataFileName, "");
+        if (c.lock_file_before) testing_support::WriteFileText(LockFileName, "");
+        ASSERT_TRUE(LockDataDirectory(refusal)) << refusal;
+        EXPECT_TRUE(fs::exists(LockFileName));
+        UnlockDataDirectory();
+        EXPECT_EQ(fs::exists(LockFileName), c.kept) << c.budget << c.lock_file_before;
+        EXPECT_EQ(TryLockInAnotherProcess(), "taken");
+        fs::remove(DataFileName);
+        fs::remove(LockFileName);
+    }
 }
 
 TEST_F(DirLockTest, TheLockFileOfAKilledHolderNeverBlocks) {
