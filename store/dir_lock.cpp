@@ -126,7 +126,7 @@ int TryLock(std::string& refusal) {
         if (cause != EWOULDBLOCK) {
             refusal = std::string("cannot lock ") + LockFileName + ": " + std::strerror(cause);
         } else {
-            refusal = "the budget in this directory is open in another program";
+            refusal = "the budget here is open in another program";
             if (holder > 0) refusal += " (process " + std::to_string(holder) + ")";
         }
         return 0;

@@ -20,8 +20,9 @@ inline constexpr int DirectoryInUseExitStatus = 3;
 // over by the program that started this one. True when this process now holds it, or when the
 // directory cannot hold a lock file at all (a read-only directory or a full disk, in which
 // nothing can be saved either). False when another program holds it or the lock file is unusable,
-// with a one-line message for the user in refusal, e.g. "the budget in this directory is open in
-// another program (process 1234)". Calling it again while holding the lock does nothing.
+// with a one-line message for the user in refusal, e.g. "the budget here is open in another
+// program (process 1234)", short enough for an 80-column line after the program's name. Calling it
+// again while holding the lock does nothing.
 bool LockDataDirectory(std::string& refusal);
 
 // LockDataDirectory for a program's main: on refusal the message goes to standard error as

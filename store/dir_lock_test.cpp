@@ -46,8 +46,7 @@ std::string TryLockInAnotherProcess() {
 }
 
 std::string InUseBy(long pid) {
-    return "the budget in this directory is open in another program (process " +
-           std::to_string(pid) + ")";
+    return "the budget here is open in another program (process " + std::to_string(pid) + ")";
 }
 
 class DirLockTest : public ::testing::Test {
@@ -167,7 +166,7 @@ TEST_F(DirLockTest, AReadOnlyDirectoryRunsUnlockedAndAnExistingLockFileStillCoun
     chmod(".", 0555);
     ASSERT_TRUE(LockDataDirectory(refusal)) << refusal;
     EXPECT_TRUE(HoldsDataDirectoryLock());
-    EXPECT_EQ(TryLockInAnotherProcess(), "the budget in this directory is open in another program");
+    EXPECT_EQ(TryLockInAnotherProcess(), "the budget here is open in another program");
     chmod(".", 0755);
 }
 

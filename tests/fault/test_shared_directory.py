@@ -27,8 +27,10 @@ class SharedDirectory(tmuxterm.DataDirTest):
             with self.subTest(command=command[0]):
                 done = self.second(*command)
                 self.assertEqual(done.returncode, IN_USE)
-                self.assertEqual(done.stderr, "%s: the budget in this directory is open in "
-                                 "another program (process %d)\n" % (command[0], pid))
+                self.assertEqual(done.stderr, "%s: the budget here is open in another program "
+                                 "(process %d)\n" % (command[0], pid))
+                # One line of an 80-column terminal, with the longest process id (7 digits).
+                self.assertLessEqual(len(done.stderr) - 1 - len(str(pid)) + 7, 80)
                 self.assertEqual(done.stdout, "")
         self.assertEqual({name: self.read(name) for name in files}, files)
 
