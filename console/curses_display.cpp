@@ -21,9 +21,9 @@
 #include <exception>
 #include <string>
 
+#include "base/cp437.h"
 #include "base/program_exit.h"
 #include "console/console.h"
-#include "console/cp437.h"
 #include "console/glyph_fallback.h"
 #include "console/key_map.h"
 #include "console/mono_look.h"

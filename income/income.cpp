@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/screen_parts.h"
+#include "income/block_layout.h"
 #include "income/question_grid.h"
 #include "store/budget_model.h"
 #include "store/weekly_figure.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr int FirstSourceRow = 4;
 constexpr int LastSourceRow = FirstSourceRow + MaxIncome - 1;  // 9
-constexpr int CodeCol = 3;
-constexpr int AmountCol = 9;
 
 // The choices of "How often received? ": the initial in pair 5, the rest in pair 3.
 struct FrequencyChoice {
@@ -30,7 +29,7 @@ constexpr FrequencyChoice FrequencyChoices[] = {
 };
 
 bool SourceInRange() {
-    return CurrentItem >= 1 && CurrentItem <= MaxIncome;
+    return IsIncomeSource(CurrentItem);
 }
 
 void PrintSourceNumber() {
@@ -81,7 +80,7 @@ void EnterMissingSources() {
             return;
         }
         ++CursorRow;
-        CursorCol = CodeCol;
+        CursorCol = BlockCodeCol;
         ++CurrentItem;
         if (CurrentItem > MaxIncome) break;
     }
@@ -140,7 +139,7 @@ void ShowIncome() {
     SetColourPair(2);
     PrintAt(1, 2, 5, "ESTIMATED INCOME");
     CursorRow = 2;
-    CursorCol = 3;
+    CursorCol = BlockCodeCol;
     PrintAt(2, 2, 2, "# SOURCE  AMOUNT");
     PrintAt(3, 2, Rule16);
     CursorRow = FirstSourceRow;
@@ -198,7 +197,7 @@ void EnterIncomeCode() {
         MoveCursor(CursorRow, CursorCol + 1);
         PrintMasked(CodeMask, IncomeCode[CurrentItem]);
         if (IncomeCode[CurrentItem] == PlaceholderCode) {
-            MoveCursor(CursorRow, 10);
+            MoveCursor(CursorRow, BlockAmountCol + 1);
             PrintOverFigure(AmountMask, IncomeAmounts[CurrentItem][IncomeWeekly], shown_before);
             if (CorrectingField == 1) {
                 CorrectingField = 0;
@@ -208,14 +207,14 @@ void EnterIncomeCode() {
             ++CursorRow;
             ++CurrentItem;
             PrintSourceNumber();
-            CursorCol = CodeCol;
+            CursorCol = BlockCodeCol;
             continue;
         }
         if (CorrectingField == 1) {
             CorrectingField = 0;
             return;
         }
-        CursorCol += 6;
+        CursorCol += BlockAmountCol - BlockCodeCol;
         return;
     }
 }
@@ -283,14 +282,14 @@ void IncomeCommand() {
 void IncomeGrid() {
     if (CursorRow < FirstSourceRow) CursorRow = FirstSourceRow;
     if (CursorRow > LastSourceRow) CursorRow = LastSourceRow;
-    if (CursorCol != AmountCol) CursorCol = CodeCol;
+    if (CursorCol != BlockAmountCol) CursorCol = BlockCodeCol;
     for (;;) {
         PrintAt(CursorRow, CursorCol, 1, ">");
         WaitKey();
         if (AnswerIs(KeyIn, "6428")) {
             PrintAt(CursorRow, CursorCol, 2, " ");
-            if (KeyIn == "6") CursorCol = AmountCol;
-            if (KeyIn == "4") CursorCol = CodeCol;
+            if (KeyIn == "6") CursorCol = BlockAmountCol;
+            if (KeyIn == "4") CursorCol = BlockCodeCol;
             if (KeyIn == "2" && CursorRow < LastSourceRow) ++CursorRow;
             if (KeyIn == "8" && CursorRow > FirstSourceRow) --CursorRow;
         } else if (AnswerIs(KeyIn, "Rr")) {
@@ -318,13 +317,13 @@ void IncomeGrid() {
 
 void IncomeGridReenter() {
     SetColourPair(2);
-    CurrentItem = CursorRow - 3;
+    CurrentItem = CursorRow - FirstSourceRow + 1;
     CorrectingField = 1;
-    if (CursorCol == CodeCol) {
-        PrintAt(CursorRow, 4, std::string(6, ' '));
+    if (CursorCol == BlockCodeCol) {
+        PrintAt(CursorRow, BlockCodeCol + 1, std::string(6, ' '));
         EnterIncomeCode();
     } else {
-        PrintAt(CursorRow, 10, std::string(8, ' '));
+        PrintAt(CursorRow, BlockAmountCol + 1, std::string(8, ' '));
         EnterIncomeAmount();
     }
     CorrectingField = 0;
@@ -346,7 +345,7 @@ void AskIncomeChanges() {
     }
     PrintAt(PromptRow, 1, StatusGridCorrect);
     CursorRow = FirstSourceRow;
-    CursorCol = CodeCol;
+    CursorCol = BlockCodeCol;
     IncomeGrid();
     if (AbortToMenu != 0) return;
     SetColourPair(4);
