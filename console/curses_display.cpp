@@ -115,6 +115,40 @@ void InstallHooks() {
     earlier_terminate = std::set_terminate(OnTerminate);
 }
 
+// A hand-over to the sibling program by exec. From the moment it is chosen until the started
+// program has its handlers and its terminal, no key may end either program: the signals keys
+// and a closed window send are held blocked across the exec, and the terminal goes to the
+// started program with its interrupt characters still plain keys (ISIG off), so a Ctrl-C,
+// Ctrl-\ or Ctrl-Z typed meanwhile waits as a key. The environment tells the started program
+// that the terminal had them on before, so that it gives the terminal back so at its end; it
+// lets the held signals through once its handlers and its modes are in place.
+//
+// The keys' signals alone are held from every other release of the terminal on, too: a
+// Ctrl-\ typed just as the program gives the terminal back at its end would otherwise end, by
+// SIGQUIT, a program that has finished its work.
+constexpr const char* HandOverNoteVariable = "PURS_TERMINAL_SIGNALS";
+
+void HoldSignals(int how, bool keys_only = false) {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int sig : {SIGINT, SIGQUIT, SIGTSTP}) sigaddset(&held, sig);
+    if (!keys_only) {
+        sigaddset(&held, SIGHUP);
+        sigaddset(&held, SIGTERM);
+    }
+    sigprocmask(how, &held, nullptr);
+}
+
+// Read once by the started program: true when the terminal had its interrupt characters on
+// before the hand-over.
+bool TakeHandOverNote() {
+    const char* note = std::getenv(HandOverNoteVariable);
+    if (note == nullptr) return false;
+    const bool on = std::strcmp(note, "on") == 0;
+    unsetenv(HandOverNoteVariable);
+    return on;
+}
+
 void AppendCapability(const char* name) {
     char* text = tigetstr(name);
     if (text == nullptr || text == reinterpret_cast<char*>(-1)) return;
@@ -255,7 +289,9 @@ class CursesDisplay : public Display {
     void SetNumLock(bool on) override { num_lock_ = on; }
 
     void Release() override {
+        if (!started_) GiveBackHandedOverTerminal();
         if (!active_) return;
+        HoldSignals(SIG_BLOCK, true);
         active_ = false;
         terminal.active = 0;
         if (last_blank_held_) {
@@ -270,6 +306,15 @@ class CursesDisplay : public Display {
     }
 
   private:
+    // A started program that ends before it ever took the terminal gives the interrupt
+    // characters back all the same.
+    static void GiveBackHandedOverTerminal() {
+        termios now{};
+        if (!TakeHandOverNote() || tcgetattr(STDIN_FILENO, &now) != 0) return;
+        now.c_lflag |= ISIG;
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &now);
+    }
+
     void Take(const Screen& screen) {
         wanted_ = screen.cells;
         cursor_row_ = screen.cursor_row;
@@ -390,6 +435,8 @@ class CursesDisplay : public Display {
         active_ = true;
         terminal.active = 1;
         live_display = this;
+        unsetenv(HandOverNoteVariable);  // a hand-over that failed: this program goes on
+        HoldSignals(SIG_UNBLOCK);
     }
 
     void Open() {
@@ -402,6 +449,7 @@ class CursesDisplay : public Display {
             throw FatalError("Device timeout");
         }
         terminal.modes_saved = tcgetattr(STDIN_FILENO, &terminal.modes) == 0;
+        if (TakeHandOverNote() && terminal.modes_saved) terminal.modes.c_lflag |= ISIG;
         // Before curses starts, so that curses keeps its own exit-on-signal handlers out.
         InstallHooks();
         // The window's real size counts: LINES and COLUMNS in the environment (left by a
@@ -838,6 +886,21 @@ class CursesDisplay : public Display {
 };
 
 }  // namespace
+
+void ReleaseTerminalForHandOver() {
+    HoldSignals(SIG_BLOCK);
+    if (live_display == nullptr || terminal.active == 0) {
+        if (live_display != nullptr) live_display->Release();
+        return;
+    }
+    const termios found = terminal.modes;
+    if (terminal.modes_saved && (found.c_lflag & ISIG) != 0) {
+        terminal.modes.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+        setenv(HandOverNoteVariable, "on", 1);
+    }
+    live_display->Release();
+    terminal.modes = found;  // for the end of this program, should the exec fail
+}
 
 std::unique_ptr<Display> MakeCursesDisplay() {
     return std::make_unique<CursesDisplay>();
