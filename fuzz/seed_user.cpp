@@ -168,7 +168,7 @@ std::string User::PurslyAnswer(const std::string& all, const std::string& q) {
     if (Has(q, "Move from: ")) return Once("from", changes_ ? "S\r" : "U\r", "Z\r");
     if (Has(q, "Move to: ")) return Once("to", changes_ ? "U\r" : "S\r", "Z\r");
     if (Has(q, "Savings: reserve account")) return "\r";
-    if (Has(q, "Amount to move")) return Once("amount", "10\r", "Z\r");
+    if (Has(q, "Move how much")) return Once("amount", "10\r", "Z\r");
     if (Has(q, "Balance on the bank statement"))
         return changes_ ? "612.34\r" : FigureOnRow(4) + "\r";
     if (Has(all, "Record this statement? (Y/N)") ||

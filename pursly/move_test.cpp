@@ -74,18 +74,22 @@ TEST_F(MoveTest, WrongEndsAndAmountsAreRefusedAndAskedAgain) {
     keys.Type("6\r").Snap().Type(" ");
     keys.Type("S\rS\r").Snap().Type(" ");
     keys.Type("2\rS\r4\r").Snap().Type(" ").Type("\r");
-    keys.Type("160\r").Snap().Type(" ");
+    keys.Type("160\r").Snap().Type(" ").Snap().Type("Z\r");
+    MoveMoney();
+    AbortToMenu = 0;
     keys.Type("2\r2\r").Snap().Type(" ").Snap().Type("5\r10\r ");
     MoveMoney();
     EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24), "Your entry, 6 is in error. Press any key");
     EXPECT_EQ(keys.Snapshot(1).RowTrimmed(24),
               "Money moves between two envelopes, or checking and savings. Press any key.");
     EXPECT_EQ(keys.Snapshot(2).RowTrimmed(24), "Your entry, 4 is in error. Press any key");
-    EXPECT_EQ(keys.Snapshot(3).RowTrimmed(24),
-              "That is more than there is to move. Press any key.");
+    // Too much names what there is, and the amount alone is asked again.
+    EXPECT_EQ(keys.Snapshot(3).RowTrimmed(24), "FOOD holds only 150.00. Press any key.");
+    EXPECT_EQ(keys.Snapshot(4).RowTrimmed(24),
+              "Move how much from FOOD (holds 150.00) to free savings (H=Help)?");
     // The same envelope twice is refused as soon as it is chosen, and the other end asked again.
-    EXPECT_EQ(keys.Snapshot(4).RowTrimmed(24), "Your entry, 2 is in error. Press any key");
-    EXPECT_THAT(keys.Snapshot(5).RowTrimmed(24), ::testing::StartsWith("Move to: "));
+    EXPECT_EQ(keys.Snapshot(5).RowTrimmed(24), "Your entry, 2 is in error. Press any key");
+    EXPECT_THAT(keys.Snapshot(6).RowTrimmed(24), ::testing::StartsWith("Move to: "));
     EXPECT_EQ(pursly::EnvelopeOf(5), 3000);
     EXPECT_EQ(keys.KeysLeft(), 0u);
 }
