@@ -131,7 +131,35 @@ int SlotNumberOf(const std::string& answer) {
     return pursly::SlotInUse(slot) ? slot : -1;
 }
 
+namespace {
+
+// The reserve accounts in use, with their numbers, names and what each holds, and free
+// savings, for the key line while an account is asked. Five long names with large figures
+// do not fit the row: then the heading goes, and then the figures, the numbers and names
+// being what the answer needs.
+std::string SavingsAccountsLine() {
+    for (int shorter = 0; shorter <= 2; ++shorter) {
+        const bool figures = shorter < 2;
+        std::string line = shorter == 0 ? "Reserve accounts:  " : "";
+        for (int a = 1; a <= MaxSavings; ++a) {
+            if (!pursly::ReserveInUse(a)) continue;
+            line += std::to_string(a) + " " + SavingsCode[static_cast<size_t>(a)];
+            if (figures) line += " " + pursly::FormatCents(pursly::ReserveCents(a));
+            line += "  ";
+        }
+        line += "ENTER=free savings";
+        if (figures) line += " " + pursly::FormatCents(pursly::FreeSavingsCents());
+        if (line.size() <= static_cast<size_t>(Screen::Cols)) return line;
+    }
+    return "";
+}
+
+}  // namespace
+
 int AskSavingsAccount(HelpEntry help, std::string_view question) {
+    SetColourPair(4);
+    ClearRow(StatusRow);
+    PrintAt(StatusRow, 1, 4, SavingsAccountsLine());
     return AskUntilAccepted(help, question, [](const std::string& answer) {
         if (answer.empty()) return 0;
         const int account =

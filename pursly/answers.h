@@ -36,7 +36,9 @@ int AskUntilAccepted(HelpEntry help, std::string_view question,
                      int (*accept)(const std::string& answer));
 // The item number of a slot in use, as typed (digits only), else -1.
 int SlotNumberOf(const std::string& answer);
-// Free savings (Enter alone: 0) or a reserve account in use (1..5); -1 after Z.
+// Free savings (Enter alone: 0) or a reserve account in use (1..5); -1 after Z. The key line
+// (row 23) lists the reserve accounts with their numbers, names and figures while it is
+// asked, and is left so: the caller draws its own key line again if it needs it.
 int AskSavingsAccount(HelpEntry help, std::string_view question);
 // Waits for Y, N or Z, passing over other keys but the help keys; true for Y. Z sets
 // AbortToMenu 1.

@@ -61,8 +61,13 @@ pursly::Cents HeldBy(int end, int account) {
 
 void MoveMoney() {
     DrawEnvelopeSheet(0);
-    PrintAt(StatusRow, 1, 4,
-            "Items by their numbers on the sheet.  U=Unassigned money  S=Savings  Z=Menu");
+    const auto key_line = [] {
+        SetColourPair(4);
+        ClearRow(StatusRow);
+        PrintAt(StatusRow, 1, 4,
+                "Items by their numbers on the sheet.  U=Unassigned money  S=Savings  Z=Menu");
+    };
+    key_line();
     const char* ends = "item number, U=unassigned money, S=savings (Z=Menu)";
     for (;;) {
         const int from =
@@ -87,6 +92,7 @@ void MoveMoney() {
                 AskSavingsAccount(HelpEntry::MoveSavings,
                                   "Savings: reserve account 1-5, ENTER=free savings (Z=Menu)");
             if (account < 0) return;
+            key_line();
         }
         // The amount is asked, and asked again after a refusal, with both ends kept: the ends
         // were right, and only the figure needs mending.

@@ -94,6 +94,28 @@ TEST_F(MoveTest, WrongEndsAndAmountsAreRefusedAndAskedAgain) {
     EXPECT_EQ(keys.KeysLeft(), 0u);
 }
 
+TEST_F(MoveTest, TheSavingsQuestionListsTheReserveAccountsAndWhatEachHolds) {
+    keys.Type("2\rS\r").Snap().Type("1\r").Snap().Type("Z\r");
+    MoveMoney();
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(23),
+              "Reserve accounts:  1 TRIP 200.00  ENTER=free savings 100.00");
+    EXPECT_THAT(keys.Snapshot(1).RowTrimmed(23), ::testing::StartsWith("Items by their numbers"));
+    AbortToMenu = 0;
+
+    // Five long names with large figures: the names stay, the heading and figures give way.
+    BudgetModel full = MoneyToMove();
+    const char* const kNames[] = {"", "VACATION", "NEWROOF", "TUITION", "WEDDING", "HOSPITAL"};
+    for (int a = 1; a <= MaxSavings; ++a) {
+        full.SavingsCode[static_cast<size_t>(a)] = kNames[a];
+        full.SavingsAmount[static_cast<size_t>(a)] = 12345.67f;
+    }
+    StartOn(7, full);
+    keys.Type("2\rS\r").Snap().Type("Z\r");
+    MoveMoney();
+    EXPECT_EQ(keys.Snapshot(2).RowTrimmed(23),
+              "1 VACATION  2 NEWROOF  3 TUITION  4 WEDDING  5 HOSPITAL  ENTER=free savings");
+}
+
 TEST_F(MoveTest, ZAtAnyQuestionLeavesWithNothingSavedOrRecorded) {
     const char* const kScripts[] = {"Z\r", "2\rz\r", "2\rS\rZ\r", "2\r5\rZ\r"};
     for (const char* script : kScripts) {
