@@ -43,10 +43,22 @@ void AskOnPromptRow(HelpEntry help, std::string_view question) {
     }
 }
 
-void RefuseEntry() {
+// "Your entry, ... is in error. Press any key", with the reason after "error: " where there is
+// one. The reason is what the household needs, so it keeps the one row: an entry too long to
+// leave it room is shown cut, its first characters and "...".
+void RefuseEntry(std::string_view why = {}) {
     SetColourPair(3);
     ClearRow(PromptRow);
-    PrintAt(PromptRow, 1, 3, EntryMessage(Entry, " is in error. Press any key"));
+    if (why.empty()) {
+        PrintAt(PromptRow, 1, 3, EntryMessage(Entry, " is in error. Press any key"));
+    } else {
+        const std::string rest = " is in error: " + std::string(why) + ". Press any key";
+        constexpr std::string_view Cut = "...";
+        const size_t room = static_cast<size_t>(Screen::Cols) - EntryMessage("", rest).size();
+        const std::string shown =
+            Entry.size() <= room ? Entry : Entry.substr(0, room - Cut.size()) + std::string(Cut);
+        PrintAt(PromptRow, 1, 3, EntryMessage(shown, rest));
+    }
     WaitKey();
 }
 
@@ -60,29 +72,23 @@ bool AskAmount(HelpEntry help, std::string_view question, std::int64_t preset_ce
             AbortToMenu = 1;
             return false;
         }
-        // The number check refuses any minus sign; a signed amount is left to ParseCents,
-        // which takes one leading minus and refuses the rest with the same message.
-        if (!negative_allowed) {
-            StepSignal = 0;
-            CheckNumberEntry();
-            if (StepSignal == 1) {
-                StepSignal = 0;
-                continue;
-            }
-        }
-        const bool command = AnswerIs(Entry, "Dd") || AnswerIs(Entry, "Ee");
-        if (Entry.find_first_not_of(' ') == std::string::npos && !command) {
-            if (preset_cents >= 0) {
-                cents = preset_cents;
-                return true;
-            }
-            RefuseEntry();
+        if (AnswerIs(Entry, "Dd") || AnswerIs(Entry, "Ee")) {
+            RefuseEntry("a command letter, not an amount");
             continue;
         }
-        const std::optional<pursly::Cents> typed =
-            command ? std::nullopt : pursly::ParseCents(Entry);
+        // Without negative_allowed a minus sign anywhere is refused, as the number check
+        // refuses it; with it, one leading minus is ParseCents' to take.
+        if (!negative_allowed && Entry.find('-') != std::string::npos) {
+            RefuseEntry("no minus sign");
+            continue;
+        }
+        if (Entry.find_first_not_of(' ') == std::string::npos && preset_cents >= 0) {
+            cents = preset_cents;
+            return true;
+        }
+        const std::optional<pursly::Cents> typed = pursly::ParseCents(Entry);
         if (!typed) {
-            RefuseEntry();
+            RefuseEntry(pursly::WhyNotCents(Entry));
             continue;
         }
         cents = *typed;
@@ -98,8 +104,12 @@ bool AskNote(HelpEntry help, std::string_view question, std::string& note) {
             return false;
         }
         // The note goes into the data file's texts, which cannot hold a double quote.
-        if (Entry.size() > pursly::MaxNoteLength || HoldsDoubleQuote(Entry)) {
-            RefuseEntry();
+        if (Entry.size() > pursly::MaxNoteLength) {
+            RefuseEntry("at most " + std::to_string(pursly::MaxNoteLength) + " characters");
+            continue;
+        }
+        if (HoldsDoubleQuote(Entry)) {
+            RefuseEntry("no double quote");
             continue;
         }
         note = Entry;

@@ -1,5 +1,6 @@
 // The questions pursly's screens ask on the prompt row, with pursprep's answer rules: a
-// refused answer gets "Your entry, ... is in error. Press any key" and the question again;
+// refused answer gets "Your entry, ... is in error. Press any key" (an amount or a note with
+// its reason after "error: ") and the question again;
 // Z goes back to the menu with nothing recorded (AbortToMenu 1). Unlike pursprep's Z there
 // is no "Save data?" question: nothing is changed until an action's last answer, so a
 // half-answered deposit or payment has nothing that could be saved.

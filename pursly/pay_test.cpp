@@ -128,8 +128,10 @@ TEST_F(PayTest, AZeroOrBadAmountOrNoteIsRefusedAndAskedAgain) {
     keys.Type("10\r").Type("say \"hi\"\r").Snap().Type(" ").Type("ok\r ");
     PayBill();
     EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24), "An amount of 0 changes nothing. Press any key.");
-    EXPECT_EQ(keys.Snapshot(1).RowTrimmed(24), "Your entry, -3 is in error. Press any key");
-    EXPECT_THAT(keys.Snapshot(2).RowTrimmed(24), HasSubstr("is in error. Press any key"));
+    EXPECT_EQ(keys.Snapshot(1).RowTrimmed(24),
+              "Your entry, -3 is in error: no minus sign. Press any key");
+    EXPECT_EQ(keys.Snapshot(2).RowTrimmed(24),
+              "Your entry, say \"hi\" is in error: no double quote. Press any key");
     EXPECT_EQ(pursly::LastPaymentOf(2).note, "ok");
 }
 

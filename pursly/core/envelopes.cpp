@@ -134,6 +134,24 @@ std::optional<Cents> ParseCents(std::string_view text, Cents limit) {
     return negative ? -amount : amount;
 }
 
+std::string_view WhyNotCents(std::string_view text, Cents limit) {
+    if (ParseCents(text, limit)) return {};
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.empty()) return "an amount is needed";
+    if (text.front() == '-') text.remove_prefix(1);
+    if (text.find('-') != std::string_view::npos) return "one minus sign, in front";
+    if (text.find_first_not_of("0123456789.") != std::string_view::npos)
+        return "digits and one point only";
+    const size_t point = text.find('.');
+    if (point != std::string_view::npos && text.find('.', point + 1) != std::string_view::npos)
+        return "one point only";
+    if (text.find_first_of("0123456789") == std::string_view::npos) return "no digits";
+    if (point != std::string_view::npos && text.size() - point - 1 > 2)
+        return "at most two decimals";
+    return "too large for the data file";
+}
+
 // --- The day ---------------------------------------------------------------------------------
 
 std::string BudgetDay::Iso() const {

@@ -52,6 +52,9 @@ std::string FormatCents(Cents amount);
 // An amount as typed: digits with at most one point and at most two decimals, blanks around
 // allowed, an optional leading "-". Empty, anything else or more than limit: nullopt.
 std::optional<Cents> ParseCents(std::string_view text, Cents limit = MaxExactCents);
+// Why ParseCents refuses the text, in a few words for "Your entry, ... is in error: <why>";
+// empty when it takes it.
+std::string_view WhyNotCents(std::string_view text, Cents limit = MaxExactCents);
 
 // ---------------------------------------------------------------------------------------------
 // The day

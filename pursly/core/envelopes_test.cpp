@@ -51,27 +51,33 @@ TEST(CentsTest, FormatsAndParsesAmounts) {
     for (const Case& c :
          {Case{0, "0.00"}, Case{-5, "-0.05"}, Case{123456, "1234.56"}, Case{-1250, "-12.50"}})
         EXPECT_EQ(FormatCents(c.cents), c.text);
+    // What is refused is refused with its reason.
     struct Parse {
         const char* text;
         std::optional<Cents> cents;
+        const char* why;
     };
     const Parse kParses[] = {
-        {"12.5", 1250},
-        {" 7 ", 700},
-        {".05", 5},
-        {"-3", -300},
-        {"131071.99", 13107199},
-        {"0", 0},
-        {"1.234", std::nullopt},
-        {"1,2", std::nullopt},
-        {"", std::nullopt},
-        {".", std::nullopt},
-        {"131072", std::nullopt},
-        {"12a", std::nullopt},
-        {"1.2.3", std::nullopt},
-        {"- 5", std::nullopt},
+        {"12.5", 1250, ""},
+        {" 7 ", 700, ""},
+        {".05", 5, ""},
+        {"-3", -300, ""},
+        {"131071.99", 13107199, ""},
+        {"0", 0, ""},
+        {"1.234", std::nullopt, "at most two decimals"},
+        {"1,2", std::nullopt, "digits and one point only"},
+        {"", std::nullopt, "an amount is needed"},
+        {".", std::nullopt, "no digits"},
+        {"131072", std::nullopt, "too large for the data file"},
+        {"12a", std::nullopt, "digits and one point only"},
+        {"1.2.3", std::nullopt, "one point only"},
+        {"- 5", std::nullopt, "digits and one point only"},
+        {"5-", std::nullopt, "one minus sign, in front"},
     };
-    for (const Parse& p : kParses) EXPECT_EQ(ParseCents(p.text), p.cents) << p.text;
+    for (const Parse& p : kParses) {
+        EXPECT_EQ(ParseCents(p.text), p.cents) << p.text;
+        EXPECT_EQ(WhyNotCents(p.text), p.why) << p.text;
+    }
     EXPECT_EQ(ToCents(0.1f), 10);
     EXPECT_EQ(ToCents(-12.505f), -1251);
 }
