@@ -1,4 +1,5 @@
 #include "pursly/core/envelopes.h"
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,36 @@ TEST_F(EnvelopesTest, NextDueDates) {
         {kFood, Day(2026, 1, 5), "weekly"},  {kGifts, Day(2026, 1, 5), ""},
     };
     for (const Case& c : kCases) EXPECT_EQ(NextDueOf(c.slot, c.day).Text(), c.text) << c.slot;
+}
+
+// A bill paid in its due week is done for the week: its next due date moves on, and it is no
+// longer counted as due, while the menu's list still shows it, paid.
+TEST_F(EnvelopesTest, ABillPaidThisWeekIsNoLongerDue) {
+    struct Case {
+        int slot;
+        BudgetDay day;
+        const char* paid_on;
+        const char* next;
+    };
+    const Case kCases[] = {
+        {kMortg, Day(2026, 1, 5), "2026-01-05", "2 wk 1"},
+        {kInsur, Day(2026, 2, 2), "2026-02-03", "5 wk 1"},
+        {kFood, Day(2026, 1, 5), "2026-01-06", "weekly"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.slot);
+        const Cents due_before = ComputeTotals(c.day).due_this_week;
+        ItemNotes[c.slot][NewestNote] = std::string(c.paid_on) + " 10.00";
+        EXPECT_EQ(NextDueOf(c.slot, c.day).Text(), c.next);
+        EXPECT_FALSE(StillDueThisWeek(c.slot, c.day));
+        EXPECT_EQ(ComputeTotals(c.day).due_this_week, due_before - PaymentOf(c.slot));
+        const std::vector<DueBill> listed = DueBills(c.day);
+        const auto bill = std::find_if(listed.begin(), listed.end(),
+                                       [&](const DueBill& d) { return d.slot == c.slot; });
+        ASSERT_NE(bill, listed.end());
+        EXPECT_TRUE(bill->paid);
+        ItemNotes[c.slot][NewestNote] = "";
+    }
 }
 
 // The worked example of the envelope documentation: the fixture in the second week of
@@ -535,7 +566,7 @@ TEST_F(EnvelopesTest, TheScreensRowsHoldTheFiguresOfTheirItems) {
         SCOPED_TRACE(row.slot);
         slots.push_back(row.slot);
         EXPECT_EQ(row.code, ItemCode[row.slot]);
-        EXPECT_EQ(row.due_this_week, DueThisWeek(row.slot, day));
+        EXPECT_EQ(row.due_this_week, StillDueThisWeek(row.slot, day));
         EXPECT_EQ(row.weekly, WeeklyOf(row.slot));
         EXPECT_EQ(row.envelope, EnvelopeOf(row.slot));
         EXPECT_EQ(row.target, TargetOf(row.slot));
