@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/scripted_display.h"
 #include "fuzz/fixture.h"
 #include "fuzz/responder.h"
 #include "items/budget_sheet.h"
@@ -26,6 +25,7 @@
 #include "pursly/core/register.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
+#include "term/scripted_display.h"
 #include "testing/test_support.h"
 
 namespace {

@@ -5,12 +5,10 @@
 #include <vector>
 
 #include "base/program_exit.h"
-#include "console/display.h"
-#include "console/screen.h"
+#include "term/display.h"
+#include "term/screen.h"
 
 namespace purs {
-
-std::array<ColourPairEntry, 11> ColourPair{};
 
 namespace {
 

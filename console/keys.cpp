@@ -4,9 +4,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/screen.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
+#include "term/screen.h"
 
 namespace purs {
 

@@ -2,8 +2,8 @@
 
 #include "console/console.h"
 #include "console/keys.h"
-#include "console/screen.h"
 #include "store/budget_model.h"
+#include "term/screen.h"
 
 namespace purs {
 

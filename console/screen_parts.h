@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/screen.h"
+#include "term/screen.h"
 
 namespace purs {
 

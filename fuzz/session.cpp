@@ -10,7 +10,7 @@
 
 #include "base/program_exit.h"
 #include "console/console.h"
-#include "console/screen.h"
+#include "console/save_prompts.h"
 #include "fuzz/fixture.h"
 #include "platform/machine.h"
 #include "platform/test_machine.h"
@@ -20,6 +20,7 @@
 #include "shell/shell.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
+#include "term/screen.h"
 
 namespace purs::harness {
 
@@ -291,6 +292,7 @@ SessionResult RunSession(const Session& session, const std::filesystem::path& di
     machine.program_missing = session.sibling_missing;
     CheckedDisplay display(keys, dir, program);
     InstallDisplay(&display);
+    InstallSavePrompts(&ConsoleSavePrompts());
     InstallMachine(&machine);
 
     SessionResult result;
@@ -375,6 +377,7 @@ SessionResult RunSession(const Session& session, const std::filesystem::path& di
                      actions(result.pursly_actions_seen).c_str());
     }
     InstallDisplay(nullptr);
+    InstallSavePrompts(nullptr);
     InstallMachine(nullptr);
     return result;
 }

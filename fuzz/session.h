@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "console/display.h"
-#include "console/scripted_display.h"
 #include "fuzz/key_stream.h"
 #include "fuzz/pursly_checks.h"
+#include "term/display.h"
+#include "term/scripted_display.h"
 
 namespace purs::harness {
 

@@ -5,10 +5,10 @@
 
 #include "console/console.h"
 #include "console/keys.h"
-#include "console/screen.h"
 #include "console/screen_parts.h"
 #include "income/question_grid.h"
 #include "store/budget_model.h"
+#include "term/screen.h"
 
 namespace purs {
 

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/screen.h"
 #include "items/correction_grid.h"
 #include "items/item_test_budget.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
+#include "term/screen.h"
 #include "testing/test_support.h"
 
 namespace purs {

@@ -4,11 +4,11 @@
 
 #include "console/console.h"
 #include "console/keys.h"
-#include "console/screen.h"
 #include "items/budget_sheet.h"
 #include "items/entry_command.h"
 #include "items/sheet_fields.h"
 #include "store/budget_model.h"
+#include "term/screen.h"
 
 namespace purs {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/printer_port.h"
 
 #include "base/program_exit.h"
-#include "console/cp437.h"
+#include "term/cp437.h"
 
 namespace purs {
 

@@ -5,9 +5,9 @@
 
 #include "console/console.h"
 #include "console/keys.h"
-#include "console/screen.h"
 #include "console/screen_parts.h"
 #include "store/budget_model.h"
+#include "term/screen.h"
 
 namespace purs {
 

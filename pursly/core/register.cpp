@@ -11,7 +11,7 @@
 
 #include "base/program_exit.h"
 #include "base/safe_write.h"
-#include "console/cp437.h"
+#include "term/cp437.h"
 
 namespace purs::pursly {
 

@@ -1,4 +1,4 @@
-#include "console/curses_display.h"
+#include "term/curses_display.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -22,12 +22,12 @@
 #include <string>
 
 #include "base/program_exit.h"
-#include "console/console.h"
-#include "console/cp437.h"
-#include "console/glyph_fallback.h"
-#include "console/key_map.h"
-#include "console/mono_look.h"
-#include "console/pc_colours.h"
+#include "term/colour_pairs.h"
+#include "term/cp437.h"
+#include "term/glyph_fallback.h"
+#include "term/key_map.h"
+#include "term/mono_look.h"
+#include "term/pc_colours.h"
 
 namespace purs {
 

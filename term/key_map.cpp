@@ -1,6 +1,6 @@
-#include "console/key_map.h"
+#include "term/key_map.h"
 
-#include "console/cp437.h"
+#include "term/cp437.h"
 
 namespace purs {
 

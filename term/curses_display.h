@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "console/display.h"
+#include "term/display.h"
 
 namespace purs {
 
