@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/program_exit.h"
+#include "console/input_state.h"
 #include "term/display.h"
 #include "term/screen.h"
 
@@ -216,6 +217,7 @@ void ResetConsole() {
     s.spare = s.cells;
     s.cursor_visible = false;
     ColourPair = DefaultColourScheme;
+    ResetInputState();
 }
 
 namespace {

@@ -71,7 +71,7 @@ std::string FormatMasked(std::string_view mask, double value);  // "#####.##" an
 std::string FormatTextMask(std::string_view text);              // the 5-character text field
 
 // Puts the console back to its start-up state: blank screen in 7 on 0, cursor at 1,1,
-// ColourPair = DefaultColourScheme.
+// ColourPair = DefaultColourScheme, nothing typed (ResetInputState).
 void ResetConsole();
 
 }  // namespace purs

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
 #include "term/screen.h"

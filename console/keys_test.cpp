@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "store/budget_model.h"
 #include "term/screen.h"
 #include "testing/test_support.h"

@@ -1,6 +1,7 @@
 #include "console/save_prompts.h"
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
 #include "store/budget_model.h"
 #include "term/screen.h"

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "console/status_texts.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
 #include "term/screen.h"

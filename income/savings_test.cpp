@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "income/checking.h"
 #include "store/budget_model.h"
 #include "term/screen.h"

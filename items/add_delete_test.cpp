@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
 #include "items/budget_sheet.h"
 #include "items/entry_command.h"

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/input_state.h"
+#include "items/status_texts.h"
 #include "store/budget_model.h"
 #include "term/screen.h"
 #include "testing/test_support.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "items/item_test_budget.h"
 #include "store/budget_model.h"
 #include "term/screen.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "items/budget_sheet.h"
 #include "items/frequency_entry.h"
 #include "items/item_editors.h"

@@ -3,6 +3,7 @@
 #include <cfloat>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "store/budget_model.h"
 
 namespace purs {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
 #include "items/row_fields.h"
 #include "items/sheet_fields.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "console/input_state.h"
 #include "store/budget_model.h"
 #include "testing/test_support.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
 #include "console/screen_parts.h"
 #include "store/budget_model.h"

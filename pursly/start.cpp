@@ -6,6 +6,7 @@
 
 #include "base/program_exit.h"
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
 #include "console/screen_parts.h"
 #include "pursly/core/envelopes.h"

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
 #include "console/screen_parts.h"
 #include "store/budget_model.h"

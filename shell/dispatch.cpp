@@ -3,6 +3,7 @@
 // reload after an abandoned one.
 #include "base/program_exit.h"
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
 #include "income/checking.h"
 #include "income/income.h"
