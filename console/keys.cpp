@@ -113,4 +113,21 @@ void ClearLowerRows() {
     PrintLine(std::string(560, ' '));
 }
 
+std::string AskPromptRowAnswer() {
+    std::string answer = AskLine("");
+    if (TheScreen().cursor_row == ContinueRow) ClearRow(ContinueRow);
+    return answer;
+}
+
+std::string EntryMessage(std::string_view entry, std::string_view rest) {
+    std::string text = "Your entry, ";
+    text.append(entry);
+    text.append(rest);
+    return text;
+}
+
+bool HoldsDoubleQuote(std::string_view text) {
+    return text.find('"') != std::string_view::npos;
+}
+
 }  // namespace purs

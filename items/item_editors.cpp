@@ -5,7 +5,6 @@
 #include "console/console.h"
 #include "console/input_state.h"
 #include "console/keys.h"
-#include "console/screen_parts.h"
 #include "items/entry_command.h"
 #include "items/frequency_entry.h"
 #include "items/help_screens.h"

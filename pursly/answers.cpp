@@ -6,7 +6,6 @@
 #include "console/console.h"
 #include "console/input_state.h"
 #include "console/keys.h"
-#include "console/screen_parts.h"
 #include "pursly/core/envelopes.h"
 #include "store/budget_model.h"
 

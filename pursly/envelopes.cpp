@@ -5,7 +5,6 @@
 #include "console/console.h"
 #include "console/input_state.h"
 #include "console/keys.h"
-#include "console/screen_parts.h"
 #include "pursly/envelope_sheet.h"
 #include "pursly/pursly.h"
 #include "store/budget_model.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/field_masks.h"
 #include "console/keys.h"
-#include "console/screen_parts.h"
 #include "pursly/core/envelopes.h"
 #include "pursly/pursly.h"
 #include "pursly/screen_parts.h"

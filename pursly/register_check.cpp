@@ -5,7 +5,6 @@
 #include "base/program_exit.h"
 #include "console/console.h"
 #include "console/keys.h"
-#include "console/screen_parts.h"
 #include "pursly/core/register.h"
 #include "pursly/pursly.h"
 #include "pursly/screen_parts.h"

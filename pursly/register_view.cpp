@@ -5,7 +5,6 @@
 #include "console/console.h"
 #include "console/input_state.h"
 #include "console/keys.h"
-#include "console/screen_parts.h"
 #include "store/budget_model.h"
 
 namespace purs {
