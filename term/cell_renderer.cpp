@@ -70,8 +70,7 @@ void CellRenderer::MakeGlyph(unsigned char code) {
     made = Glyph{};
     char bytes[MB_LEN_MAX];
     (void)wctomb(nullptr, 0);
-    const bool single =
-        glyph < 0x7F || (!utf8 && wctomb(bytes, static_cast<wchar_t>(glyph)) == 1);
+    const bool single = glyph < 0x7F || (!utf8 && wctomb(bytes, static_cast<wchar_t>(glyph)) == 1);
     if ((utf8 || single) && wcwidth(static_cast<wchar_t>(glyph)) == 1) {
         if (glyph < 0x7F)
             made.Set(static_cast<char>(glyph));

@@ -2,6 +2,8 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <term.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -106,6 +108,19 @@ TerminalStrings LookUpTerminalStrings(int colours, bool utf8) {
     AppendToReset(t.reset, "rmkx");
     AppendToReset(t.reset, "rmcup");
     return t;
+}
+
+std::optional<TerminalStrings> LookUpTerminalStringsOf(const char* name, bool utf8) {
+    TERMINAL* taken = cur_term;
+    int error = 0;
+    if (setupterm(name, STDERR_FILENO, &error) != OK) {
+        set_curterm(taken);
+        return std::nullopt;
+    }
+    const int colours = tigetnum("colors");
+    TerminalStrings strings = LookUpTerminalStrings(colours > 0 ? colours : 0, utf8);
+    del_curterm(set_curterm(taken));
+    return strings;
 }
 
 }  // namespace purs
