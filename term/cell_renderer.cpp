@@ -100,7 +100,7 @@ const std::string& CellRenderer::Draw(const Screen::Page& cells, CursorPlace cur
     out_.clear();
     // A screen that is mostly new is cleared first and then drawn but for its plain
     // blanks: fewer bytes than drawing over what was there.
-    if (!shown_valid_ || ChangedCells(cells) > Screen::Rows * Screen::Cols / 2) {
+    if (!shown_valid_ || MostlyNew(cells)) {
         out_ += strings_.sgr0;
         out_ += strings_.clear;
         look_ = -1;
@@ -177,10 +177,18 @@ void CellRenderer::ForgetScreen() {
     in_alternate_ = false;
 }
 
-int CellRenderer::ChangedCells(const Screen::Page& cells) const {
+// Whether more than half the cells differ from what the terminal shows, counted over the rows
+// that differ at all.
+bool CellRenderer::MostlyNew(const Screen::Page& cells) const {
+    constexpr int Half = Screen::Rows * Screen::Cols / 2;
     int changed = 0;
-    for (size_t at = 0; at < cells.size(); ++at) changed += cells[at] == shown_[at] ? 0 : 1;
-    return changed;
+    for (size_t start = 0; start < cells.size(); start += Screen::Cols) {
+        if (std::memcmp(&cells[start], &shown_[start], Screen::Cols * sizeof(Cell)) == 0) continue;
+        for (size_t at = start; at < start + Screen::Cols; ++at)
+            changed += cells[at] == shown_[at] ? 0 : 1;
+        if (changed > Half) return true;
+    }
+    return false;
 }
 
 // The runs of a row that differ from what the terminal shows. Up to three equal cells
@@ -245,7 +253,9 @@ void CellRenderer::AppendNumber(int n) {
     out_.append(digits, static_cast<size_t>(end - digits));
 }
 
-void CellRenderer::PutCell(int row, int col, const Cell& cell) {
+// Inlined into the loop over a run's cells, its one caller: a call for each cell drawn costs a
+// third of the drawing.
+[[gnu::always_inline]] inline void CellRenderer::PutCell(int row, int col, const Cell& cell) {
     const int look = cell.fg * 8 + cell.bg;
     const Glyph& glyph = glyphs_[cell.code];
     if (look != look_) {

@@ -76,7 +76,7 @@ class CellRenderer {
 
     void MakeGlyph(unsigned char code);
     const std::string& SizeMessage();
-    int ChangedCells(const Screen::Page& cells) const;
+    bool MostlyNew(const Screen::Page& cells) const;
     void DrawRow(const Screen::Page& cells, int row);
     static bool IsOneBlank(const Screen::Page& cells);
     void MoveTo(int row, int col);

@@ -73,8 +73,7 @@ TEST(CellRendererTest, FirstScreenIsClearedAndTheNextSendsOnlyWhatChanged) {
 
     Put(page, 3, 6, "o", 14, 1);
     Put(page, 4, 1, "A", 7, 0);
-    EXPECT_EQ(renderer.Draw(page, {}, UsualGround),
-              "\x1b[3;6Ho\x1b[4;1H" + Xterm256Plain + "A");
+    EXPECT_EQ(renderer.Draw(page, {}, UsualGround), "\x1b[3;6Ho\x1b[4;1H" + Xterm256Plain + "A");
     // The cursor shown where the grid has it, held inside the grid.
     EXPECT_EQ(renderer.Draw(page, {30, 0, true}, UsualGround), "\x1b[25;1H\x1b[?12l\x1b[?25h");
 }
@@ -194,8 +193,8 @@ TEST(CellRendererTest, TooSmallAWindowGetsTheSizeMessageAndThenTheWholeScreen) {
 // The last screen, cleared in one colour, goes out with the terminal's reset in one piece where
 // the clear fills in the background; elsewhere it is drawn as any other.
 TEST(CellRendererTest, LastBlankScreenEndsWithTheResetWhereTheClearFillsTheBackground) {
-    const std::string cleared = Xterm256Plain + "\x1b[96m\x1b[40m" + Xterm256Clear +
-                                Xterm256Plain + "\x1b[25;1H\x1b[K";
+    const std::string cleared =
+        Xterm256Plain + "\x1b[96m\x1b[40m" + Xterm256Clear + Xterm256Plain + "\x1b[25;1H\x1b[K";
     const std::string given_back = Xterm256Plain + "\x1b[?12l\x1b[?25h\x1b[?1l\x1b>";
     struct {
         const char* name;
