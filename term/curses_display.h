@@ -1,4 +1,4 @@
-// The terminal backend. Only curses_display.cpp includes curses.
+// The terminal backend. Only curses_display.cpp and terminfo.cpp include curses.
 #pragma once
 
 #include <memory>
