@@ -18,13 +18,13 @@
 #include "base/program_exit.h"
 #include "console/console.h"
 #include "console/save_prompts.h"
-#include "fuzz/fixture.h"
-#include "fuzz/responder.h"
 #include "platform/test_machine.h"
 #include "shell/shell.h"
 #include "store/budget_model.h"
 #include "term/screen.h"
 #include "term/scripted_display.h"
+#include "testing/harness/fixture.h"
+#include "testing/harness/responder.h"
 
 namespace {
 

@@ -7,8 +7,6 @@
 #include "base/program_exit.h"
 #include "console/console.h"
 #include "console/save_prompts.h"
-#include "fuzz/fixture.h"
-#include "fuzz/key_stream.h"
 #include "platform/machine.h"
 #include "platform/test_machine.h"
 #include "pursly/pursly.h"
@@ -18,6 +16,8 @@
 #include "term/display.h"
 #include "term/screen.h"
 #include "term/scripted_display.h"
+#include "testing/harness/fixture.h"
+#include "testing/harness/key_stream.h"
 
 namespace purs::harness {
 

@@ -2,11 +2,14 @@
 pursly; a deposit, the mortgage paid, the envelope sheet; back to pursprep's Display Budget.
 PURSFILE and the register are then checked value by value."""
 
+import os
 import re
 import shutil
 import subprocess
+import sys
 
-import tmuxterm
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import tmuxterm  # noqa: E402
 
 INITIATE = 0  # the menu opens on Initiate Income/Savings Data after Create Budget
 

@@ -1,16 +1,16 @@
-#include "fuzz/responder.h"
+#include "testing/harness/responder.h"
 
 #include <cstdio>
 #include <string>
 
 #include "console/console.h"
 #include "console/save_prompts.h"
-#include "fuzz/fixture.h"
 #include "items/budget_sheet.h"
 #include "platform/test_machine.h"
 #include "store/budget_model.h"
 #include "term/display.h"
 #include "term/screen.h"
+#include "testing/harness/fixture.h"
 
 namespace purs::harness {
 

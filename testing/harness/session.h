@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "fuzz/key_stream.h"
-#include "fuzz/pursly_checks.h"
 #include "term/display.h"
 #include "term/scripted_display.h"
+#include "testing/harness/key_stream.h"
+#include "testing/harness/pursly_checks.h"
 
 namespace purs::harness {
 
