@@ -149,6 +149,18 @@ TEST(CellRendererTest, NonUtf8TerminalGetsTheAlternateSetOrAsciiStandIns) {
     }
 }
 
+// A cursor move other than the ANSI one is made by the terminal library from the description's
+// cup: the vt52's is ESC Y and the row and column, each plus 32.
+TEST(CellRendererTest, CursorMoveOtherThanTheAnsiOneIsMadeFromTheDescription) {
+    const TerminalStrings vt52 = Description("vt52", false);
+    ASSERT_FALSE(vt52.ansi_cup);
+    CellRenderer renderer = MakeRenderer(vt52);
+    Screen::Page page = Blank();
+    renderer.Draw(page, {}, UsualGround);
+    Put(page, 3, 5, "A", 7, 0);
+    EXPECT_EQ(renderer.Draw(page, {}, UsualGround), "\x1bY\"$A");
+}
+
 // The last cell of a terminal that scrolls as soon as it is written goes out with the wrap off,
 // or not at all where the wrap cannot be turned off.
 TEST(CellRendererTest, LastCellOfATerminalThatScrollsAtTheCornerIsWrittenWithoutTheWrap) {
