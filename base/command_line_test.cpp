@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/version.h"
+#include "testing/test_support.h"
 
 namespace purs {
 namespace {
@@ -18,27 +20,16 @@ struct Answer {
     std::string err;
 };
 
-Answer Ask(std::vector<std::string> arguments) {
+Answer Ask(std::vector<std::string> arguments, const ProgramOption* own = nullptr) {
     arguments.insert(arguments.begin(), "pursprep");
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
-    char* out_text = nullptr;
-    char* err_text = nullptr;
-    size_t out_size = 0;
-    size_t err_size = 0;
-    std::FILE* out = open_memstream(&out_text, &out_size);
-    std::FILE* err = open_memstream(&err_text, &err_size);
-    Answer answer;
-    answer.status = AnswerCommandLine(static_cast<int>(arguments.size()), argv.data(), "pursprep",
-                                      "Usage: pursprep\n", out, err);
-    std::fclose(out);
-    std::fclose(err);
-    answer.out.assign(out_text, out_size);
-    answer.err.assign(err_text, err_size);
-    std::free(out_text);
-    std::free(err_text);
-    return answer;
+    const auto written = testing_support::WithStreams([&](std::FILE* out, std::FILE* err) {
+        return AnswerCommandLine(static_cast<int>(arguments.size()), argv.data(), "pursprep",
+                                 "Usage: pursprep\n", out, err, own);
+    });
+    return {written.result, written.out, written.err};
 }
 
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
@@ -48,6 +39,7 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
     };
     const Case cases[] = {
         {{"--help"}, "Usage: pursprep"},
+        {{"-h"}, "Usage: pursprep"},
         {{"--version"}, "pursprep " PURS_VERSION},
         {{"--vers"}, "pursprep " PURS_VERSION},      // getopt's unique abbreviation
         {{"--help", "--bogus"}, "Usage: pursprep"},  // answered before the rest is read
@@ -68,15 +60,13 @@ TEST(CommandLine, AnythingElseIsOneLineOfErrorWithStatusTwo) {
     };
     const Case cases[] = {
         {{"--bogus"}, "pursprep: unknown option \"--bogus\" (try pursprep --help)\n"},
-        {{"-h"}, "pursprep: unknown option \"-h\" (try pursprep --help)\n"},
         {{"-xy"}, "pursprep: unknown option \"-xy\" (try pursprep --help)\n"},
+        {{"-H"}, "pursprep: unknown option \"-H\" (try pursprep --help)\n"},
         {{"--help=yes"}, "pursprep: unknown option \"--help=yes\" (try pursprep --help)\n"},
-        {{"PURSFILE"},
-         "pursprep: takes no arguments, not \"PURSFILE\"; it works on the current directory "
-         "(try pursprep --help)\n"},
-        {{"--", "--help"},
-         "pursprep: takes no arguments, not \"--help\"; it works on the current directory "
-         "(try pursprep --help)\n"},
+        {{"PURSFILE"}, "pursprep: takes no arguments, not \"PURSFILE\" (try pursprep --help)\n"},
+        {{"--", "--help"}, "pursprep: takes no arguments, not \"--help\" (try pursprep --help)\n"},
+        {{std::string(200, 'x')},
+         "pursprep: takes no arguments, not \"xxxxxxxxxxxxx...\" (try pursprep --help)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0]);
@@ -87,12 +77,62 @@ TEST(CommandLine, AnythingElseIsOneLineOfErrorWithStatusTwo) {
     }
 }
 
+// A refusal is one line within 80 columns whatever was typed: the argument is cut and its
+// control characters (an escape sequence, say) never reach the terminal.
+TEST(CommandLine, AnArgumentIsQuotedShortAndPrintable) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "\"\""},
+        {"sixteen-letters!", "\"sixteen-letters!\""},
+        {"seventeen-letters", "\"seventeen-let...\""},
+        {"a\x1b[2Jb\tc\x7f", "\"a?[2Jb?c?\""},
+        // A cut that would fall inside a two-byte character goes back to its start.
+        {"123456789012\xc3\xa9zzzz", "\"123456789012...\""},
+        {"12345678901\xc3\xa9zzzzz", "\"12345678901\xc3\xa9...\""},
+    };
+    for (const auto& [argument, quoted] : cases) {
+        SCOPED_TRACE(argument);
+        EXPECT_EQ(QuotedArgument(argument), quoted);
+    }
+}
+
 TEST(CommandLine, NoArgumentsOrAnEndMarkerRunTheProgram) {
     for (const auto& arguments : {std::vector<std::string>{}, std::vector<std::string>{"--"}}) {
         Answer a = Ask(arguments);
         EXPECT_FALSE(a.status.has_value());
         EXPECT_EQ(a.out + a.err, "");
     }
+}
+
+TEST(CommandLine, AProgramsOwnOptionIsAnsweredByItsFunctionOnceTheLineIsRead) {
+    static int answered = 0;
+    static constexpr ProgramOption kCheck{"check", [](std::FILE* out, std::FILE*) {
+                                              ++answered;
+                                              std::fputs("checked\n", out);
+                                              return 7;
+                                          }};
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<int> status;
+        std::string out;
+        int answers;
+    };
+    const Case cases[] = {
+        {{"--check"}, 7, "checked\n", 1},
+        {{"--che"}, 7, "checked\n", 1},                      // getopt's unique abbreviation
+        {{"--check", "--help"}, 0, "Usage: pursprep\n", 0},  // help before anything is done
+        {{"--check", "PURSFILE"}, UsageExitStatus, "", 0},
+        {{"--check=yes"}, UsageExitStatus, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        answered = 0;
+        const Answer a = Ask(c.arguments, &kCheck);
+        EXPECT_EQ(a.status, c.status);
+        EXPECT_EQ(a.out, c.out);
+        EXPECT_EQ(answered, c.answers);
+    }
+    // A program without an option of its own does not know it.
+    EXPECT_EQ(Ask({"--check"}).err, "pursprep: unknown option \"--check\" (try pursprep --help)\n");
 }
 
 }  // namespace
