@@ -1,7 +1,7 @@
 #include "platform/printer_port.h"
 
+#include "base/cp437.h"
 #include "base/program_exit.h"
-#include "term/cp437.h"
 
 namespace purs {
 

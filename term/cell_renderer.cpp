@@ -9,7 +9,7 @@
 #include <cwchar>
 #include <utility>
 
-#include "term/cp437.h"
+#include "base/cp437.h"
 #include "term/glyph_fallback.h"
 #include "term/mono_look.h"
 #include "term/pc_colours.h"

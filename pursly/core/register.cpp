@@ -9,9 +9,9 @@
 #include <set>
 #include <string_view>
 
+#include "base/cp437.h"
 #include "base/program_exit.h"
 #include "base/safe_write.h"
-#include "term/cp437.h"
 
 namespace purs::pursly {
 
