@@ -113,8 +113,8 @@ void ClearLowerRows() {
     PrintLine(std::string(560, ' '));
 }
 
-std::string AskPromptRowAnswer() {
-    std::string answer = AskLine("");
+std::string AskPromptRowAnswer(EndingKeys ending_keys) {
+    std::string answer = AskLine("", false, ending_keys);
     if (TheScreen().cursor_row == ContinueRow) ClearRow(ContinueRow);
     return answer;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
+
 namespace purs {
 
 // True when the whole answer is one of the given characters, exactly as listed: "Yy" is a yes
@@ -30,8 +32,9 @@ void AskSaveAndLeave(SaveQuestionRows rows = SaveQuestionRows::Whole);
 void ClearLowerRows();
 // A question of row 24 answered with AskLine. An answer typed past the end of the row runs
 // on to row 25, which the questions that follow do not clear: it is cleared here, in the
-// question's colours, once the answer is taken.
-std::string AskPromptRowAnswer();
+// question's colours, once the answer is taken. The ending keys end the answer as AskLine
+// has them.
+std::string AskPromptRowAnswer(EndingKeys ending_keys = {});
 // "Your entry, " + the entry + the rest, as one text (so the fit rule treats it as one item).
 std::string EntryMessage(std::string_view entry, std::string_view rest);
 // The data file writes texts between double quotes without escaping, so a code holding one

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/input_state.h"
 #include "console/keys.h"
+#include "pursly/answers.h"
 #include "pursly/core/envelopes.h"
 #include "pursly/core/register.h"
 #include "pursly/pursly.h"
@@ -54,8 +55,7 @@ bool DateIsConfirmed(const std::string& last_entry) {
             "The register's last entry is dated " + AsTyped(last_entry) +
                 ": this date lies before it.");
     PrintAt(13, 1, 2, "A deposit on it would fund every envelope for that week again.");
-    PrintAt(PromptRow, 1, 3, "Is " + TodayText + " the right date? (Y/N)");
-    WaitYesNo();
+    AskYesNoKey(HelpEntry::EarlierDate, "Is " + TodayText + " the right date? (Y/N)");
     return AnswerIs(KeyIn, "Yy");
 }
 
@@ -90,8 +90,7 @@ void CheckBudgetPresent() {
     ClearScreen();
     PrintAt(10, 1, 2, "This data file holds no budget yet: its last item is not 'MISC'.");
     PrintAt(11, 1, 2, "Create the budget with PURSPREP first.");
-    PrintAt(PromptRow, 1, 3, "Load PURSPREP now? (Y/N)");
-    WaitYesNo();
+    AskYesNoKey(HelpEntry::NoBudget, "Load PURSPREP now? (Y/N)");
     if (AnswerIs(KeyIn, "Yy")) HandOver(Pursly);
     EndSession();
 }
