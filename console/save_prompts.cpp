@@ -1,5 +1,6 @@
 #include "console/save_prompts.h"
 
+#include "base/held_signals.h"
 #include "console/console.h"
 #include "console/input_state.h"
 #include "console/keys.h"
@@ -13,7 +14,9 @@ namespace {
 class PromptRowSavePrompts : public SavePrompts {
   public:
     // Asked again until the user answers with D (shifted or not).
+    // Both waits let a held stop through: what was written so far is whole.
     void AskForDisk(std::string_view prompt) override {
+        const SignalsLetThrough waiting;
         SetColourPair(3);
         do {
             ShowSaveMessage(prompt);
@@ -25,6 +28,7 @@ class PromptRowSavePrompts : public SavePrompts {
     void BeforeWriting() override { ShowNow(); }
     void Finish() override { SetColourPair(2); }
     bool OfferRetry(std::string_view message) override {
+        const SignalsLetThrough waiting;
         const Screen before = TheScreen();
         SetColours(7, 0);
         ClearScreen();

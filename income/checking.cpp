@@ -4,6 +4,7 @@
 #include "console/field_masks.h"
 #include "console/input_state.h"
 #include "console/keys.h"
+#include "income/block_layout.h"
 #include "income/savings.h"
 #include "income/status_texts.h"
 #include "store/budget_model.h"
@@ -12,7 +13,6 @@ namespace purs {
 
 namespace {
 
-constexpr int QuestionCol = 20;
 constexpr int BalanceRow = 22;
 
 // The balance is a number: the command letters mean nothing here, and an empty answer
@@ -28,7 +28,7 @@ void AskBalanceOnce() {
         // would otherwise still stand behind the new "? ".
         SetColourPair(3);
         ClearRowTail(PromptRow);
-        PrintAt(PromptRow, QuestionCol, 3, "What is current Balance of Checking Account? ");
+        PrintAt(PromptRow, BlockQuestionCol, 3, "What is current Balance of Checking Account? ");
         Entry = AskPromptRowAnswer();
         StepSignal = 1;  // refusals are reported from column 20
         CheckNumberEntry();
@@ -42,7 +42,7 @@ void AskBalanceOnce() {
 void AskSavingsChanges() {
     SetColourPair(3);
     ClearRowTail(PromptRow);
-    PrintAt(PromptRow, QuestionCol, "Any Savings changes (Y/N)? (Z=Menu)");
+    PrintAt(PromptRow, BlockQuestionCol, "Any Savings changes (Y/N)? (Z=Menu)");
     WaitYesNo();
     Entry = KeyIn;
     SavingsCommand();
@@ -51,9 +51,9 @@ void AskSavingsChanges() {
     ClearRowTail(PromptRow);
     ClearRowTail(StatusRow);
     if (AnswerIs(KeyIn, "Yy")) {
-        PrintAt(PromptRow, QuestionCol, 3, StatusSavingsGrid);
-        CursorRow = 14;
-        CursorCol = 9;
+        PrintAt(PromptRow, BlockQuestionCol, 3, StatusSavingsGrid);
+        CursorRow = SavingsTotalRow;
+        CursorCol = BlockAmountCol;
         SavingsGrid();
         if (AbortToMenu != 0) return;
         AskAgain = 1;
@@ -78,7 +78,7 @@ void AskCheckingBalance() {
         CheckingCopy = CheckingBalance;
         SetColourPair(3);
         ClearRowTail(PromptRow);
-        PrintAt(PromptRow, QuestionCol, "Any change in Checking Account Balance? (Y/N) ");
+        PrintAt(PromptRow, BlockQuestionCol, "Any change in Checking Account Balance? (Y/N) ");
         WaitYesNo();
         if (!AnswerIs(KeyIn, "Yy")) break;  // Z counts as N here: no save question
         SetColourPair(3);

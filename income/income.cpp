@@ -8,6 +8,7 @@
 #include "console/input_state.h"
 #include "console/keys.h"
 #include "console/status_texts.h"
+#include "income/block_layout.h"
 #include "income/question_grid.h"
 #include "income/screen_rules.h"
 #include "income/status_texts.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr int FirstSourceRow = 4;
 constexpr int LastSourceRow = FirstSourceRow + MaxIncome - 1;  // 9
-constexpr int CodeCol = 3;
-constexpr int AmountCol = 9;
 
 // The choices of "How often received? ": the initial in pair 5, the rest in pair 3.
 struct FrequencyChoice {
@@ -34,7 +33,7 @@ constexpr FrequencyChoice FrequencyChoices[] = {
 };
 
 bool SourceInRange() {
-    return CurrentItem >= 1 && CurrentItem <= MaxIncome;
+    return IsIncomeSource(CurrentItem);
 }
 
 void PrintSourceNumber() {
@@ -85,7 +84,7 @@ void EnterMissingSources() {
             return;
         }
         ++CursorRow;
-        CursorCol = CodeCol;
+        CursorCol = BlockCodeCol;
         ++CurrentItem;
         if (CurrentItem > MaxIncome) break;
     }
@@ -144,7 +143,7 @@ void ShowIncome() {
     SetColourPair(2);
     PrintAt(1, 2, 5, "ESTIMATED INCOME");
     CursorRow = 2;
-    CursorCol = 3;
+    CursorCol = BlockCodeCol;
     PrintAt(2, 2, 2, "# SOURCE  AMOUNT");
     PrintAt(3, 2, Rule16);
     CursorRow = FirstSourceRow;
@@ -202,7 +201,7 @@ void EnterIncomeCode() {
         MoveCursor(CursorRow, CursorCol + 1);
         PrintMasked(CodeMask, IncomeCode[CurrentItem]);
         if (IncomeCode[CurrentItem] == PlaceholderCode) {
-            MoveCursor(CursorRow, 10);
+            MoveCursor(CursorRow, BlockAmountCol + 1);
             PrintOverFigure(AmountMask, IncomeAmounts[CurrentItem][IncomeWeekly], shown_before);
             if (CorrectingField == 1) {
                 CorrectingField = 0;
@@ -212,14 +211,14 @@ void EnterIncomeCode() {
             ++CursorRow;
             ++CurrentItem;
             PrintSourceNumber();
-            CursorCol = CodeCol;
+            CursorCol = BlockCodeCol;
             continue;
         }
         if (CorrectingField == 1) {
             CorrectingField = 0;
             return;
         }
-        CursorCol += 6;
+        CursorCol += BlockAmountCol - BlockCodeCol;
         return;
     }
 }
@@ -287,14 +286,14 @@ void IncomeCommand() {
 void IncomeGrid() {
     if (CursorRow < FirstSourceRow) CursorRow = FirstSourceRow;
     if (CursorRow > LastSourceRow) CursorRow = LastSourceRow;
-    if (CursorCol != AmountCol) CursorCol = CodeCol;
+    if (CursorCol != BlockAmountCol) CursorCol = BlockCodeCol;
     for (;;) {
         PrintAt(CursorRow, CursorCol, 1, ">");
         WaitKey();
         if (AnswerIs(KeyIn, "6428")) {
             PrintAt(CursorRow, CursorCol, 2, " ");
-            if (KeyIn == "6") CursorCol = AmountCol;
-            if (KeyIn == "4") CursorCol = CodeCol;
+            if (KeyIn == "6") CursorCol = BlockAmountCol;
+            if (KeyIn == "4") CursorCol = BlockCodeCol;
             if (KeyIn == "2" && CursorRow < LastSourceRow) ++CursorRow;
             if (KeyIn == "8" && CursorRow > FirstSourceRow) --CursorRow;
         } else if (AnswerIs(KeyIn, "Rr")) {
@@ -322,13 +321,13 @@ void IncomeGrid() {
 
 void IncomeGridReenter() {
     SetColourPair(2);
-    CurrentItem = CursorRow - 3;
+    CurrentItem = CursorRow - FirstSourceRow + 1;
     CorrectingField = 1;
-    if (CursorCol == CodeCol) {
-        PrintAt(CursorRow, 4, std::string(6, ' '));
+    if (CursorCol == BlockCodeCol) {
+        PrintAt(CursorRow, BlockCodeCol + 1, std::string(6, ' '));
         EnterIncomeCode();
     } else {
-        PrintAt(CursorRow, 10, std::string(8, ' '));
+        PrintAt(CursorRow, BlockAmountCol + 1, std::string(8, ' '));
         EnterIncomeAmount();
     }
     CorrectingField = 0;
@@ -350,7 +349,7 @@ void AskIncomeChanges() {
     }
     PrintAt(PromptRow, 1, StatusGridCorrect);
     CursorRow = FirstSourceRow;
-    CursorCol = CodeCol;
+    CursorCol = BlockCodeCol;
     IncomeGrid();
     if (AbortToMenu != 0) return;
     SetColourPair(4);

@@ -7,25 +7,23 @@
 #include "console/field_masks.h"
 #include "console/input_state.h"
 #include "console/keys.h"
+#include "income/block_layout.h"
 #include "income/question_grid.h"
 #include "income/screen_rules.h"
 #include "income/status_texts.h"
 #include "store/budget_model.h"
+#include "store/item_figures.h"
 #include "term/screen.h"
 
 namespace purs {
 
 namespace {
 
-constexpr int TotalRow = 14;
 constexpr int FirstAccountRow = 16;
 constexpr int LastAccountRow = FirstAccountRow + MaxSavings - 1;  // 20
-constexpr int CodeCol = 3;
-constexpr int AmountCol = 9;
-constexpr int QuestionCol = 20;
 
 bool AccountInRange() {
-    return CurrentItem >= 1 && CurrentItem <= MaxSavings;
+    return IsReserveAccount(CurrentItem);
 }
 
 // Columns 1..61 of a row, in the colours in force.
@@ -69,16 +67,16 @@ NumberAnswer TakeNumberAnswer() {
 
 // Puts the marker cell back inside the grid: (14, 9) or (16..20, 3 or 9).
 void KeepMarkerInGrid() {
-    if (CursorCol != CodeCol) CursorCol = AmountCol;
-    if (CursorRow <= TotalRow || CursorRow == TotalRow + 1) {
-        CursorRow = TotalRow;
-        CursorCol = AmountCol;
+    if (CursorCol != BlockCodeCol) CursorCol = BlockAmountCol;
+    if (CursorRow <= SavingsTotalRow || CursorRow == SavingsTotalRow + 1) {
+        CursorRow = SavingsTotalRow;
+        CursorCol = BlockAmountCol;
     }
     if (CursorRow > LastAccountRow) CursorRow = LastAccountRow;
 }
 
 void ShowStoredSavings() {
-    MoveCursor(TotalRow, 10);
+    MoveCursor(SavingsTotalRow, BlockAmountCol + 1);
     PrintMasked(AmountMask, TotalSavings);
     PrintAt(15, 2, Rule16);
     for (CurrentItem = 1; CurrentItem <= MaxSavings; ++CurrentItem) {
@@ -100,8 +98,8 @@ void ShowStoredSavings() {
 }
 
 void EnterSavingsBlock() {
-    CursorCol = AmountCol;
-    PrintAt(TotalRow, AmountCol, 1, ">");
+    CursorCol = BlockAmountCol;
+    PrintAt(SavingsTotalRow, BlockAmountCol, 1, ">");
     SetColourPair(2);
     for (int row = StatusRow; row <= ContinueRow; ++row) ClearRowHead(row);
     // No account is asked yet. The grid of an E answer at the total takes an account number
@@ -109,12 +107,12 @@ void EnterSavingsBlock() {
     CurrentItem = 0;
     EnterTotalSavings();
     if (AbortToMenu != 0) return;
-    PrintAt(TotalRow, AmountCol, 2, " ");
+    PrintAt(SavingsTotalRow, BlockAmountCol, 2, " ");
     PrintAt(15, 2, Rule16);
     CursorRow = FirstAccountRow;
     for (CurrentItem = 1; CurrentItem <= MaxSavings; ++CurrentItem) {
         PrintAccountNumber();
-        CursorCol = CodeCol;
+        CursorCol = BlockCodeCol;
         EnterReserveCode();
         if (AbortToMenu != 0) return;
         PrintAt(CursorRow, CursorCol, 1, " ");
@@ -125,8 +123,8 @@ void EnterSavingsBlock() {
             ClearRowTail(ContinueRow);
             break;
         }
-        CursorCol = AmountCol;
-        PrintAt(CursorRow, AmountCol, 1, ">");
+        CursorCol = BlockAmountCol;
+        PrintAt(CursorRow, BlockAmountCol, 1, ">");
         SetColourPair(2);
         EnterReserveAmount();
         if (AbortToMenu != 0) return;
@@ -152,36 +150,29 @@ void PrintReserveCodeQuestion() {
     ClearRowTail(PromptRow);
     ClearRowTail(ContinueRow);
     PrintAt(CursorRow, CursorCol, 1, ">");
-    PrintAt(PromptRow, QuestionCol, 3, "Enter code of Reserve acct #");
+    PrintAt(PromptRow, BlockQuestionCol, 3, "Enter code of Reserve acct #");
     PrintNumber(CurrentItem);
     PrintText(" (5 letters or less) ");
     ClearRowTail(ContinueRow);
-    PrintAt(ContinueRow, QuestionCol, "If none, press <ENTER>. (Z=Menu)");
+    PrintAt(ContinueRow, BlockQuestionCol, "If none, press <ENTER>. (Z=Menu)");
 }
 
 // Columns 1 to 19 of a row: the savings block's part of the rows it shares with the prompts.
-using BlockRowPart = std::array<Cell, QuestionCol - 1>;
+using BlockRowPart = std::array<Cell, BlockQuestionCol - 1>;
 
 BlockRowPart KeepBlockPart(int row) {
     BlockRowPart part{};
-    for (int col = 1; col < QuestionCol; ++col)
+    for (int col = 1; col < BlockQuestionCol; ++col)
         part[static_cast<size_t>(col - 1)] = TheScreen().At(row, col);
     return part;
 }
 
 void PutBackBlockPart(int row, const BlockRowPart& part) {
-    for (int col = 1; col < QuestionCol; ++col)
+    for (int col = 1; col < BlockQuestionCol; ++col)
         TheScreen().At(row, col) = part[static_cast<size_t>(col - 1)];
 }
 
 }  // namespace
-
-void AddUpSavingsTotals() {
-    float reserve = 0;
-    for (int j = 1; j <= MaxSavings; ++j) reserve += SavingsAmount[j];
-    TotalReserve = reserve;
-    FreeSavings = TotalSavings - TotalReserve;
-}
 
 void ShowSavings() {
     SetColourPair(2);
@@ -191,8 +182,8 @@ void ShowSavings() {
     PrintAt(13, 2, Rule16);
     PrintAt(13, 6, 5, " SAVINGS ");
     SetColourPair(2);
-    CursorRow = TotalRow;
-    PrintAt(TotalRow, 2, "Totsvgs");
+    CursorRow = SavingsTotalRow;
+    PrintAt(SavingsTotalRow, 2, "Totsvgs");
     if (MenuChoice == 3 || SavingsCode[1].empty()) {
         EnterSavingsBlock();
     } else {
@@ -203,11 +194,11 @@ void ShowSavings() {
 void EnterTotalSavings() {
     SetColourPair(4);
     ClearRowTail(StatusRow);
-    PrintAt(StatusRow, QuestionCol, StatusErrorMenu);
+    PrintAt(StatusRow, BlockQuestionCol, StatusErrorMenu);
     for (;;) {
         SetColourPair(3);
         ClearRowTail(PromptRow);
-        PrintAt(PromptRow, QuestionCol, "Total Savings? ");
+        PrintAt(PromptRow, BlockQuestionCol, "Total Savings? ");
         const NumberAnswer answer = TakeNumberAnswer();
         if (answer == NumberAnswer::Left) return;
         if (answer == NumberAnswer::Taken) break;
@@ -242,7 +233,8 @@ void EnterReserveCode() {
             // Reported from column 20, like a refused number here, so the block stays.
             SetColourPair(3);
             ClearRowTail(PromptRow);
-            PrintAt(PromptRow, QuestionCol, EntryMessage(Entry, " is in error. Press any key"));
+            PrintAt(PromptRow, BlockQuestionCol,
+                    EntryMessage(Entry, " is in error. Press any key"));
             WaitKey();
             continue;
         }
@@ -256,7 +248,7 @@ void EnterReserveCode() {
             MoveCursor(CursorRow, CursorCol + 1);
             PrintMasked(CodeMask, SavingsCode[CurrentItem]);
             SavingsAmount[CurrentItem] = 0;
-            MoveCursor(CursorRow, 10);
+            MoveCursor(CursorRow, BlockAmountCol + 1);
             PrintMasked(AmountMask, SavingsAmount[CurrentItem]);
             if (CorrectingField == 1) {
                 CorrectingField = 0;
@@ -268,7 +260,7 @@ void EnterReserveCode() {
             ++CursorRow;
             ++CurrentItem;
             PrintAccountNumber();
-            CursorCol = CodeCol;
+            CursorCol = BlockCodeCol;
             continue;
         }
         SavingsCode[CurrentItem] = Entry;
@@ -289,7 +281,7 @@ void EnterReserveAmount() {
         SetColourPair(3);
         ClearRowTail(ContinueRow);
         ClearRowTail(PromptRow);  // a refusal message is longer than the question
-        PrintAt(PromptRow, QuestionCol, "Enter amt. in Rsrve Acct (Z=Menu)");
+        PrintAt(PromptRow, BlockQuestionCol, "Enter amt. in Rsrve Acct (Z=Menu)");
         PrintNumber(CurrentItem);
         const NumberAnswer answer = TakeNumberAnswer();
         if (answer == NumberAnswer::Left) return;
@@ -312,7 +304,7 @@ void SavingsCommand() {
         ClearRowTail(ContinueRow);
         ClearRowTail(PromptRow);
         ClearRowTail(StatusRow);
-        PrintAt(PromptRow, QuestionCol, StatusSavingsGrid);
+        PrintAt(PromptRow, BlockQuestionCol, StatusSavingsGrid);
         OpenGridFromQuestion(SavingsGrid);
         SetColourPair(4);
         return;
@@ -328,18 +320,18 @@ void SavingsGrid() {
         if (AnswerIs(KeyIn, "6428")) {
             PrintAt(CursorRow, CursorCol, " ");  // pair 1 is still in force
             if (KeyIn == "6") {
-                CursorCol = AmountCol;
+                CursorCol = BlockAmountCol;
             } else if (KeyIn == "4") {
-                if (CursorRow != TotalRow) CursorCol = CodeCol;
+                if (CursorRow != SavingsTotalRow) CursorCol = BlockCodeCol;
             } else if (KeyIn == "2") {
-                if (CursorRow == TotalRow) {
+                if (CursorRow == SavingsTotalRow) {
                     CursorRow = FirstAccountRow;
                 } else if (CursorRow < LastAccountRow) {
                     ++CursorRow;
                 }
             } else if (CursorRow == FirstAccountRow) {
-                CursorRow = TotalRow;
-                CursorCol = AmountCol;
+                CursorRow = SavingsTotalRow;
+                CursorCol = BlockAmountCol;
             } else if (CursorRow > FirstAccountRow) {
                 --CursorRow;
             }
@@ -349,7 +341,7 @@ void SavingsGrid() {
             ClearRowTail(PromptRow);
             SavingsGridReenter();
             if (AbortToMenu != 0) return;
-            PrintAt(PromptRow, QuestionCol, 3, StatusSavingsGrid);
+            PrintAt(PromptRow, BlockQuestionCol, 3, StatusSavingsGrid);
         } else if (AnswerIs(KeyIn, "Dd")) {
             PrintAt(CursorRow, CursorCol, " ");
             SetColourPair(3);
@@ -379,8 +371,8 @@ void SavingsGrid() {
 
 void SavingsGridReenter() {
     SetColourPair(2);
-    if (CursorCol == AmountCol && CursorRow == TotalRow) {
-        PrintAt(TotalRow, 10, std::string(8, ' '));
+    if (CursorCol == BlockAmountCol && CursorRow == SavingsTotalRow) {
+        PrintAt(SavingsTotalRow, BlockAmountCol + 1, std::string(8, ' '));
         CorrectingField = 1;
         EnterTotalSavings();
     } else if (CursorRow >= FirstAccountRow && CursorRow <= LastAccountRow) {
@@ -388,12 +380,12 @@ void SavingsGridReenter() {
         // grid afterwards whether the block is complete.
         ResumeItem = CurrentItem;
         const int item_in_hand = CurrentItem;
-        CurrentItem = CursorRow - 15;
-        if (CursorCol == AmountCol) {
-            PrintAt(CursorRow, 10, std::string(8, ' '));
+        CurrentItem = CursorRow - FirstAccountRow + 1;
+        if (CursorCol == BlockAmountCol) {
+            PrintAt(CursorRow, BlockAmountCol + 1, std::string(8, ' '));
             EnterReserveAmount();
         } else {
-            PrintAt(CursorRow, 4, std::string(6, ' '));
+            PrintAt(CursorRow, BlockCodeCol + 1, std::string(6, ' '));
             CorrectingField = 1;
             EnterReserveCode();
         }

@@ -28,8 +28,4 @@ void SavingsGrid();
 // Re-enters the one field under the grid marker (CorrectingField is 0 afterwards).
 void SavingsGridReenter();
 
-// TotalReserve = the five amounts added in order in single precision; FreeSavings =
-// TotalSavings - TotalReserve.
-void AddUpSavingsTotals();
-
 }  // namespace purs

@@ -11,6 +11,7 @@
 #include "items/entry_command.h"
 #include "items/sheet_fields.h"
 #include "store/budget_model.h"
+#include "store/weekly_figure.h"
 
 namespace purs {
 namespace {
@@ -22,10 +23,6 @@ int SlotsInUse() {
 }
 int TimePaySlots() {
     return std::clamp<int>(TimePayCount, 0, MaxItems);
-}
-
-bool IsSlot(int i) {
-    return i >= 1 && i <= MaxItems;
 }
 
 // A slot an add may give to the new item: a placeholder, and also a slot never entered, which
@@ -43,7 +40,7 @@ int FirstFreeSlot(int from, int to) {
 
 // Copies one item from slot s to slot t; ItemMarks and ItemNotes belong to the slot number.
 void CopyItem(int s, int t) {
-    if (!IsSlot(s) || !IsSlot(t)) return;
+    if (!IsItemSlot(s) || !IsItemSlot(t)) return;
     const auto from = static_cast<size_t>(s);
     const auto to = static_cast<size_t>(t);
     ItemFreq[to] = ItemFreq[from];
@@ -62,13 +59,13 @@ void CopyItem(int s, int t) {
 // (the item took its own amounts along); a placeholder reused in place keeps them, since nothing
 // else of this program discards them.
 void ClearForNewItem(int n, bool copy_left_behind) {
-    if (!IsSlot(n)) return;
+    if (!IsItemSlot(n)) return;
     const auto i = static_cast<size_t>(n);
     ItemCode[i] = PlaceholderCode;
     ItemFreq[i] = "-";
     ItemTerms[i][TermRate] = ItemTerms[i][TermEscrow] = 0;
     for (size_t j : {1u, 2u, 5u, 6u}) ItemAmounts[i][j] = 0;
-    if (copy_left_behind) ItemAmounts[i][AmountKept] = ItemAmounts[i][AmountSpare] = 0;
+    if (copy_left_behind) ItemAmounts[i][AmountEnvelope] = ItemAmounts[i][AmountSpare] = 0;
     for (size_t j = 1; j <= WeeksOfMonth; ++j) WeekTable[i][j] = 0;
     for (size_t j = 1; j <= MonthsOfYear; ++j) DueMonths[i][j] = 0;
 }
@@ -123,27 +120,28 @@ void ShowDeleteRange(int last) {
     WaitKey();
 }
 
-// Slot n becomes a placeholder: exactly these fields are cleared; column 4, ItemMarks and
+// Slot n becomes a placeholder: exactly these fields are cleared; AmountSpare, ItemMarks and
 // ItemNotes stay.
 void MakeDeletedPlaceholder(int n) {
     const auto i = static_cast<size_t>(n);
     ItemCode[i] = PlaceholderCode;
     ItemTerms[i][TermRate] = ItemTerms[i][TermEscrow] = 0;
-    for (size_t j : {5u, 1u, 2u, 3u, 6u}) ItemAmounts[i][j] = 0;
+    for (const int j : {AmountBalance, AmountPayment, AmountWeekly, AmountEnvelope, AmountArrears})
+        ItemAmounts[i][j] = 0;
     ItemFreq[i] = "-";
-    for (size_t j = 1; j <= 4; ++j) WeekTable[i][j] = 0;
+    for (int j = 1; j <= BudgetWeeksOfMonth; ++j) WeekTable[i][j] = 0;
     for (size_t j = 1; j <= MonthsOfYear; ++j) DueMonths[i][j] = 0;
 }
 
 void BlankDeletedRow(int n) {
     SetColourPair(2);
     if (n <= LeftHalfSlots) {
-        CursorRow = n + 3;
+        CursorRow = ItemRowOf(n);
         CursorCol = CodeCol;
         MoveCursor(CursorRow, CursorCol);
         PrintText(std::string(49, ' '));
     } else {
-        CursorRow = n - 16;
+        CursorRow = ItemRowOf(n);
         CursorCol = RightCodeCol;
         MoveCursor(CursorRow, CursorCol);
         PrintText(std::string(24, ' '));
@@ -250,17 +248,17 @@ void MoveItemsUp(int l, int h, int d) {
 }
 
 void PositionNewItem(int n) {
-    if (!IsSlot(n)) return;
+    if (!IsItemSlot(n)) return;
     ResumeItem = n;
     SetColourPair(2);
     if (n <= LeftHalfSlots) {
-        CursorRow = n + 3;
-        CursorCol = 4;
-        MoveCursor(CursorRow, 4);
+        CursorRow = ItemRowOf(n);
+        CursorCol = CodeCol + 1;  // the row wiped from its code on; its number stays
+        MoveCursor(CursorRow, CursorCol);
         PrintText(std::string(49, ' '));
         StepSignal = 1;
     } else {
-        CursorRow = n - 16;
+        CursorRow = ItemRowOf(n);
         CursorCol = RightNumberCol;
         MoveCursor(CursorRow, RightNumberCol);
         PrintText(std::string(27, ' '));
@@ -281,14 +279,14 @@ void DeleteItem() {
         const int n = RoundToInteger(NumberValue(Entry));
         if (n < 1 || n > last) ShowDeleteRange(last);
         if (StepSignal != 0) continue;
-        // The deleted item's column-3 amount passes to the last item. Deleting the last item
+        // The deleted item's envelope passes to the last item. Deleting the last item
         // itself keeps the amount in its slot: adding it to itself and then clearing the slot
         // would lose it.
         const auto i = static_cast<size_t>(n);
-        const float kept = ItemAmounts[i][AmountKept];
-        if (n != last) ItemAmounts[static_cast<size_t>(last)][AmountKept] += kept;
+        const float kept = ItemAmounts[i][AmountEnvelope];
+        if (n != last) ItemAmounts[static_cast<size_t>(last)][AmountEnvelope] += kept;
         MakeDeletedPlaceholder(n);
-        if (n == last) ItemAmounts[i][AmountKept] = kept;
+        if (n == last) ItemAmounts[i][AmountEnvelope] = kept;
         BlankDeletedRow(n);
     } while (StepSignal != 0);
 }

@@ -39,7 +39,7 @@ void PutItem(int s, const std::string& code) {
     ItemTerms[i][TermEscrow] = static_cast<float>(s);
     ItemAmounts[i][AmountPayment] = static_cast<float>(s);
     ItemAmounts[i][AmountWeekly] = static_cast<float>(s);
-    ItemAmounts[i][AmountKept] = static_cast<float>(s * 10);
+    ItemAmounts[i][AmountEnvelope] = static_cast<float>(s * 10);
     ItemAmounts[i][AmountSpare] = static_cast<float>(s * 100);
     ItemAmounts[i][AmountBalance] = static_cast<float>(s * 1000);
     ItemAmounts[i][AmountArrears] = static_cast<float>(-s);
@@ -228,24 +228,24 @@ TEST_F(AddDeleteTest, MovedItemsKeepEveryFieldButMarksAndNotes) {
         SCOPED_TRACE(from);
         const size_t t = At(from + 1);
         EXPECT_EQ(ItemCode[t], "O" + std::to_string(from));
-        EXPECT_FLOAT_EQ(ItemAmounts[t][AmountKept], static_cast<float>(from * 10));
+        EXPECT_FLOAT_EQ(ItemAmounts[t][AmountEnvelope], static_cast<float>(from * 10));
         EXPECT_FLOAT_EQ(ItemAmounts[t][AmountSpare], static_cast<float>(from * 100));
         EXPECT_FLOAT_EQ(ItemAmounts[t][AmountArrears], static_cast<float>(-from));
         EXPECT_EQ(WeekTable[t][At(from % 4 + 1)], 1);
         EXPECT_EQ(DueMonths[t][At(from % 12 + 1)], 1);
     }
     // The copy left behind in the new slot took its kept amounts along.
-    EXPECT_EQ(ItemAmounts[4][AmountKept], 0);
+    EXPECT_EQ(ItemAmounts[4][AmountEnvelope], 0);
     EXPECT_EQ(ItemAmounts[4][AmountSpare], 0);
 }
 
 TEST_F(AddDeleteTest, ReusedPlaceholderKeepsItsKeptAmounts) {
     MakeBudget(12, 3, {7});
-    ItemAmounts[7][AmountKept] = 55;
+    ItemAmounts[7][AmountEnvelope] = 55;
     keys.Type("n");
     AddItem();
     EXPECT_EQ(ResumeItem, 7);
-    EXPECT_FLOAT_EQ(ItemAmounts[7][AmountKept], 55);
+    EXPECT_FLOAT_EQ(ItemAmounts[7][AmountEnvelope], 55);
     ExpectCleanNewSlot(7);
 }
 
@@ -420,7 +420,7 @@ TEST_F(AddDeleteTest, DeleteMakesThatSlotAPlaceholderAndPassesColumnThreeOn) {
     EXPECT_FLOAT_EQ(ItemAmounts[i][AmountSpare], 500);  // left as it was
     for (size_t w = 1; w <= 4; ++w) EXPECT_EQ(WeekTable[i][w], 0);
     for (size_t m = 1; m <= 12; ++m) EXPECT_EQ(DueMonths[i][m], 0);
-    EXPECT_FLOAT_EQ(ItemAmounts[12][AmountKept], 120 + 50);
+    EXPECT_FLOAT_EQ(ItemAmounts[12][AmountEnvelope], 120 + 50);
     EXPECT_EQ(Codes(6, 12), Seq({"O6", "O7", "O8", "O9", "O10", "O11", "MISC"}));
     EXPECT_EQ(ItemCount, 12);
     EXPECT_EQ(TimePayCount, 3);
@@ -499,7 +499,7 @@ TEST_F(AddDeleteTest, DeletingTheClosingItemIsAcceptedAndKeepsItsColumnThree) {
     EXPECT_EQ(ItemCode[12], PlaceholderCode);
     EXPECT_EQ(ItemFreq[12], "-");
     EXPECT_EQ(ItemAmounts[12][AmountPayment], 0);
-    EXPECT_FLOAT_EQ(ItemAmounts[12][AmountKept], 120);  // not doubled, not lost
+    EXPECT_FLOAT_EQ(ItemAmounts[12][AmountEnvelope], 120);  // not doubled, not lost
     EXPECT_EQ(ItemCount, 12);
     // With no closing item, D refuses to finish.
     Entry = "D";
@@ -525,7 +525,7 @@ TEST_F(AddDeleteTest, DeleteWithAStrangeItemCountStaysInsideTheSlots) {
     EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24),
               "Enter # of Budget-item you wish to delete.(1- 38 ) (Z=Menu)");
     EXPECT_EQ(ItemCode[38], PlaceholderCode);
-    EXPECT_FLOAT_EQ(ItemAmounts[38][AmountKept], 380);
+    EXPECT_FLOAT_EQ(ItemAmounts[38][AmountEnvelope], 380);
 }
 
 // The whole add: the slot handed over, then the sheet asks the short week question and enters

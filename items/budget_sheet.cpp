@@ -123,7 +123,7 @@ bool AskWeekOfMonthFully() {
         HandleEntryCommand();
         if (AbortToMenu != 0) return false;
         const double value = NumberValue(KeyIn);
-        if (value >= 1 && value <= 5) {
+        if (value >= 1 && value <= WeeksOfMonth) {
             WeekOfMonth = RoundToInteger(value);
             return true;
         }
@@ -178,14 +178,14 @@ struct SheetHalf {
     int code_col;    // the code's marker column
     bool holds_time_payments;
 };
-constexpr SheetHalf LeftHalf{1, CodeCol, true};
+constexpr SheetHalf LeftHalf{LeftNumberCol, CodeCol, true};
 constexpr SheetHalf RightHalf{RightNumberCol, RightCodeCol, false};
 
 void RunHalf(const SheetHalf& half, bool one_row);
 
 // The right-half run from slot s: to ItemCount, or only the one added row.
 void RunRightHalfFrom(int s, bool added_row) {
-    if (!SlotInRange(s) || s <= LeftHalfSlots) return;
+    if (!IsItemSlot(s) || s <= LeftHalfSlots) return;
     CursorRow = ItemRowOf(s);
     CursorCol = RightNumberCol;
     RunFirst = s;
@@ -236,7 +236,7 @@ CodeOutcome AskRowCode(const SheetHalf& half, bool one_row, int& i) {
 // at its payment. False when the run ends.
 bool AskTerms(int i) {
     if (i > LeftHalfSlots) return true;  // item 20, reached from item 19 by an empty code
-    if (CursorRow - 3 > TimePayCount) {
+    if (LeftSlotOnRow(CursorRow) > TimePayCount) {
         CursorCol = PaymentCol;
         PrintMarkerAt(CursorRow, CursorCol, true);
         return true;
@@ -262,7 +262,7 @@ void ClearQuestionRows() {
 void RunHalf(const SheetHalf& half, bool one_row) {
     const bool left = half.holds_time_payments;
     int i = RunFirst;
-    while (i <= RunLast && SlotInRange(i)) {
+    while (i <= RunLast && IsItemSlot(i)) {
         CurrentItem = i;
         if (left && i > TimePayCount) ShowStatusFor(i);
         PrintItemNumber(CursorRow, half.number_col, i);
@@ -312,13 +312,13 @@ void RunHalf(const SheetHalf& half, bool one_row) {
 
 // Starts the creation run at the never-entered slot s where the drawing stopped.
 void StartCreationRun(int s) {
-    if (MenuChoice == 7 && s >= 2 && s <= 20) return;
+    if (MenuChoice == 7 && s >= 2 && s <= FirstRightSlot) return;
     ShowStatusFor(s);
     if (s <= LeftHalfSlots) {
         RunFirst = s;
         RunLast = LeftHalfSlots;
-        CursorRow = s + 3;
-        CursorCol = 1;
+        CursorRow = ItemRowOf(s);
+        CursorCol = LeftNumberCol;
         RunHalf(LeftHalf, MenuChoice == 7);
     } else {
         RunRightHalfFrom(s, false);
@@ -335,13 +335,13 @@ void EnterAddedRow() {
         return;
     }
     CurrentItem = ResumeItem;
-    if (!SlotInRange(CurrentItem)) return;
+    if (!IsItemSlot(CurrentItem)) return;
     if (StepSignal == 1 && CurrentItem <= LeftHalfSlots) {
         ShowStatusFor(CurrentItem);
         RunFirst = CurrentItem;
         RunLast = CurrentItem;
-        CursorRow = CurrentItem + 3;
-        CursorCol = 1;
+        CursorRow = ItemRowOf(CurrentItem);
+        CursorCol = LeftNumberCol;
         StepSignal = 0;
         RunHalf(LeftHalf, MenuChoice == 7);
     } else {
@@ -351,15 +351,11 @@ void EnterAddedRow() {
 
 }  // namespace
 
-int ItemRowOf(int i) {
-    return i <= LeftHalfSlots ? i + 3 : i - 16;
-}
-
 void DrawItemRow(int i) {
-    if (!SlotInRange(i)) return;
+    if (!IsItemSlot(i)) return;
     SetColourPair(2);
     if (i <= LeftHalfSlots) {
-        MoveCursor(ItemRowOf(i), 1);
+        MoveCursor(ItemRowOf(i), LeftNumberCol);
         PrintMasked("##", i);
         PrintText(" ");
         PrintMasked(FieldMask(CodeCol), ItemCode[i]);
@@ -417,7 +413,7 @@ int DrawBudgetSheet() {
         DrawItemRow(i);
     }
     if (last <= LeftHalfSlots) return 0;
-    for (int i = 20; i <= last; ++i) {
+    for (int i = FirstRightSlot; i <= last; ++i) {
         if (IsBlankSlot(i)) return i;
         DrawItemRow(i);
     }

@@ -11,7 +11,5 @@ void ShowBudgetSheet();
 int DrawBudgetSheet();
 // Draws the row of slot i (1..38) in pair 2 at its place in its half; out-of-range i is ignored.
 void DrawItemRow(int i);
-// The screen row of slot i: i + 3 in the left half, i - 16 in the right half.
-int ItemRowOf(int i);
 
 }  // namespace purs

@@ -16,16 +16,14 @@
 namespace purs {
 namespace {
 
-constexpr int RightHalfCol = 55;  // marker columns from here on belong to the right half
-
-// The slot shown on a sheet row: row - 3 in the left half, row + 16 in the right half.
+// The slot shown on a sheet row in the half of the column.
 int SlotAt(int row, int col) {
-    return col < RightHalfCol ? row - 3 : row + 16;
+    return col < RightHalfCol ? LeftSlotOnRow(row) : RightSlotOnRow(row);
 }
 
 // The row's item is not a time-payment account.
 bool IsOtherItemRow(int row) {
-    return row - 3 > TimePayCount;
+    return LeftSlotOnRow(row) > TimePayCount;
 }
 
 bool OnScreen(int row, int col) {
@@ -121,7 +119,7 @@ void MoveMarkerLeft() {
 // them onto another item lands on its payment. The column changes even on the last row.
 void MoveMarkerDown() {
     if ((CursorCol == RateCol || CursorCol == EscrowCol || CursorCol == BalanceCol) &&
-        CursorRow - 3 >= TimePayCount)
+        LeftSlotOnRow(CursorRow) >= TimePayCount)
         CursorCol = PaymentCol;
     if (CursorRow < LastSheetRow) ++CursorRow;
 }
@@ -137,10 +135,10 @@ bool IsMoveKey() {
 // A slot is on the sheet once its number stands at the start of its row: the sheet draws the
 // items in use (the right half only past item 19), and a creation run each row as it reaches it.
 bool SlotShown(int slot) {
-    if (slot < 1 || slot > MaxItems) return false;
-    // Columns 1-2 on the left; 54-55 on the right (the sheet prints "###" from 53, a run "##"
-    // from 54: the same two digits).
-    const int col = slot <= 19 ? 1 : 54;
+    if (!IsItemSlot(slot)) return false;
+    // Two digits from the number column of the half (on the right the sheet prints "###" from
+    // one column before it, a run "##" from it: the same two digits).
+    const int col = slot <= LeftHalfSlots ? LeftNumberCol : RightNumberCol;
     const std::string number = FormatMasked("##", slot);
     return TheScreen()
                .RowText(ItemRowOf(slot))
@@ -261,7 +259,7 @@ void CorrectField() {
     const SheetField* field = SheetFieldAt(CursorCol);
     if (field == nullptr) return;
     const int slot = SlotAt(CursorRow, CursorCol);
-    if (slot < 1 || slot > MaxItems) return;
+    if (!IsItemSlot(slot)) return;
     MoveCursor(CursorRow, CursorCol + 1);
     PrintLine(std::string(static_cast<size_t>(field->blanks), ' '));
     // The item, the flag and the grid's home are also kept here, not only in ResumeItem: an E

@@ -1,5 +1,6 @@
 #include "items/frequency_entry.h"
 
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -9,8 +10,9 @@
 #include "items/help_screens.h"
 #include "items/row_fields.h"
 #include "items/sheet_fields.h"
-#include "items/weekly_amounts.h"
 #include "store/budget_model.h"
+#include "store/item_figures.h"
+#include "store/weekly_figure.h"
 
 namespace purs {
 
@@ -69,13 +71,7 @@ std::string AskDueMonth() {
         }
         const int m = RoundToInteger(value);
         // An earlier answer's months must not linger: the item falls due in the new months only.
-        for (int month = 1; month <= MonthsOfYear; ++month) DueMonths[i][month] = 0;
-        DueMonths[i][m] = 1;
-        if (AnswerIs(ItemFreq[i], "Ss")) {
-            DueMonths[i][m + 6 <= 12 ? m + 6 : m - 6] = 1;
-        } else if (AnswerIs(ItemFreq[i], "Qq")) {
-            for (int k = 3; k <= 9; k += 3) DueMonths[i][m + k <= 12 ? m + k : m + k - 12] = 1;
-        }
+        SetDueMonths(i, m);
         ComputePeriodArrears(i, m);
         ShowArrears(i);
         return answer;
@@ -100,7 +96,7 @@ void CheckFrequencyEntry() {
 
 void EnterFrequency() {
     const int i = CurrentItem;
-    if (!SlotInRange(i)) return;
+    if (!IsItemSlot(i)) return;
     for (;;) {
         if (ItemCount == i) {
             // The closing item is budgeted weekly without a question.
@@ -144,7 +140,7 @@ void EnterFrequency() {
     CursorCol += 2;
     PrintMarkerAt(CursorRow, CursorCol);
     AskOnPromptRow("");
-    if (AnswerIs(ItemFreq[i], "QqSsAa")) {
+    if (MonthsPerPeriod(FrequencyOf(ItemFreq[i])) > 0) {
         const std::string answer = AskDueMonth();
         if (AbortToMenu != 0 || AnswerIs(answer, "DdZz")) return;
     } else {
@@ -157,7 +153,7 @@ void EnterFrequency() {
 
 void EnterDueWeek() {
     const int i = CurrentItem;
-    if (!SlotInRange(i)) return;
+    if (!IsItemSlot(i)) return;
     for (;;) {
         AskOnPromptRow(DueWeekQuestion);
         const bool first_row = FirstRowHelpApplies(true);
@@ -184,7 +180,8 @@ void EnterDueWeek() {
         const int w = RoundToInteger(NumberValue(Entry));
         for (int week = 1; week <= WeeksOfMonth; ++week) WeekTable[i][week] = 0;
         WeekTable[i][w] = 1;
-        ComputeWeekArrears(i, w);
+        if (const std::optional<float> arrears = ComputeWeekArrears(i, w))
+            PrintValueAt(CursorRow, CursorCol + 1, ArrearsMask(CursorCol), *arrears);
         return;
     }
 }
@@ -195,7 +192,7 @@ void EnterDueMonth() {
 
 void EnterPaymentsInArrears() {
     const int i = CurrentItem;
-    if (!SlotInRange(i)) return;
+    if (!IsItemSlot(i)) return;
     for (;;) {
         AskOnPromptRow(ArrearsQuestion);
         const bool first_row = FirstRowHelpApplies(true);
@@ -214,7 +211,7 @@ void EnterPaymentsInArrears() {
         if (AnswerIs(Entry, "Dd")) return;
         break;
     }
-    AddPaymentsInArrears(i, Entry);
+    AddPaymentsInArrears(i, NumberValue(Entry));
     ShowArrears(i);
     if (CorrectingField == 1) {
         CorrectingField = 0;

@@ -123,6 +123,21 @@ TEST_F(FrequencyEntryTest, MonthlyAsksTheDueWeekAndComputesTheArrears) {
     EXPECT_EQ(CursorCol, 43);
 }
 
+TEST_F(FrequencyEntryTest, DueWeekShowsTheArrearsThroughTheMaskOfTheHalf) {
+    ItemFreq[5] = "M";
+    ItemAmounts[5][AmountWeekly] = 125;
+    WeekOfMonth = 1;
+    CursorCol = 43;
+    keys.Type("1");
+    EnterDueWeek();
+    EXPECT_EQ(TextAt(Shown(), 8, 44, 9), "  -375.00");
+    EXPECT_EQ(PairOf(Shown().At(8, 44)), 2);
+    CursorCol = 73;
+    keys.Type("1");
+    EnterDueWeek();
+    EXPECT_EQ(TextAt(Shown(), 8, 74, 7), "-375.00");
+}
+
 TEST_F(FrequencyEntryTest, DueWeekRefusesOtherKeysAndDashKeepsTheFlags) {
     WeekTable[5][2] = 1;
     ItemAmounts[5][AmountArrears] = -10;

@@ -12,6 +12,7 @@
 #include "items/sheet_fields.h"
 #include "items/status_texts.h"
 #include "store/budget_model.h"
+#include "store/item_figures.h"
 
 namespace purs {
 
@@ -25,7 +26,7 @@ const std::string PaymentQuestion = "Enter payment required when due. ";
 
 // The left-half row on CursorRow belongs to a time-payment account.
 bool OnTimePaymentRow() {
-    return CursorRow - 3 <= TimePayCount;
+    return LeftSlotOnRow(CursorRow) <= TimePayCount;
 }
 
 // One number question of the row. Returns true with the typed value in `value` when it is to
@@ -143,16 +144,16 @@ void MoveToNextCode(int i) {
     if (i <= LeftHalfSlots) {
         if (CursorRow >= LastSheetRow) {
             CursorRow = FirstSheetRow;
-            PrintValueAt(CursorRow, RightNumberCol, "##", 20);
+            PrintValueAt(CursorRow, RightNumberCol, "##", FirstRightSlot);
             CursorCol = RightCodeCol;
         } else {
             CursorRow += 1;
-            PrintValueAt(CursorRow, 1, "##", CursorRow - 3);
+            PrintValueAt(CursorRow, LeftNumberCol, "##", LeftSlotOnRow(CursorRow));
             CursorCol = CodeCol;
         }
     } else if (i < MaxItems && CursorRow < LastSheetRow) {
         CursorRow += 1;
-        PrintValueAt(CursorRow, RightNumberCol, "##", CursorRow + 16);
+        PrintValueAt(CursorRow, RightNumberCol, "##", RightSlotOnRow(CursorRow));
         CursorCol = RightCodeCol;
     }
 }
@@ -161,12 +162,12 @@ void MoveToNextCode(int i) {
 
 void EnterItemCode() {
     const int i = CurrentItem;
-    if (!SlotInRange(i)) {
+    if (!IsItemSlot(i)) {
         AddMode = 0;
         return;
     }
     for (;;) {
-        if (i <= LeftHalfSlots && CursorRow - 3 >= TimePayCount + 1) {
+        if (i <= LeftHalfSlots && LeftSlotOnRow(CursorRow) >= TimePayCount + 1) {
             SetColourPair(4);
             ClearRow(StatusRow);
             MoveCursor(StatusRow, 1);
@@ -200,7 +201,8 @@ void EnterItemCode() {
         }
         // On to the rate of a time-payment account, the payment of any other item.
         CursorCol += RateCol - CodeCol;
-        if (CursorCol < RightPaymentCol && CursorRow - 3 > TimePayCount) CursorCol = PaymentCol;
+        if (CursorCol < RightPaymentCol && LeftSlotOnRow(CursorRow) > TimePayCount)
+            CursorCol = PaymentCol;
         return;
     }
     MakePlaceholder(i);
@@ -213,7 +215,7 @@ void EnterItemCode() {
 }
 
 void EnterInterestRate() {
-    if (!SlotInRange(CurrentItem)) return;
+    if (!IsItemSlot(CurrentItem)) return;
     float value = 0;
     if (!AskFieldNumber(RateQuestion, false, true, value)) return;
     ItemTerms[CurrentItem][TermRate] = value;
@@ -222,7 +224,7 @@ void EnterInterestRate() {
 }
 
 void EnterEscrow() {
-    if (!SlotInRange(CurrentItem)) return;
+    if (!IsItemSlot(CurrentItem)) return;
     float value = 0;
     if (!AskFieldNumber(EscrowQuestion, false, false, value)) return;
     ItemTerms[CurrentItem][TermEscrow] = value;
@@ -231,7 +233,7 @@ void EnterEscrow() {
 }
 
 void EnterBalance() {
-    if (!SlotInRange(CurrentItem)) return;
+    if (!IsItemSlot(CurrentItem)) return;
     float value = 0;
     if (!AskFieldNumber(BalanceQuestion, false, false, value)) return;
     ItemAmounts[CurrentItem][AmountBalance] = value;
@@ -240,7 +242,7 @@ void EnterBalance() {
 }
 
 void EnterPayment() {
-    if (!SlotInRange(CurrentItem)) return;
+    if (!IsItemSlot(CurrentItem)) return;
     float value = 0;
     if (!AskFieldNumber(PaymentQuestion, true, false, value)) return;
     ItemAmounts[CurrentItem][AmountPayment] = value;

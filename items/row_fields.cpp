@@ -1,23 +1,11 @@
 #include "items/row_fields.h"
 
-#include <cfloat>
-
 #include "console/console.h"
 #include "console/input_state.h"
+#include "items/sheet_fields.h"
 #include "store/budget_model.h"
 
 namespace purs {
-
-bool SlotInRange(int i) {
-    return i >= 1 && i <= MaxItems;
-}
-
-float ToSingle(double value) {
-    if (value > FLT_MAX) return FLT_MAX;
-    if (value < -FLT_MAX) return -FLT_MAX;
-    if (value != value) return 0.0f;
-    return static_cast<float>(value);
-}
 
 void PrintMarkerAt(int row, int col, bool line_end) {
     MoveCursor(row, col);
@@ -45,7 +33,8 @@ void AskOnPromptRow(std::string_view question) {
 }
 
 bool FirstRowHelpApplies(bool left_half_only) {
-    return CursorRow == 4 && CorrectingField == 0 && (!left_half_only || CursorCol < 50);
+    return CursorRow == FirstSheetRow && CorrectingField == 0 &&
+           (!left_half_only || CursorCol < HelpRightHalfCol);
 }
 
 }  // namespace purs

@@ -6,11 +6,6 @@
 
 namespace purs {
 
-// True for a slot number that the item arrays hold (1..38).
-bool SlotInRange(int i);
-// The double as a single, kept within the range a single can hold (a value out of range would
-// become an infinity, which the data file cannot carry).
-float ToSingle(double value);
 // ">" in pair 1 at (row, col), optionally followed by a line end.
 void PrintMarkerAt(int row, int col, bool line_end = false);
 // Pair 2: `value` through `mask` at (row, col).

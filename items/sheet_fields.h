@@ -10,9 +10,29 @@ namespace purs {
 // Slots 1 to LeftHalfSlots are drawn in the left half, on rows FirstSheetRow to
 // LastSheetRow; the others in the right half, on the same rows.
 inline constexpr int LeftHalfSlots = 19;
+inline constexpr int FirstRightSlot = LeftHalfSlots + 1;
 inline constexpr int FirstSheetRow = 4;
 inline constexpr int LastSheetRow = 22;
 
+// The slot drawn on a sheet row of the left half, and of the right half.
+constexpr int LeftSlotOnRow(int row) {
+    return row - FirstSheetRow + 1;
+}
+constexpr int RightSlotOnRow(int row) {
+    return LeftSlotOnRow(row) + LeftHalfSlots;
+}
+// The sheet row of slot i in its half.
+constexpr int ItemRowOf(int i) {
+    return i <= LeftHalfSlots ? i + FirstSheetRow - 1 : i - FirstRightSlot + FirstSheetRow;
+}
+
+// The item number of the left half stands at LeftNumberCol; marker columns from RightHalfCol on
+// belong to the right half.
+inline constexpr int LeftNumberCol = 1;
+inline constexpr int RightHalfCol = 55;
+// The first row's automatic help takes a marker from this column on as the right half's, the
+// right half's item number column included.
+inline constexpr int HelpRightHalfCol = 50;
 // The marker columns of the left half (slots 1 to 19)...
 inline constexpr int CodeCol = 3;
 inline constexpr int RateCol = 9;

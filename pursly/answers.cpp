@@ -15,8 +15,6 @@ namespace purs {
 
 namespace {
 
-constexpr size_t MaxNoteLength = 24;  // as the payment logic and ItemNotes keep it
-
 // The question with " (H=Help)" after it, when the row holds both and min_room characters
 // more; a question too long for it is asked as it is, and H works there still.
 std::string WithHelpKey(std::string_view question, size_t min_room) {
@@ -100,7 +98,7 @@ bool AskNote(HelpEntry help, std::string_view question, std::string& note) {
             return false;
         }
         // The note goes into the data file's texts, which cannot hold a double quote.
-        if (Entry.size() > MaxNoteLength || HoldsDoubleQuote(Entry)) {
+        if (Entry.size() > pursly::MaxNoteLength || HoldsDoubleQuote(Entry)) {
             RefuseEntry();
             continue;
         }

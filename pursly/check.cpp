@@ -61,6 +61,10 @@ int CheckFilesAgree(std::FILE* out, std::FILE* err) {
     }
     if (read.entries.empty())
         return CannotCheck(err, journal, "holds no entries yet; pursly opens it at its next start");
+    if (const auto fault = pursly::CheckAssertions(read))
+        return CannotCheck(err, journal,
+                           "entry No. " + std::to_string(fault->entry) + ", line " +
+                               std::to_string(fault->line) + ", does not add up: " + fault->text);
 
     const auto day = pursly::BudgetDayFromText(ClockDateText(), 0);
     const pursly::Comparison comparison =

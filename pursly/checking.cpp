@@ -67,8 +67,7 @@ void ReconcileChecking() {
     }
     Session.pending = pursly::CheckingEntry(result, Session.today, Session.next_entry);
     PrintFigure(17, "Unassigned now", 40, result.unassigned_after);
-    ShowMessage("The statement is recorded.");
-    FinishRecordedAction();
+    FinishRecordedAction("The statement is recorded.");
 }
 
 }  // namespace purs

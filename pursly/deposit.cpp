@@ -33,7 +33,7 @@ void DrawDepositScreen() {
         TabTo(5);
         PrintMasked(CodeMask, IncomeCode[static_cast<size_t>(s)]);
         TabTo(12);
-        PrintMasked(AmountMask, IncomeAmounts[static_cast<size_t>(s)][3]);
+        PrintMasked(AmountMask, IncomeAmounts[static_cast<size_t>(s)][IncomeWeekly]);
     }
 }
 
@@ -50,7 +50,8 @@ void ShowTyped(int source, pursly::Cents cents) {
 bool AskIncome(pursly::DepositRequest& request) {
     for (int s = 1; s <= MaxIncome; ++s) {
         if (!pursly::IncomeInUse(s)) continue;
-        const pursly::Cents estimate = pursly::ToCents(IncomeAmounts[static_cast<size_t>(s)][3]);
+        const pursly::Cents estimate =
+            pursly::ToCents(IncomeAmounts[static_cast<size_t>(s)][IncomeWeekly]);
         const std::string question = "Income from " + IncomeCode[static_cast<size_t>(s)] +
                                      " this week (ENTER=" + pursly::FormatCents(estimate) +
                                      ") (Z=Menu)";
@@ -117,8 +118,7 @@ void DepositIncome() {
     }
     Session.pending = pursly::DepositEntry(result, Session.today, Session.next_entry);
     ShowSummary(result);
-    ShowMessage("The deposit is made.");
-    FinishRecordedAction();
+    FinishRecordedAction("The deposit is made.");
 }
 
 }  // namespace purs

@@ -29,7 +29,7 @@ TEST_F(DepositTest, EnterTakesTheEstimateAndTheWeekIsSavedAndRecorded) {
     const std::string sentence = shown.RowTrimmed(20);
     EXPECT_THAT(sentence, HasSubstr("This week's income is"));
     EXPECT_EQ(PairOf(shown.At(20, 1)), 5);
-    EXPECT_EQ(TheScreen().RowTrimmed(24), "Now Saving Data.");
+    EXPECT_EQ(TheScreen().RowTrimmed(24), "");  // the save came before the message
 
     EXPECT_EQ(pursly::CheckingCents(), 170000);
     EXPECT_EQ(IncomeAmounts[1][2], 1200.0f);
@@ -133,7 +133,8 @@ TEST_F(DepositTest, TheBackupCopyIsMadeByDiskSetupWithItsPrompts) {
     model.DiskSetup = 2;
     StartOn(7, model);
     std::filesystem::create_directory(DriveB);
-    keys.Type("\r\r ").Snap().Type("x").Type("D");
+    // The save and its disk prompts come first, the message that the deposit is made after.
+    keys.Type("\r\r").Snap().Type("x").Type("D").Type(" ");
     DepositIncome();
     EXPECT_EQ(LastSnap().RowTrimmed(24), "Place back-up disk in Drive B, then press SHIFT D.");
     EXPECT_TRUE(testing_support::ReadFileText(DriveB + "/PURSFILE") == DataFileNow());

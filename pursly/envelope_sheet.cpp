@@ -33,16 +33,16 @@ void PrintCentsAt(int col, std::string_view mask, std::int64_t cents) {
     PrintMasked(mask, Dollars(cents));
 }
 
-void DrawHeads() {
+void DrawHeads(const pursly::Totals& totals) {
     SetColourPair(2);
     ClearScreen();
     PrintAt(1, 1, 2, "ENVELOPES  " + TodayText);
     PrintAt(1, 23, 2, "Checking");
     MoveCursor(1, 32);
-    PrintMasked("#######.##", Dollars(pursly::CheckingCents()));
+    PrintMasked("#######.##", Dollars(totals.checking));
     PrintAt(1, 44, 2, "Unassigned");
     MoveCursor(1, 55);
-    PrintMasked("#######.##", Dollars(pursly::UnassignedMoney()));
+    PrintMasked("#######.##", Dollars(totals.unassigned));
     PrintAt(1, 67, 5, "*");
     PrintAt(1, 68, 2, "=due this wk");
     PrintAt(2, 1, 2,
@@ -50,46 +50,36 @@ void DrawHeads() {
     PrintAt(3, 1, 2, std::string(80, '~'));
 }
 
-void DrawRow(int row, int item) {
+void DrawRow(int row, const pursly::EnvelopeRow& item) {
     MoveCursor(row, 2);
     SetColourPair(2);
-    PrintMasked("##", item);
+    PrintMasked("##", item.slot);
     TabTo(5);
-    PrintMasked(CodeMask, ItemCode[static_cast<size_t>(item)]);
-    if (pursly::DueThisWeek(item, Session.today)) PrintAt(row, 10, 5, "*");
+    PrintMasked(CodeMask, item.code);
+    if (item.due_this_week) PrintAt(row, 10, 5, "*");
     SetColourPair(2);
-    PrintCentsAt(12, "#####.##", pursly::WeeklyOf(item));
-    PrintCentsAt(21, "######.##", pursly::EnvelopeOf(item));
-    PrintCentsAt(31, "######.##", pursly::TargetOf(item));
-    PrintCentsAt(41, "######.##", pursly::ArrearsOf(item));
-    PrintAt(row, 51, 2, pursly::NextDueOf(item, Session.today).Text());
-    const pursly::PaymentNote last = pursly::LastPaymentOf(item);
-    if (!last.present) return;
-    PrintAt(row, 60, 2, ScreenDate(last.date));
-    PrintCentsAt(72, "######.##", last.amount);
+    PrintCentsAt(12, "#####.##", item.weekly);
+    PrintCentsAt(21, "######.##", item.envelope);
+    PrintCentsAt(31, "######.##", item.target);
+    PrintCentsAt(41, "######.##", item.arrears);
+    PrintAt(row, 51, 2, item.next_due.Text());
+    if (!item.last_payment.present) return;
+    PrintAt(row, 60, 2, ScreenDate(item.last_payment.date));
+    PrintCentsAt(72, "######.##", item.last_payment.amount);
+}
+
+// The arrows at the right of the list when it runs on above or below the rows shown.
+void DrawScrollArrows(int first_index, int count) {
+    if (first_index > 0) PrintAt(SheetFirstRow, 80, 2, "\x18");
+    if (first_index + SheetRows < count) PrintAt(SheetFirstRow + SheetRows - 1, 80, 2, "\x19");
 }
 
 }  // namespace
 
-int SheetItemCount() {
-    int count = 0;
-    for (int i = 1; i <= MaxItems; ++i)
-        if (pursly::SlotInUse(i)) ++count;
-    return count;
-}
-
-int SheetItemAt(int index) {
-    for (int i = 1; i <= MaxItems; ++i)
-        if (pursly::SlotInUse(i) && index-- == 0) return i;
-    return 0;
-}
-
-int SheetIndexOf(int item) {
-    if (!pursly::SlotInUse(item)) return -1;
-    int index = 0;
-    for (int i = 1; i < item; ++i)
-        if (pursly::SlotInUse(i)) ++index;
-    return index;
+int SheetIndexOf(const pursly::EnvelopeSheet& sheet, int item) {
+    for (size_t k = 0; k < sheet.rows.size(); ++k)
+        if (sheet.rows[k].slot == item) return static_cast<int>(k);
+    return -1;
 }
 
 int ScrollToShow(int index, int first_index) {
@@ -98,15 +88,14 @@ int ScrollToShow(int index, int first_index) {
     return first_index;
 }
 
-void DrawEnvelopeSheet(int first_index) {
-    DrawHeads();
-    const int count = SheetItemCount();
+void DrawEnvelopeSheet(const pursly::EnvelopeSheet& sheet, int first_index) {
+    DrawHeads(sheet.totals);
+    const int count = static_cast<int>(sheet.rows.size());
     for (int k = 0; k < SheetRows && first_index + k < count; ++k)
-        DrawRow(SheetFirstRow + k, SheetItemAt(first_index + k));
-    if (first_index > 0) PrintAt(SheetFirstRow, 80, 2, "\x18");
-    if (first_index + SheetRows < count) PrintAt(SheetFirstRow + SheetRows - 1, 80, 2, "\x19");
+        DrawRow(SheetFirstRow + k, sheet.rows[static_cast<size_t>(first_index + k)]);
+    DrawScrollArrows(first_index, count);
     PrintAt(TotalsRow - 1, 1, 2, std::string(80, '~'));
-    const pursly::Totals totals = pursly::ComputeTotals(Session.today);
+    const pursly::Totals& totals = sheet.totals;
     PrintAt(TotalsRow, 2, 2, "TOTAL");
     PrintCentsAt(11, "######.##", totals.weekly);
     PrintCentsAt(20, "#######.##", totals.envelopes);
@@ -117,28 +106,26 @@ void DrawEnvelopeSheet(int first_index) {
     SetColourPair(2);
 }
 
-void DrawWeeklyBars(int first_index) {
+void DrawEnvelopeSheet(int first_index) {
+    DrawEnvelopeSheet(pursly::MakeEnvelopeSheet(Session.today), first_index);
+}
+
+void DrawWeeklyBars(const pursly::WeeklyChart& chart, int first_index) {
     SetColourPair(2);
     ClearScreen();
     PrintAt(1, 1, 2, "WHERE EACH WEEK'S MONEY GOES  " + TodayText);
     PrintAt(2, 1, 2, " #  CODE     WEEKLY      %");
     PrintAt(3, 1, 2, std::string(80, '~'));
-    const std::vector<pursly::WeeklyShare> shares = pursly::WeeklyShares();
-    int largest = 0;
-    pursly::Cents total = 0;
-    for (const auto& share : shares) {
-        largest = std::max(largest, share.per_mille);
-        total += share.weekly;
-    }
-    const int count = static_cast<int>(shares.size());
+    const int largest = chart.largest_per_mille;
+    const int count = static_cast<int>(chart.shares.size());
     for (int k = 0; k < SheetRows && first_index + k < count; ++k) {
-        const pursly::WeeklyShare& share = shares[static_cast<size_t>(first_index + k)];
+        const pursly::WeeklyShare& share = chart.shares[static_cast<size_t>(first_index + k)];
         const int row = SheetFirstRow + k;
         MoveCursor(row, 2);
         SetColourPair(2);
         PrintMasked("##", share.slot);
         TabTo(5);
-        PrintMasked(CodeMask, ItemCode[static_cast<size_t>(share.slot)]);
+        PrintMasked(CodeMask, share.code);
         PrintCentsAt(12, "#####.##", share.weekly);
         TabTo(21);
         PrintMasked("###.#", share.per_mille / 10.0);
@@ -149,12 +136,15 @@ void DrawWeeklyBars(int first_index) {
         if (halves % 2 != 0) bar += HalfBlock;
         PrintAt(row, BarCol, 5, bar);
     }
-    if (first_index > 0) PrintAt(SheetFirstRow, 80, 2, "\x18");
-    if (first_index + SheetRows < count) PrintAt(SheetFirstRow + SheetRows - 1, 80, 2, "\x19");
+    DrawScrollArrows(first_index, count);
     PrintAt(TotalsRow - 1, 1, 2, std::string(80, '~'));
     PrintAt(TotalsRow, 2, 2, "TOTAL");
-    PrintCentsAt(11, "######.##", total);
+    PrintCentsAt(11, "######.##", chart.total);
     SetColourPair(2);
+}
+
+void DrawWeeklyBars(int first_index) {
+    DrawWeeklyBars(pursly::MakeWeeklyChart(), first_index);
 }
 
 }  // namespace purs

@@ -3,25 +3,28 @@
 // the Envelopes view and by Pay a bill, which moves a marker over it.
 #pragma once
 
+#include "pursly/core/envelopes.h"
+
 namespace purs {
 
 inline constexpr int SheetFirstRow = 4;
 inline constexpr int SheetRows = 17;  // rows 4..20
 inline constexpr int MarkerCol = 1;
 
-// The items in use (slots 1..ItemCount that are not placeholders), in slot order.
-int SheetItemCount();
-int SheetItemAt(int index);  // index 0..SheetItemCount()-1
-// The index of the item in the sheet's list, or -1 when the slot is not in use.
-int SheetIndexOf(int item);
+// The index of the item among the sheet's rows, or -1 when it has none.
+int SheetIndexOf(const pursly::EnvelopeSheet& sheet, int item);
 
 // Draws the whole sheet with the list scrolled to start at first_index (the title, the
-// column heads, the rows, the totals); leaves pair 2 selected.
+// column heads, the rows, the totals); leaves pair 2 selected. Without a sheet, the sheet of
+// the model as it is today.
+void DrawEnvelopeSheet(const pursly::EnvelopeSheet& sheet, int first_index);
 void DrawEnvelopeSheet(int first_index);
 // The first index that shows the given index, moving the window as little as possible.
 int ScrollToShow(int index, int first_index);
 
-// The week's money by item as bars of block characters, scrolled to first_index.
+// The week's money by item as bars of block characters, scrolled to first_index; without a
+// chart, the model's.
+void DrawWeeklyBars(const pursly::WeeklyChart& chart, int first_index);
 void DrawWeeklyBars(int first_index);
 
 }  // namespace purs

@@ -7,19 +7,23 @@
 #include "console/keys.h"
 #include "pursly/envelope_sheet.h"
 #include "pursly/pursly.h"
+#include "pursly/session.h"
 #include "store/budget_model.h"
 
 namespace purs {
 
 void ShowEnvelopes() {
+    // Nothing changes while the view is open: its rows are made once.
+    const pursly::EnvelopeSheet sheet = pursly::MakeEnvelopeSheet(Session.today);
+    const pursly::WeeklyChart chart = pursly::MakeWeeklyChart();
     int first = 0;
     bool bars = false;
-    const int last_first = std::max(0, SheetItemCount() - SheetRows);
+    const int last_first = std::max(0, static_cast<int>(sheet.rows.size()) - SheetRows);
     for (;;) {
         if (bars)
-            DrawWeeklyBars(first);
+            DrawWeeklyBars(chart, first);
         else
-            DrawEnvelopeSheet(first);
+            DrawEnvelopeSheet(sheet, first);
         SetColourPair(4);
         ClearRow(StatusRow);
         PrintAt(StatusRow, 1, 4,

@@ -19,11 +19,24 @@ constexpr std::array<HelpText, HelpEntryCount> Texts{{
      "is right: the session works on that day, and a deposit made",
      "on it funds every envelope for that week again. Answer N, or",
      "Z, to enter the date again."},
+    // LaterDate
+    {"The date you entered lies more than eight weeks after the",
+     "register's last entry, which is most often a year typed",
+     "wrong. Answer Y if the date is right: the session works on",
+     "that day, and every later entry is dated after it. Answer N,",
+     "or Z, to enter the date again."},
     // NoBudget
     {"PURSLY works on the budget PURSPREP builds, and this data",
      "file holds none yet: its last item is not MISC. Answer Y to",
      "load PURSPREP now and create the budget there; answer N, or",
      "Z, to end PURSLY. Nothing is written either way."},
+    // OlderRegister
+    {"The register ends before an entry that PURSFILE was saved",
+     "with: an older copy of it was put back. Answer N to change",
+     "nothing, then put the newer copy back as PURSFILE.journal",
+     "and start PURSLY again. Answer Y to go on with this copy:",
+     "PURSFILE's figures are recorded in it as an adjustment, the",
+     "arrears as PURSFILE holds them."},
     // Menu
     {"Move the bar with the up and down arrows and press ENTER.",
      "Deposit puts this week's income into the envelopes. Pay a",

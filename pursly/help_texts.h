@@ -13,7 +13,9 @@ namespace purs {
 // the order of the menu's actions. A question names its entry when it is asked (answers.h).
 enum class HelpEntry {
     EarlierDate,
+    LaterDate,
     NoBudget,
+    OlderRegister,
     Menu,
     DepositMore,
     DepositIncome,

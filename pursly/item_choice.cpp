@@ -7,6 +7,7 @@
 #include "console/keys.h"
 #include "pursly/answers.h"
 #include "pursly/envelope_sheet.h"
+#include "pursly/session.h"
 #include "store/budget_model.h"
 
 namespace purs {
@@ -28,10 +29,12 @@ void PutMarker(int index, int first) {
 }  // namespace
 
 int ChooseSheetItem(const char* what) {
-    const int count = SheetItemCount();
+    // Choosing changes nothing: the sheet's rows are made once and read as the marker moves.
+    const pursly::EnvelopeSheet sheet = pursly::MakeEnvelopeSheet(Session.today);
+    const int count = static_cast<int>(sheet.rows.size());
     int index = 0;
     int first = 0;
-    DrawEnvelopeSheet(first);
+    DrawEnvelopeSheet(sheet, first);
     for (;;) {
         ShowChoiceHelp(what);
         PutMarker(index, first);
@@ -41,16 +44,16 @@ int ChooseSheetItem(const char* what) {
             AbortToMenu = 1;
             return 0;
         }
-        if (KeyIn == "\r" && count > 0) return SheetItemAt(index);
+        if (KeyIn == "\r" && count > 0) return sheet.rows[static_cast<size_t>(index)].slot;
         if (AnswerIs(KeyIn, "Nn")) {
             const int item =
                 AskUntilAccepted(HelpEntry::ItemChoice, "Item number? (Z=Menu)", SlotNumberOf);
             if (item < 0) return 0;
             // The chosen item is shown marked before the questions about it.
             PrintAt(SheetFirstRow + index - first, MarkerCol, 2, " ");
-            index = SheetIndexOf(item);
+            index = SheetIndexOf(sheet, item);
             first = ScrollToShow(index, first);
-            DrawEnvelopeSheet(first);
+            DrawEnvelopeSheet(sheet, first);
             PutMarker(index, first);
             return item;
         }
@@ -61,7 +64,7 @@ int ChooseSheetItem(const char* what) {
         const int new_first = ScrollToShow(to, first);
         if (new_first != first) {
             first = new_first;
-            DrawEnvelopeSheet(first);
+            DrawEnvelopeSheet(sheet, first);
         } else {
             PrintAt(SheetFirstRow + index - first, MarkerCol, 2, " ");
         }

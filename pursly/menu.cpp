@@ -41,16 +41,16 @@ constexpr std::array<MenuEntry, 8> kEntries{{
 void DrawDueThisWeek() {
     PrintAt(5, DueCol, 2, "DUE THIS WEEK");
     PrintAt(6, DueCol, 2, std::string(13, '~'));
-    const std::vector<int> due = pursly::BillsDueThisWeek(Session.today);
+    const std::vector<pursly::DueBill> due = pursly::DueBills(Session.today);
     int row = DueFirstRow;
-    for (const int slot : due) {
+    for (const pursly::DueBill& bill : due) {
         if (row > DueLastRow) break;
         MoveCursor(row++, DueCol);
         SetColourPair(2);
-        PrintMasked(CodeMask, ItemCode[static_cast<size_t>(slot)]);
+        PrintMasked(CodeMask, bill.code);
         PrintText(" ");
-        PrintMasked(AmountMask, Dollars(pursly::PaymentOf(slot)));
-        if (pursly::PaidThisWeek(slot, Session.today)) PrintText(" paid");
+        PrintMasked(AmountMask, Dollars(bill.payment));
+        if (bill.paid) PrintText(" paid");
     }
     if (due.empty()) PrintAt(row, DueCol, 2, "Nothing falls due.");
     const size_t shown = static_cast<size_t>(DueLastRow - DueFirstRow + 1);

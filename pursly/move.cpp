@@ -100,8 +100,7 @@ void MoveMoney() {
                 "Moved " + pursly::FormatCents(amount) + " from " + EndName(from, account) +
                     " to " + EndName(to, account) + ". Checking " +
                     pursly::FormatCents(result.checking_after) + ".");
-        ShowMessage("The move is recorded.");
-        FinishRecordedAction();
+        FinishRecordedAction("The move is recorded.");
         return;
     }
 }

@@ -128,8 +128,7 @@ void PayBill() {
         Session.pending =
             pursly::PaymentEntry(result, request.note, Session.today, Session.next_entry);
         ShowPaymentResult(result, request.note);
-        ShowMessage("The payment is recorded.");
-        FinishRecordedAction();
+        FinishRecordedAction("The payment is recorded.");
         return;
     }
 }

@@ -46,7 +46,7 @@ TEST_F(PayTest, MarkerChoosesTheItemAndTheEnvelopeAndCheckingGoDown) {
     EXPECT_EQ(result.RowTrimmed(7), "Envelope now             104.50");
     EXPECT_EQ(result.RowTrimmed(10), "Checking now             954.50");
     EXPECT_EQ(result.RowTrimmed(24), "The payment is recorded. Press any key.");
-    EXPECT_EQ(TheScreen().RowTrimmed(24), "Now Saving Data.");
+    EXPECT_EQ(TheScreen().RowTrimmed(24), "");  // the save came before the message
 
     EXPECT_EQ(pursly::EnvelopeOf(2), 10450);
     EXPECT_EQ(pursly::CheckingCents(), 95450);
@@ -105,6 +105,22 @@ TEST_F(PayTest, ByNumberOnlyASlotInUseIsTaken) {
                   std::string("Your entry, ") + kRefused[k] + " is in error. Press any key");
     EXPECT_EQ(pursly::EnvelopeOf(3), -1000);
     EXPECT_EQ(ItemAmounts[2][3], model.ItemAmounts[2][3]);
+}
+
+// An item whose code is empty is a row like any other, numbered as pursprep numbers it: the
+// third row down is item 3, by the marker as by number.
+TEST_F(PayTest, AnEmptyCodeIsARowOfItsOwn) {
+    BudgetModel model = FundedBudget();
+    model.ItemCode[2] = "";
+    StartOn(7, model);
+    keys.Snap().Type("22\r").Type("5\r\r ");
+    keys.Type("N").Type("3\r").Type("5\r\r ");
+    PayBill();
+    PayBill();
+    EXPECT_EQ(TextAt(keys.Snapshot(0), 5, 1, 9), "  2      ");
+    EXPECT_EQ(TextAt(keys.Snapshot(0), 6, 1, 9), "  3 PHONE");
+    EXPECT_EQ(pursly::EnvelopeOf(3), 3000 - 1000);
+    EXPECT_EQ(pursly::EnvelopeOf(2), 15000);
 }
 
 TEST_F(PayTest, AZeroOrBadAmountOrNoteIsRefusedAndAskedAgain) {

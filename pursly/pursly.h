@@ -38,7 +38,8 @@ inline constexpr FamilyProgram Pursly{.name = "PURSLY",
                                       .escape_leaves_date = true};
 
 // The day of the session from the accepted date: Session.today and WeekOfMonth. A date before
-// the register's last entry is confirmed first (Y/N); N asks the date again.
+// the register's last entry, or more than eight weeks after it, is confirmed first (Y/N); N
+// asks the date again.
 void StartSessionDay();
 // A file with no budget (no closing item in use): says so and offers the hand-over to
 // pursprep; either answer ends this program.

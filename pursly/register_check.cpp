@@ -5,6 +5,7 @@
 #include "base/program_exit.h"
 #include "console/console.h"
 #include "console/keys.h"
+#include "pursly/answers.h"
 #include "pursly/core/budget_file.h"
 #include "pursly/core/register.h"
 #include "pursly/pursly.h"
@@ -64,15 +65,23 @@ void ReportDamagedTail(const pursly::RegisterRead& read) {
     throw ProgramEnd{FatalExitStatus};
 }
 
-void ShowComparison(const pursly::Comparison& comparison, const pursly::RegisterRead& read) {
-    ShowCheckTitle();
-    const bool save_lost = !comparison.is_new && comparison.save_lost;
-    const std::string last_entry =
-        save_lost ? "No. " + std::to_string(read.entries.back().number) : "";
-    if (comparison.is_new)
-        PrintAt(3, 1, 2, "There is no register yet: it begins now.");
-    else
-        PrintAt(3, 1, 2, "These figures of PURSFILE differ from the register's last entry:");
+// The register's own balance assertions fail: an entry changed by hand. Nothing is recorded
+// on figures that do not add up; the user mends the entry, which the tools show as well.
+[[noreturn]] void StopOnFailedAssertion(const pursly::AssertionFault& fault) {
+    const std::string line = std::to_string(fault.line);
+    ShowReport(
+        {"Entry No. " + std::to_string(fault.entry) + " of the register, line " + line +
+             ", does not add up:",
+         "  " + fault.text.substr(0, 78),
+         "It has been changed by hand. Nothing has been changed by this program, and",
+         "nothing can be recorded until it is mended: put line " + line + " right (hledger check",
+         "shows it too), then start PURSLY again."});
+    RestoreMachineState();
+    throw ProgramEnd{FatalExitStatus};
+}
+
+// The differences from row 5 down to LastListRow, with the count of any left out.
+void ShowDifferences(const pursly::Comparison& comparison) {
     int row = FirstListRow;
     for (const std::string& difference : comparison.differences) {
         if (row > LastListRow) {
@@ -83,6 +92,35 @@ void ShowComparison(const pursly::Comparison& comparison, const pursly::Register
         }
         PrintAt(row++, 1, 2, difference.substr(0, 80));
     }
+}
+
+// An older register put back: it lacks entries PURSFILE has seen saved. The user either puts
+// the newer copy back (N: nothing is changed) or has this one brought up to PURSFILE's figures,
+// the file's arrears kept as they stand (Y). True for Y.
+bool OlderRegisterIsTakenOn(const pursly::Comparison& comparison) {
+    ShowCheckTitle();
+    PrintAt(3, 1, 2,
+            "The register ends before entry No. " + std::to_string(*comparison.file_ahead) +
+                " that PURSFILE already holds.");
+    ShowDifferences(comparison);
+    PrintAt(21, 1, 2,
+            "An older copy of the register was put back. To keep the newer one, answer N,");
+    PrintAt(22, 1, 2,
+            "put it back as " + std::string(pursly::RegisterFileName) + " and start PURSLY again.");
+    return AskYesNo(HelpEntry::OlderRegister,
+                    "Record PURSFILE's figures in this register as an adjustment? (Y/N)");
+}
+
+void ShowComparison(const pursly::Comparison& comparison, const pursly::RegisterRead& read) {
+    ShowCheckTitle();
+    const bool save_lost = !comparison.is_new && comparison.save_lost;
+    const std::string last_entry =
+        save_lost ? "No. " + std::to_string(read.entries.back().number) : "";
+    if (comparison.is_new)
+        PrintAt(3, 1, 2, "There is no register yet: it begins now.");
+    else
+        PrintAt(3, 1, 2, "These figures of PURSFILE differ from the register's last entry:");
+    ShowDifferences(comparison);
     if (save_lost) {
         // The entry stays; the adjustment brings the register back to what the file holds,
         // and the action made again records it whole (its notes and week included).
@@ -94,7 +132,11 @@ void ShowComparison(const pursly::Comparison& comparison, const pursly::Register
                 "They are recorded as an adjustment entry. Make entry " + last_entry +
                     " again from the menu.");
     } else {
-        if (!comparison.is_new)
+        if (comparison.file_ahead)
+            PrintAt(21, 1, 2,
+                    "(The register put back ended before entry No. " +
+                        std::to_string(*comparison.file_ahead) + " of PURSFILE.)");
+        else if (!comparison.is_new)
             PrintAt(21, 1, 2,
                     "(PURSPREP changed them since, or a save was stopped before it ended.)");
         PrintAt(22, 1, 2,
@@ -113,6 +155,7 @@ void CheckRegister() {
         ReportDamagedTail(read);
         read = pursly::ReadRegister(pursly::RegisterFileName);
     }
+    if (const auto fault = pursly::CheckAssertions(read)) StopOnFailedAssertion(*fault);
     Session.next_entry = read.NextNumber();
     pursly::MarkForeignPaymentNotes(read.entries);
     const pursly::Comparison comparison = pursly::CompareWithModel(read, Session.today);
@@ -121,11 +164,17 @@ void CheckRegister() {
         !fault.empty())
         ShowReport({fault, "The budget reports of hledger and ledger show the budget as it was."});
     if (!comparison.entry) return;
-    ShowComparison(comparison, read);
+    if (comparison.file_ahead && !OlderRegisterIsTakenOn(comparison)) {
+        RestoreMachineState();
+        throw ProgramEnd{FatalExitStatus};
+    }
+    // Recorded first, so the screen that says it is recorded tells the truth.
     pursly::ApplyComparison(comparison);
     Session.pending = comparison.entry;
     MenuChoice = 0;
-    FinishRecordedAction();
+    RecordPendingAction();
+    ShowComparison(comparison, read);
+    OfferPrintedPage();
 }
 
 }  // namespace purs

@@ -40,7 +40,7 @@ TEST_F(RegisterCheckTest, ANewRegisterOpensWithTheBudgetAsTheFileHoldsIt) {
     EXPECT_FALSE(shown.RowTrimmed(5).empty());
     EXPECT_EQ(shown.RowTrimmed(22), "They are recorded as the register's opening entry.");
     EXPECT_EQ(shown.RowTrimmed(25), "To continue, press any key.");
-    EXPECT_EQ(TheScreen().RowTrimmed(24), "Now Saving Data.");
+    EXPECT_EQ(TheScreen().RowTrimmed(24), "");  // the save came before the message
 
     const pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
     ASSERT_EQ(read.state, pursly::RegisterState::Sound);
@@ -80,6 +80,7 @@ TEST_F(RegisterCheckTest, ADamagedLastEntryIsReportedAndKeptAsComments) {
     const std::string cut = whole.substr(0, whole.size() - 30);
     WriteFileText(pursly::RegisterFileName, cut);
     LoadDataFile();
+    pursly::NoteEntryInFile(1);       // the append was killed: the file never saw entry 2
     keys.Snap().Type(" ").Type(" ");  // the report, then what the comparison finds
     CheckRegister();
     EXPECT_THAT(keys.Snapshot(0).RowText(4), HasSubstr("is cut short"));

@@ -1,6 +1,7 @@
 #include "pursly/register_view.h"
 
 #include <algorithm>
+#include <string>
 
 #include "console/console.h"
 #include "console/input_state.h"
@@ -11,11 +12,34 @@ namespace purs {
 
 namespace {
 
-void DrawPage(const std::string& heads, const std::vector<std::string>& lines, int first) {
+const std::string Heads =
+    "   # DATE       KIND       WHAT                             AMOUNT     BALANCE";
+
+std::string Padded(std::string text, size_t width) {
+    if (text.size() > width) text.resize(width);
+    text.resize(width, ' ');
+    return text;
+}
+
+std::string RightAligned(const std::string& text, size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string LineOf(const pursly::RegisterRow& row) {
+    std::string line = RightAligned(std::to_string(row.number), 4) + " " + Padded(row.date, 11) +
+                       Padded(pursly::EntryKindName(row.kind), 11) + Padded(row.description, 28);
+    if (row.amount) {
+        line += RightAligned(pursly::FormatCents(*row.amount), 11);
+        if (row.balance) line += RightAligned(pursly::FormatCents(*row.balance), 12);
+    }
+    return line;
+}
+
+void DrawPage(const std::vector<std::string>& lines, int first) {
     SetColourPair(2);
     ClearScreen();
     PrintAt(1, 1, 2, "REGISTER, NEWEST FIRST");
-    PrintAt(2, 1, 2, heads);
+    PrintAt(2, 1, 2, Heads);
     PrintAt(3, 1, 2, std::string(80, '~'));
     const int count = static_cast<int>(lines.size());
     if (count == 0) PrintAt(RegisterFirstRow, 1, 2, "Nothing has been recorded yet.");
@@ -29,11 +53,14 @@ void DrawPage(const std::string& heads, const std::vector<std::string>& lines, i
 
 }  // namespace
 
-void ShowRegisterLines(const std::string& heads, const std::vector<std::string>& lines) {
+void ShowRegisterRows(const std::vector<pursly::RegisterRow>& rows) {
+    std::vector<std::string> lines;
+    lines.reserve(rows.size());
+    for (const pursly::RegisterRow& row : rows) lines.push_back(LineOf(row));
     const int last_first = std::max(0, static_cast<int>(lines.size()) - RegisterRows);
     int first = 0;
     for (;;) {
-        DrawPage(heads, lines, first);
+        DrawPage(lines, first);
         WaitKey();
         if (KeyIn == "8") first = std::max(0, first - 1);
         if (KeyIn == "2") first = std::min(last_first, first + 1);

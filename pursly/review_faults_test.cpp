@@ -83,7 +83,9 @@ TEST_F(ReviewFaultsTest, ASaveLostAfterTheRegistersEntryIsSaidForWhatItIs) {
     EXPECT_EQ(read.entries[3].kind, pursly::EntryKind::Adjustment);
     EXPECT_EQ(pursly::LastBalances(read.entries), pursly::ModelBalances());
     EXPECT_EQ(pursly::ArrearsOf(5), 83000);
-    EXPECT_TRUE(Model == saved);
+    BudgetModel expected = saved;
+    expected.ReservedInt2 = 4;  // the adjustment's number, which the file keeps since
+    EXPECT_TRUE(Model == expected);
 }
 
 // A loan balance beyond what a single holds to the cent: after a lost save the balance worked

@@ -19,9 +19,14 @@ inline void PrintFigure(int row, std::string_view label, int value_col, pursly::
 }
 
 // The register entry of the action under way is appended and synced, then the data file
-// saved as pursprep saves it ("Now Saving Data.", the backup copy, the print offer).
-void FinishRecordedAction();
-// Appends the entry the action prepared, if any, and syncs the register.
+// saved as pursprep saves it ("Now Saving Data.", the backup copy), the stopping signals held
+// meanwhile; a fault the user can mend is offered to try again, for either write.
+void RecordPendingAction();
+// RecordPendingAction, then the action's done message ("The deposit is made.", shown with
+// ShowMessage) and the print offer.
+void FinishRecordedAction(std::string_view done);
+// Appends the entry the action prepared, if any, and syncs the register (with the offer to try
+// again).
 void AppendPendingEntry();
 // Forgets the entry the action prepared (the action was abandoned).
 void DropPendingEntry();

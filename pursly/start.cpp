@@ -1,5 +1,6 @@
 // What pursly adds to the family's start-up: the day of the session worked out from the
 // accepted date, the check that the file holds a budget, and the register's check.
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -45,17 +46,44 @@ std::string AsTyped(const std::string& iso) {
     return iso.substr(5, 2) + "-" + iso.substr(8, 2) + "-" + iso.substr(2, 2);
 }
 
+// The days from one date "2026-12-21" to another.
+long DaysBetween(const std::string& from, const std::string& to) {
+    const auto day = [](const std::string& iso) {
+        return std::chrono::sys_days{std::chrono::year{std::stoi(iso.substr(0, 4))} /
+                                     std::stoi(iso.substr(5, 2)) / std::stoi(iso.substr(8, 2))};
+    };
+    return static_cast<long>((day(to) - day(from)).count());
+}
+
+// A household uses pursly every week; a date further than this after the register's last
+// entry is more likely a year typed wrong (01-12-62) than a long pause, and every later entry
+// would be dated after it, so it is confirmed first.
+constexpr long kLongestPause = 8 * 7;
+
 // A date before the register's last entry is most often a slip of the keys, and a deposit on
-// it would fund every envelope for that earlier week again: the user is asked first. Only Y
-// goes on; N, and Z as well (there is no menu to go back to yet), ask the date again.
+// it would fund every envelope for that earlier week again: the user is asked first, as for a
+// date more than eight weeks after it. Only Y goes on; N, and Z as well (there is no menu to
+// go back to yet), ask the date again.
 bool DateIsConfirmed(const std::string& last_entry) {
-    if (last_entry.empty() || Session.today.Iso() >= last_entry) return true;
+    if (last_entry.empty()) return true;
+    const long days = DaysBetween(last_entry, Session.today.Iso());
+    if (days >= 0 && days <= kLongestPause) return true;
     SetColourPair(2);
-    PrintAt(12, 1, 2,
-            "The register's last entry is dated " + AsTyped(last_entry) +
-                ": this date lies before it.");
-    PrintAt(13, 1, 2, "A deposit on it would fund every envelope for that week again.");
-    AskYesNoKey(HelpEntry::EarlierDate, "Is " + TodayText + " the right date? (Y/N)");
+    if (days < 0) {
+        PrintAt(12, 1, 2,
+                "The register's last entry is dated " + AsTyped(last_entry) +
+                    ": this date lies before it.");
+        PrintAt(13, 1, 2, "A deposit on it would fund every envelope for that week again.");
+    } else {
+        PrintAt(12, 1, 2,
+                "This date is more than eight weeks after the register's last entry, " +
+                    AsTyped(last_entry) + ".");
+        PrintAt(13, 1, 2,
+                "A deposit on it would fund the envelopes for the weeks between, and every later");
+        PrintAt(14, 1, 2, "entry would be dated after it.");
+    }
+    AskYesNoKey(days < 0 ? HelpEntry::EarlierDate : HelpEntry::LaterDate,
+                "Is " + TodayText + " the right date? (Y/N)");
     return AnswerIs(KeyIn, "Yy");
 }
 

@@ -102,14 +102,17 @@ struct EarlierDateCase {
     const char* keys;   // the date and the answers after it
     const char* today;  // the date the session takes
     bool asked;
+    bool later = false;  // asked for a date long after the last entry
 };
 
-// The register's opening entry is dated 12-20-26 (the clock's day). An earlier date is taken
-// only after Y; N asks the date again; the same day or a later one is not questioned.
+// The register's opening entry is dated 12-20-26 (the clock's day). An earlier date, or one
+// more than eight weeks later, is taken only after Y; N asks the date again; the same day or
+// one up to eight weeks later is not questioned.
 const EarlierDateCase kEarlierDates[] = {
-    {"12-13-26\rY", "12-13-26", true},     {"12-13-26\rN12-21-26\r", "12-21-26", true},
-    {"12-13-26\rx Z\r", "12-20-26", true}, {"12-20-26\r", "12-20-26", false},
-    {"01-02-27\r", "01-02-27", false},
+    {"12-13-26\rY", "12-13-26", true},       {"12-13-26\rN12-21-26\r", "12-21-26", true},
+    {"12-13-26\rx Z\r", "12-20-26", true},   {"12-20-26\r", "12-20-26", false},
+    {"01-02-27\r", "01-02-27", false},       {"02-14-27\r", "02-14-27", false},
+    {"02-15-27\rY", "02-15-27", true, true}, {"01-12-62\rN01-12-27\r", "01-12-27", true, true},
 };
 
 TEST_F(PurslyStartTest, DateBeforeTheRegistersLastEntryIsConfirmedFirst) {
@@ -129,8 +132,12 @@ TEST_F(PurslyStartTest, DateBeforeTheRegistersLastEntryIsConfirmedFirst) {
         const Screen& shown = keys.Snapshot(keys.SnapshotCount() - 1);
         if (c.asked) {
             EXPECT_EQ(shown.RowTrimmed(12),
-                      "The register's last entry is dated 12-20-26: this date lies before it.");
-            EXPECT_EQ(shown.RowTrimmed(24), "Is 12-13-26 the right date? (Y/N) (H=Help)");
+                      c.later ? "This date is more than eight weeks after the register's last "
+                                "entry, 12-20-26."
+                              : "The register's last entry is dated 12-20-26: this date lies "
+                                "before it.");
+            EXPECT_EQ(shown.RowTrimmed(24),
+                      "Is " + typed.substr(0, 8) + " the right date? (Y/N) (H=Help)");
         }
         EXPECT_EQ(TodayText, c.today);
         EXPECT_EQ(Session.today.Iso().substr(2),
@@ -150,6 +157,9 @@ TEST_F(PurslyStartTest, ARegisterThatIsNoFileIsAFatalStop) {
         std::filesystem::resize_file(path, LargestFileRead + 1);
     };
     auto directory = [](const char* path) { std::filesystem::create_directory(path); };
+    auto dangling = [](const char* path) {
+        std::filesystem::create_symlink("gone/PURSFILE.journal", path);
+    };
     const struct {
         void (*make)(const char*);
         std::string message;
@@ -158,6 +168,7 @@ TEST_F(PurslyStartTest, ARegisterThatIsNoFileIsAFatalStop) {
         {+zeros, name + " is not a regular file"},
         {+huge, name + " is too large"},
         {+directory, "Path/File access error"},
+        {+dangling, name + pursly::DanglingLinkMessage},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

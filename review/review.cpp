@@ -1,6 +1,5 @@
 #include "review/review.h"
 
-#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -9,6 +8,7 @@
 #include "console/input_state.h"
 #include "console/keys.h"
 #include "store/budget_model.h"
+#include "store/weekly_figure.h"
 #include "term/screen.h"
 
 namespace purs {
@@ -60,24 +60,29 @@ void PrintListEntry(int item, std::string_view amount_mask) {
     PrintMasked(amount_mask, ItemAmounts[item][AmountWeekly]);
 }
 
-// Item 2 is listed with its payment taken as a monthly amount; its stored weekly amount is
-// kept in ItemAmounts[2][AmountSpare] meanwhile and put back afterwards.
+// The list's three columns of ListRows items each; the third holds the rest.
+constexpr int ListRows = 13;
+// This item is listed with its payment taken as a monthly amount; its stored weekly amount is
+// kept in its AmountSpare meanwhile and put back afterwards.
+constexpr int ItemListedMonthly = 2;
+
 void PrintWeeklyList() {
-    ItemAmounts[2][AmountSpare] = ItemAmounts[2][AmountWeekly];
-    const double payment = ItemAmounts[2][AmountPayment];
-    ItemAmounts[2][AmountWeekly] = static_cast<float>(std::floor(payment * 100.0 / 4.0) / 100.0);
-    for (int r = 1; r <= 13; ++r) {
+    auto& listed = ItemAmounts[ItemListedMonthly];
+    listed[AmountSpare] = listed[AmountWeekly];
+    listed[AmountWeekly] =
+        static_cast<float>(CutToCents(listed[AmountPayment], BudgetWeeksOfMonth));
+    for (int r = 1; r <= ListRows; ++r) {
         MoveCursor(CursorRow, ListCol);
         PrintListEntry(r, "###.##");
         PrintText(" ");
-        PrintListEntry(r + 13, "###.##");
-        if (r + 26 <= MaxItems) {
+        PrintListEntry(r + ListRows, "###.##");
+        if (r + 2 * ListRows <= MaxItems) {
             PrintText(" ");
-            PrintListEntry(r + 26, AmountMask);
+            PrintListEntry(r + 2 * ListRows, AmountMask);
             ++CursorRow;
         }
     }
-    ItemAmounts[2][AmountWeekly] = ItemAmounts[2][AmountSpare];
+    listed[AmountWeekly] = listed[AmountSpare];
 }
 
 void DrawReview(float difference_shown) {

@@ -10,7 +10,7 @@ namespace purs {
 // 2 and the advice left on display, while N brings the review back (so does I with MenuChoice
 // 4, which still reports RevisionRequest 2). Otherwise the free-money message. Without a
 // revision the review stays on display with the summary figure in pair 2, pair 3 selected
-// and the cursor at (24, 1). Writes OverBudgetDollars and ItemAmounts[2][AmountSpare].
+// and the cursor at (24, 1). Writes OverBudgetDollars and item 2's AmountSpare.
 void BudgetReview();
 
 // The weekly amounts of items 1..38, added in item order in single precision.

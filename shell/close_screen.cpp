@@ -51,9 +51,17 @@ void ReloadAfterAbort() {
 }
 
 void CloseScreen() {
+    SaveClosingData();
+    OfferPrintedPage();
+}
+
+void SaveClosingData() {
     SetColourPair(3);
     ShowSaveMessage("Now Saving Data.");
     SaveDataFile();
+}
+
+void OfferPrintedPage() {
     if (PrinterCount == 0) return;
     if (!WantsPrintedPage()) return;
     WaitForPrinterOn();

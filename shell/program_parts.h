@@ -84,6 +84,10 @@ void RestoreMachineState();
 void ReloadAfterAbort();
 // "Now Saving Data.", the save, and the print offer when a printer is fitted.
 void CloseScreen();
+// Its two halves, for an action that tells the user between them that it is done: "Now Saving
+// Data." and the save; the print offer when a printer is fitted.
+void SaveClosingData();
+void OfferPrintedPage();
 // "Now Loading " + the sibling's name, then the sibling replaces this program: nothing is
 // saved and the start-up changes to the machine stay in force for it. Throws ProgramEnd.
 [[noreturn]] void HandOver(const FamilyProgram& program);

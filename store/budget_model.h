@@ -23,6 +23,17 @@ inline constexpr int ArrearsRows = 5;    // ArrearsWeeks: the week of the month 
 inline constexpr int ArrearsCols = 4;    // ...by the week of the month the item falls due
 inline const std::string PlaceholderCode = "-----";
 
+// A slot number that the item arrays hold, an income source's, a reserve account's.
+constexpr bool IsItemSlot(int slot) {
+    return slot >= 1 && slot <= MaxItems;
+}
+constexpr bool IsIncomeSource(int source) {
+    return source >= 1 && source <= MaxIncome;
+}
+constexpr bool IsReserveAccount(int account) {
+    return account >= 1 && account <= MaxSavings;
+}
+
 // The columns of ItemTerms.
 inline constexpr int TermRate = 1;    // annual interest rate, a fraction below 1
 inline constexpr int TermEscrow = 2;  // escrow paid with each payment
@@ -30,16 +41,19 @@ inline constexpr int TermColumns = 2;
 // The columns of ItemAmounts.
 inline constexpr int AmountPayment = 1;  // payment required when the item falls due
 inline constexpr int AmountWeekly = 2;   // weekly budget amount
-inline constexpr int AmountKept = 3;     // the sibling's; moves with the item, to MISC on delete
-inline constexpr int AmountSpare = 4;    // the sibling's; the review's temporary store in item 2
+inline constexpr int AmountEnvelope =
+    3;                                 // pursly's envelope; moves with the item, to MISC on delete
+inline constexpr int AmountSpare = 4;  // the sibling's; the review's temporary store in item 2
 inline constexpr int AmountBalance = 5;  // outstanding balance of a time-payment account
-inline constexpr int AmountArrears = 6;  // zero or negative; negative is behind
+inline constexpr int AmountArrears = 6;  // negative is behind; pursly's above zero is ahead
 inline constexpr int AmountColumns = 6;
 // The columns of IncomeAmounts.
-inline constexpr int IncomeEntered = 1;  // 0 once the source is entered as none
-inline constexpr int IncomeKept = 2;     // the sibling's
-inline constexpr int IncomeWeekly = 3;   // weekly income of the source
+inline constexpr int IncomeEntered = 1;    // 0 once the source is entered as none
+inline constexpr int IncomeDeposited = 2;  // pursly's: what the source brought this week
+inline constexpr int IncomeWeekly = 3;     // weekly income of the source
 inline constexpr int IncomeColumns = 3;
+// The columns of ItemNotes: pursly's last three payments, the newest first.
+inline constexpr int NewestNote = 1;
 
 template <typename T, size_t N>
 using Arr = std::array<T, N>;

@@ -241,9 +241,13 @@ void SaveOnce() {
 // The user's typed work is in Model until the program ends, so a save that can be mended is
 // offered again rather than lost; the safe write keeps the last good file whole meanwhile.
 void SaveDataFile() {
+    WriteWithRetryOffer(SaveOnce);
+}
+
+void WriteWithRetryOffer(const std::function<void()>& write) {
     for (;;) {
         try {
-            SaveOnce();
+            write();
             return;
         } catch (const AnsweredFatalError&) {
             throw;

@@ -1,6 +1,7 @@
 // PURSFILE: 1235 CRLF lines in a fixed order, and its backup copy by DiskSetup.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,12 @@ inline constexpr const char* ChangedDataFileMessage =
 // try again (SavePrompts::OfferRetry) and the whole save is then done again; one that is not
 // tried again stops with AnsweredFatalError. Leaves pair 2 selected.
 void SaveDataFile();
+
+// Runs write, a write to the disk that can be done again whole (it leaves nothing behind when
+// it fails), and offers a "Disk full", "Permission denied" or "Disk not ready" to the user to
+// try again, as the save does: the register's append and the save share the offer and its
+// texts. A fault not tried again stops with AnsweredFatalError; any other is thrown as it is.
+void WriteWithRetryOffer(const std::function<void()>& write);
 
 // Removes what a save stopped by a crash or a kill may have left: the temporary files of
 // PURSFILE and of its backup copies. The data files themselves are never touched.

@@ -41,11 +41,11 @@ void ZeroBudgetValues() {
     TotalSavings = 0;
     TotalReserve = 0;
     FreeSavings = 0;
-    // A slot's week flags 3 to 5 are cleared when a monthly item is next entered there.
-    for (int i = 1; i <= MaxItems; ++i) {
-        WeekTable[i][1] = 0;
-        WeekTable[i][2] = 0;
-    }
+    // Only a slot's first week flags are cleared here; the others are cleared when a monthly
+    // item is next entered there.
+    constexpr int WeekFlagsCleared = 2;
+    for (int i = 1; i <= MaxItems; ++i)
+        for (int w = 1; w <= WeekFlagsCleared; ++w) WeekTable[i][w] = 0;
     for (int i = 1; i <= MaxItems; ++i)
         for (int m = 1; m <= MonthsOfYear; ++m) DueMonths[i][m] = 0;
     ReservedInt1 = 0;

@@ -33,5 +33,31 @@ TEST(WeeklyFigure, OnlyTheFiveLettersAreFrequencies) {
     }
 }
 
+struct FrequencyCase {
+    const char* letter;
+    Frequency frequency;
+    int payments_per_year;
+    int weeks_per_period;
+    int months_per_period;
+};
+constexpr FrequencyCase FrequencyCases[] = {
+    {"W", Frequency::Weekly, 52, 1, 0},    {"m", Frequency::Monthly, 12, 4, 0},
+    {"Q", Frequency::Quarterly, 4, 12, 3}, {"s", Frequency::Semiannual, 2, 24, 6},
+    {"A", Frequency::Annual, 1, 48, 12},   {"i", Frequency::Indefinite, 12, 0, 0},
+    {"-", Frequency::None, 0, 0, 0},       {"0", Frequency::None, 0, 0, 0},
+    {"", Frequency::None, 0, 0, 0},        {"MM", Frequency::None, 0, 0, 0},
+};
+
+TEST(Frequency, ReadOnceFromItsLetterWithItsPeriods) {
+    for (const FrequencyCase& c : FrequencyCases) {
+        SCOPED_TRACE(c.letter);
+        const Frequency frequency = FrequencyOf(c.letter);
+        EXPECT_EQ(frequency, c.frequency);
+        EXPECT_EQ(PaymentsPerYear(frequency), c.payments_per_year);
+        EXPECT_EQ(WeeksPerPeriod(frequency), c.weeks_per_period);
+        EXPECT_EQ(MonthsPerPeriod(frequency), c.months_per_period);
+    }
+}
+
 }  // namespace
 }  // namespace purs

@@ -1,5 +1,5 @@
-// For pursly's core tests: a budget as pursprep leaves it, made with pursprep's own weekly and
-// arrears arithmetic. One item of every frequency and two loans:
+// For pursly's core tests: a budget as pursprep leaves it, made with the store's weekly and
+// arrears arithmetic that pursprep's budget sheet uses. One item of every frequency and two loans:
 //   1 MORTG M 1200.00 due week 1, 6.5 % a year, escrow 150.00, balance 150000.00 (beyond what a
 //     single holds to the cent)
 //   2 CAR   M  350.00 due week 3, 4.9 %, no escrow, balance 9000.00
@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "items/weekly_amounts.h"
 #include "store/budget_model.h"
+#include "store/item_figures.h"
 
 namespace purs::testing_support {
 
@@ -30,8 +30,7 @@ inline constexpr FixtureItem kFixtureItems[] = {
 };
 
 // Fills Model at the given week of the month and month, as pursprep would after entering the
-// items, the income and the savings. Needs the program state of ProgramState (the week arrears
-// are printed on the budget sheet as pursprep works them out).
+// items, the income and the savings.
 inline void MakeFixtureBudget(int week_of_month, int month) {
     ResetBudgetModel();
     FillArrearsTable();
@@ -41,19 +40,15 @@ inline void MakeFixtureBudget(int week_of_month, int month) {
     for (const FixtureItem& item : kFixtureItems) {
         ++i;
         ItemCode[i] = item.code;
-        ItemAmounts[i][1] = item.payment;
+        ItemAmounts[i][AmountPayment] = item.payment;
         ComputeWeeklyAmount(i, item.frequency);
         const char letter = item.frequency[0];
         if (letter == 'M') {
             WeekTable[i][item.due] = 1;
             ComputeWeekArrears(i, item.due);
         } else if (letter == 'Q' || letter == 'S' || letter == 'A') {
-            const int m = item.due;
-            DueMonths[i][m] = 1;
-            if (letter == 'S') DueMonths[i][m + 6 <= 12 ? m + 6 : m - 6] = 1;
-            if (letter == 'Q')
-                for (int k = 3; k <= 9; k += 3) DueMonths[i][m + k <= 12 ? m + k : m + k - 12] = 1;
-            ComputePeriodArrears(i, m);
+            SetDueMonths(i, item.due);
+            ComputePeriodArrears(i, item.due);
         }
     }
     for (int k = i + 1; k <= MaxItems; ++k) {
@@ -62,15 +57,15 @@ inline void MakeFixtureBudget(int week_of_month, int month) {
     }
     ItemCount = static_cast<std::int16_t>(i);
     TimePayCount = 2;
-    ItemTerms[1][1] = 0.065f;
-    ItemTerms[1][2] = 150.00f;
-    ItemAmounts[1][5] = 150000.00f;
-    ItemTerms[2][1] = 0.049f;
-    ItemAmounts[2][5] = 9000.00f;
+    ItemTerms[1][TermRate] = 0.065f;
+    ItemTerms[1][TermEscrow] = 150.00f;
+    ItemAmounts[1][AmountBalance] = 150000.00f;
+    ItemTerms[2][TermRate] = 0.049f;
+    ItemAmounts[2][AmountBalance] = 9000.00f;
     IncomeCode[1] = "JOB";
-    IncomeAmounts[1][3] = 600.00f;
+    IncomeAmounts[1][IncomeWeekly] = 600.00f;
     IncomeCode[2] = "SIDE";
-    IncomeAmounts[2][3] = 40.00f;
+    IncomeAmounts[2][IncomeWeekly] = 40.00f;
     for (int s = 3; s <= MaxIncome; ++s) IncomeCode[s] = PlaceholderCode;
     SavingsCode[1] = "EMERG";
     SavingsAmount[1] = 1200.00f;

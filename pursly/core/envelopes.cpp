@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "base/whole_numbers.h"
-#include "income/savings.h"
+#include "store/item_figures.h"
 
 namespace purs::pursly {
 
@@ -42,10 +42,6 @@ void AddToChecking(Cents change) {
     CheckingAux = ToStored(ToCents(CheckingAux) + change);
 }
 
-bool UsableSlot(int slot) {
-    return slot >= 1 && slot <= MaxItems;
-}
-
 int DaysInMonth(int year, int month) {
     static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
@@ -62,7 +58,7 @@ Cents SavingsOf(int account) {
 }
 
 bool SavingsAccountUsable(int account) {
-    return account == 0 || (account >= 1 && account <= MaxSavings && ReserveInUse(account));
+    return account == 0 || ReserveInUse(account);
 }
 
 // Puts the savings figures back in the file's terms after TotalSavings or a reserve changed:
@@ -214,70 +210,18 @@ const char* RefusalText(Refusal reason) {
 // --- Items -----------------------------------------------------------------------------------
 
 Frequency FrequencyOf(int slot) {
-    if (!UsableSlot(slot) || ItemFreq[slot].size() != 1) return Frequency::None;
-    switch (std::toupper(static_cast<unsigned char>(ItemFreq[slot][0]))) {
-        case 'W':
-            return Frequency::Weekly;
-        case 'M':
-            return Frequency::Monthly;
-        case 'Q':
-            return Frequency::Quarterly;
-        case 'S':
-            return Frequency::Semiannual;
-        case 'A':
-            return Frequency::Annual;
-        case 'I':
-            return Frequency::Indefinite;
-        default:
-            return Frequency::None;
-    }
-}
-
-int PaymentsPerYear(Frequency frequency) {
-    switch (frequency) {
-        case Frequency::Weekly:
-            return 52;
-        case Frequency::Monthly:
-            return 12;
-        case Frequency::Quarterly:
-            return 4;
-        case Frequency::Semiannual:
-            return 2;
-        case Frequency::Annual:
-            return 1;
-        // An indefinite loan has no period of its own; lenders charge by the month, so it is.
-        case Frequency::Indefinite:
-            return 12;
-        case Frequency::None:
-            return 0;
-    }
-    return 0;
-}
-
-int WeeksPerPeriod(Frequency frequency) {
-    switch (frequency) {
-        case Frequency::Weekly:
-            return 1;
-        case Frequency::Monthly:
-            return 4;
-        case Frequency::Quarterly:
-            return 12;
-        case Frequency::Semiannual:
-            return 24;
-        case Frequency::Annual:
-            return 48;
-        default:
-            return 0;
-    }
+    return IsItemSlot(slot) ? purs::FrequencyOf(ItemFreq[slot]) : Frequency::None;
 }
 
 bool SlotInUse(int slot) {
-    return UsableSlot(slot) && slot <= ItemCount && CodeInUse(ItemCode[slot]);
+    // An empty code is a code: pursprep numbers and sums that row like any other, and only the
+    // placeholder marks a slot without an item.
+    return IsItemSlot(slot) && slot <= ItemCount && ItemCode[slot] != PlaceholderCode;
 }
 
 int MiscSlot() {
     const int last = ItemCount;
-    return UsableSlot(last) && IsClosingCode(ItemCode[last]) ? last : 0;
+    return IsItemSlot(last) && IsClosingCode(ItemCode[last]) ? last : 0;
 }
 
 bool HasBudget() {
@@ -289,26 +233,26 @@ bool IsTimePayment(int slot) {
 }
 
 Cents PaymentOf(int slot) {
-    return UsableSlot(slot) ? ToCents(ItemAmounts[slot][1]) : 0;
+    return IsItemSlot(slot) ? ToCents(ItemAmounts[slot][AmountPayment]) : 0;
 }
 Cents WeeklyOf(int slot) {
-    return UsableSlot(slot) ? ToCents(ItemAmounts[slot][2]) : 0;
+    return IsItemSlot(slot) ? ToCents(ItemAmounts[slot][AmountWeekly]) : 0;
 }
 Cents EnvelopeOf(int slot) {
-    return UsableSlot(slot) ? ToCents(ItemAmounts[slot][3]) : 0;
+    return IsItemSlot(slot) ? ToCents(ItemAmounts[slot][AmountEnvelope]) : 0;
 }
 Cents ArrearsOf(int slot) {
-    return UsableSlot(slot) ? ToCents(ItemAmounts[slot][6]) : 0;
+    return IsItemSlot(slot) ? ToCents(ItemAmounts[slot][AmountArrears]) : 0;
 }
 Cents TargetOf(int slot) {
     return EnvelopeOf(slot) - ArrearsOf(slot);
 }
 
 Cents LoanBalanceOf(int slot) {
-    if (!UsableSlot(slot)) return 0;
+    if (!IsItemSlot(slot)) return 0;
     const auto& exact = ExactLoanBalance[static_cast<size_t>(slot)];
-    if (exact && ToStored(*exact) == ItemAmounts[slot][5]) return *exact;
-    return ToCents(ItemAmounts[slot][5]);
+    if (exact && ToStored(*exact) == ItemAmounts[slot][AmountBalance]) return *exact;
+    return ToCents(ItemAmounts[slot][AmountBalance]);
 }
 
 bool DueThisWeek(int slot, const BudgetDay& day) {
@@ -317,11 +261,12 @@ bool DueThisWeek(int slot, const BudgetDay& day) {
         case Frequency::Weekly:
             return true;
         case Frequency::Monthly:
-            return day.week >= 1 && day.week <= 4 && WeekTable[slot][day.week] == 1;
+            return day.week >= 1 && day.week <= BudgetWeeksOfMonth &&
+                   WeekTable[slot][day.week] == 1;
         case Frequency::Quarterly:
         case Frequency::Semiannual:
         case Frequency::Annual:
-            return day.week == 1 && day.month >= 1 && day.month <= 12 &&
+            return day.week == 1 && day.month >= 1 && day.month <= MonthsOfYear &&
                    DueMonths[slot][day.month] == 1;
         default:
             return false;
@@ -334,10 +279,12 @@ Cents ShareThisWeek(int slot, const BudgetDay& day) {
     const Cents weekly = WeeklyOf(slot);
     if (frequency == Frequency::Weekly || frequency == Frequency::Indefinite) return weekly;
     const int weeks = WeeksPerPeriod(frequency);
-    if (weeks == 0 || day.week == 5 || day.month < 1 || day.month > 12) return 0;
+    if (weeks == 0 || day.week == WeeksOfMonth || day.month < 1 || day.month > MonthsOfYear)
+        return 0;
     const bool last_week_of_period =
-        frequency == Frequency::Monthly ? DueThisWeek(slot, day)
-                                        : day.week == 4 && DueMonths[slot][day.month % 12 + 1] == 1;
+        frequency == Frequency::Monthly
+            ? DueThisWeek(slot, day)
+            : day.week == BudgetWeeksOfMonth && DueMonths[slot][day.month % MonthsOfYear + 1] == 1;
     if (!last_week_of_period) return weekly;
     return weekly + Clamp0(PaymentOf(slot) - weeks * weekly);
 }
@@ -359,7 +306,7 @@ std::string NextDue::Text() const {
 
 NextDue NextDueOf(int slot, const BudgetDay& day) {
     NextDue next;
-    if (!SlotInUse(slot) || day.month < 1 || day.month > 12) return next;
+    if (!SlotInUse(slot) || day.month < 1 || day.month > MonthsOfYear) return next;
     const Frequency frequency = FrequencyOf(slot);
     if (frequency == Frequency::Weekly) {
         next.none = false;
@@ -370,10 +317,10 @@ NextDue NextDueOf(int slot, const BudgetDay& day) {
         // This month from this week on (a fifth week has none left), then the next month.
         for (int pass = 0; pass < 2; ++pass) {
             const int first = pass == 0 ? day.week : 1;
-            for (int w = std::max(first, 1); w <= 4; ++w) {
+            for (int w = std::max(first, 1); w <= BudgetWeeksOfMonth; ++w) {
                 if (WeekTable[slot][w] == 1) {
                     next.none = false;
-                    next.month = pass == 0 ? day.month : day.month % 12 + 1;
+                    next.month = pass == 0 ? day.month : day.month % MonthsOfYear + 1;
                     next.week = w;
                     return next;
                 }
@@ -382,8 +329,8 @@ NextDue NextDueOf(int slot, const BudgetDay& day) {
         return next;
     }
     if (WeeksPerPeriod(frequency) == 0) return next;
-    for (int step = 0; step <= 12; ++step) {
-        const int month = (day.month - 1 + step) % 12 + 1;
+    for (int step = 0; step <= MonthsOfYear; ++step) {
+        const int month = (day.month - 1 + step) % MonthsOfYear + 1;
         if (step == 0 && day.week != 1) continue;
         if (DueMonths[slot][month] == 1) {
             next.none = false;
@@ -420,10 +367,10 @@ std::string FormatPaymentNote(const PaymentNote& note) {
 }
 
 PaymentNote LastPaymentOf(int slot) {
-    if (!UsableSlot(slot)) return PaymentNote{};
+    if (!IsItemSlot(slot)) return PaymentNote{};
     const std::string& foreign = ForeignPaymentNote[static_cast<size_t>(slot)];
-    if (!foreign.empty() && ItemNotes[slot][1] == foreign) return PaymentNote{};
-    return ParsePaymentNote(ItemNotes[slot][1]);
+    if (!foreign.empty() && ItemNotes[slot][NewestNote] == foreign) return PaymentNote{};
+    return ParsePaymentNote(ItemNotes[slot][NewestNote]);
 }
 
 bool PaidThisWeek(int slot, const BudgetDay& day) {
@@ -453,15 +400,15 @@ Cents UnassignedMoney() {
 }
 
 Cents ReserveCents(int account) {
-    return account >= 1 && account <= MaxSavings ? ToCents(SavingsAmount[account]) : 0;
+    return IsReserveAccount(account) ? ToCents(SavingsAmount[account]) : 0;
 }
 
 bool ReserveInUse(int account) {
-    return account >= 1 && account <= MaxSavings && CodeInUse(SavingsCode[account]);
+    return IsReserveAccount(account) && CodeInUse(SavingsCode[account]);
 }
 
 bool IncomeInUse(int source) {
-    return source >= 1 && source <= MaxIncome && CodeInUse(IncomeCode[source]);
+    return IsIncomeSource(source) && CodeInUse(IncomeCode[source]);
 }
 
 Cents FreeSavingsCents() {
@@ -490,7 +437,7 @@ std::vector<WeeklyShare> WeeklyShares() {
     Cents total = 0;
     for (int i = 1; i <= MaxItems; ++i) {
         if (!SlotInUse(i) || WeeklyOf(i) <= 0) continue;
-        shares.push_back({i, WeeklyOf(i), 0});
+        shares.push_back({i, WeeklyOf(i), 0, ItemCode[i]});
         total += WeeklyOf(i);
     }
     if (total == 0) return shares;
@@ -508,6 +455,36 @@ std::vector<WeeklyShare> WeeklyShares() {
     for (size_t k = 0; given < 1000 && k < remainders.size(); ++k, ++given)
         ++shares[remainders[k].second].per_mille;
     return shares;
+}
+
+// --- The screens' rows ------------------------------------------------------------------------
+
+EnvelopeSheet MakeEnvelopeSheet(const BudgetDay& day) {
+    EnvelopeSheet sheet;
+    for (int i = 1; i <= MaxItems; ++i) {
+        if (!SlotInUse(i)) continue;
+        sheet.rows.push_back({i, ItemCode[i], DueThisWeek(i, day), WeeklyOf(i), EnvelopeOf(i),
+                              TargetOf(i), ArrearsOf(i), NextDueOf(i, day), LastPaymentOf(i)});
+    }
+    sheet.totals = ComputeTotals(day);
+    return sheet;
+}
+
+WeeklyChart MakeWeeklyChart() {
+    WeeklyChart chart;
+    chart.shares = WeeklyShares();
+    for (const WeeklyShare& share : chart.shares) {
+        chart.largest_per_mille = std::max(chart.largest_per_mille, share.per_mille);
+        chart.total += share.weekly;
+    }
+    return chart;
+}
+
+std::vector<DueBill> DueBills(const BudgetDay& day) {
+    std::vector<DueBill> bills;
+    for (const int slot : BillsDueThisWeek(day))
+        bills.push_back({slot, ItemCode[slot], PaymentOf(slot), PaidThisWeek(slot, day)});
+    return bills;
 }
 
 // --- Deposit ---------------------------------------------------------------------------------
@@ -574,7 +551,7 @@ DepositResult Deposit(const DepositRequest& request, const BudgetDay& day) {
     for (int s = 1; s <= MaxIncome; ++s) {
         const Cents brought = request.income[static_cast<size_t>(s)];
         const Cents stored =
-            result.second_in_week ? ToCents(IncomeAmounts[s][2]) + brought : brought;
+            result.second_in_week ? ToCents(IncomeAmounts[s][IncomeDeposited]) + brought : brought;
         if (!Fits(stored)) return refuse(Refusal::TooLarge);
     }
     if (!Fits(ToCents(TotalSavings) + result.to_savings) ||
@@ -584,17 +561,18 @@ DepositResult Deposit(const DepositRequest& request, const BudgetDay& day) {
     for (int i = 1; i <= MaxItems; ++i) {
         const Cents share = result.share[static_cast<size_t>(i)];
         if (share == 0) continue;
-        ItemAmounts[i][3] = ToStored(EnvelopeOf(i) + share);
+        ItemAmounts[i][AmountEnvelope] = ToStored(EnvelopeOf(i) + share);
         // The target rises by the scheduled share; only MISC's over or short moves arrears.
-        if (i == misc) ItemAmounts[i][6] = ToStored(ArrearsOf(i) + result.over_short);
+        if (i == misc) ItemAmounts[i][AmountArrears] = ToStored(ArrearsOf(i) + result.over_short);
     }
     for (int s = 1; s <= MaxIncome; ++s) {
         const Cents brought = request.income[static_cast<size_t>(s)];
         if (result.second_in_week) {
             if (brought != 0)
-                IncomeAmounts[s][2] = ToStored(ToCents(IncomeAmounts[s][2]) + brought);
+                IncomeAmounts[s][IncomeDeposited] =
+                    ToStored(ToCents(IncomeAmounts[s][IncomeDeposited]) + brought);
         } else if (IncomeInUse(s)) {
-            IncomeAmounts[s][2] = ToStored(brought);
+            IncomeAmounts[s][IncomeDeposited] = ToStored(brought);
         }
     }
     AddToChecking(checking_change);
@@ -618,12 +596,12 @@ LoanSplit SplitLoanPayment(int slot, Cents amount) {
     // The rate is kept as a single (0.16 is 0.1599999964...): taken to a millionth, the rate
     // the user typed comes back exactly and the interest is worked out in whole numbers.
     const Cents rate_millionths =
-        RoundHalfAwayFromZero(static_cast<double>(ItemTerms[slot][1]) * 1e6);
+        RoundHalfAwayFromZero(static_cast<double>(ItemTerms[slot][TermRate]) * 1e6);
     if (split.balance_before > 0 && rate_millionths > 0 && per_year > 0) {
         const Cents divisor = static_cast<Cents>(per_year) * 1000000;
         split.interest_due = (split.balance_before * rate_millionths + divisor / 2) / divisor;
     }
-    split.escrow_due = Clamp0(ToCents(ItemTerms[slot][2]));
+    split.escrow_due = Clamp0(ToCents(ItemTerms[slot][TermEscrow]));
     split.interest = std::min(amount, split.interest_due);
     split.escrow = std::min(amount - split.interest, split.escrow_due);
     split.principal = amount - split.interest - split.escrow;
@@ -644,7 +622,7 @@ PaymentResult Pay(const PaymentRequest& request, const BudgetDay& day) {
     if (!SlotInUse(slot)) return refuse(Refusal::SlotNotInUse);
     if (const Refusal reason = AmountRefusal(request.amount); reason != Refusal::None)
         return refuse(reason);
-    if (request.note.size() > 24) return refuse(Refusal::BadNote);
+    if (request.note.size() > MaxNoteLength) return refuse(Refusal::BadNote);
     for (const char c : request.note)
         if (c == '"' || static_cast<unsigned char>(c) < 32 || c == 127)
             return refuse(Refusal::BadNote);
@@ -664,16 +642,16 @@ PaymentResult Pay(const PaymentRequest& request, const BudgetDay& day) {
         return refuse(Refusal::TooLarge);
     result.loan = SplitLoanPayment(slot, request.amount);
 
-    ItemAmounts[slot][3] = ToStored(result.envelope_after);
-    ItemAmounts[slot][6] = ToStored(result.arrears_after);
+    ItemAmounts[slot][AmountEnvelope] = ToStored(result.envelope_after);
+    ItemAmounts[slot][AmountArrears] = ToStored(result.arrears_after);
     if (result.loan.applies) {
-        ItemAmounts[slot][5] = ToStored(result.loan.balance_after);
+        ItemAmounts[slot][AmountBalance] = ToStored(result.loan.balance_after);
         ExactLoanBalance[static_cast<size_t>(slot)] = result.loan.balance_after;
     }
     AddToChecking(-request.amount);
-    ItemNotes[slot][3] = ItemNotes[slot][2];
-    ItemNotes[slot][2] = ItemNotes[slot][1];
-    ItemNotes[slot][1] = FormatPaymentNote({true, day.Iso(), request.amount, request.note});
+    for (int n = NotesPerItem; n > NewestNote; --n) ItemNotes[slot][n] = ItemNotes[slot][n - 1];
+    ItemNotes[slot][NewestNote] =
+        FormatPaymentNote({true, day.Iso(), request.amount, request.note});
     return result;
 }
 
@@ -695,12 +673,12 @@ MoveResult MoveBetweenEnvelopes(int from_slot, int to_slot, Cents amount) {
         return refuse(Refusal::TooLarge);
 
     if (from_slot != 0) {
-        ItemAmounts[from_slot][3] = ToStored(EnvelopeOf(from_slot) - amount);
-        ItemAmounts[from_slot][6] = ToStored(ArrearsOf(from_slot) - amount);
+        ItemAmounts[from_slot][AmountEnvelope] = ToStored(EnvelopeOf(from_slot) - amount);
+        ItemAmounts[from_slot][AmountArrears] = ToStored(ArrearsOf(from_slot) - amount);
     }
     if (to_slot != 0) {
-        ItemAmounts[to_slot][3] = ToStored(EnvelopeOf(to_slot) + amount);
-        ItemAmounts[to_slot][6] = ToStored(ArrearsOf(to_slot) + amount);
+        ItemAmounts[to_slot][AmountEnvelope] = ToStored(EnvelopeOf(to_slot) + amount);
+        ItemAmounts[to_slot][AmountArrears] = ToStored(ArrearsOf(to_slot) + amount);
     }
     result.amount = amount;
     result.from_slot = from_slot;
@@ -728,8 +706,8 @@ MoveResult MoveToSavings(int from_slot, int savings_account, Cents amount) {
         return refuse(Refusal::TooLarge);
 
     if (from_slot != 0) {
-        ItemAmounts[from_slot][3] = ToStored(EnvelopeOf(from_slot) - amount);
-        ItemAmounts[from_slot][6] = ToStored(ArrearsOf(from_slot) - amount);
+        ItemAmounts[from_slot][AmountEnvelope] = ToStored(EnvelopeOf(from_slot) - amount);
+        ItemAmounts[from_slot][AmountArrears] = ToStored(ArrearsOf(from_slot) - amount);
         result.from_envelope_after = EnvelopeOf(from_slot);
     }
     AddToChecking(-amount);
@@ -759,8 +737,8 @@ MoveResult MoveFromSavings(int savings_account, int to_slot, Cents amount) {
         return refuse(Refusal::TooLarge);
 
     if (to_slot != 0) {
-        ItemAmounts[to_slot][3] = ToStored(EnvelopeOf(to_slot) + amount);
-        ItemAmounts[to_slot][6] = ToStored(ArrearsOf(to_slot) + amount);
+        ItemAmounts[to_slot][AmountEnvelope] = ToStored(EnvelopeOf(to_slot) + amount);
+        ItemAmounts[to_slot][AmountArrears] = ToStored(ArrearsOf(to_slot) + amount);
         result.to_envelope_after = EnvelopeOf(to_slot);
     }
     AddToChecking(amount);

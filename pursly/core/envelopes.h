@@ -1,26 +1,27 @@
 // pursly's envelope arithmetic over the one program-wide model (store/budget_model.h).
 //
-// Every budget item is an envelope; its content is ItemAmounts(i,3). Amounts are worked in whole
-// cents (Cents, int64) and stored back rounded to the cent in the file's singles, which hold
-// every cent exactly below 131072.00. Each operation below checks its request first and changes
-// the model only when it succeeds; a refused request changes nothing and says why. The rules
-// and worked examples are in docs/ENVELOPES.md.
+// Every budget item is an envelope; its content is ItemAmounts(i, AmountEnvelope). Amounts are
+// worked in whole cents (Cents, int64) and stored back rounded to the cent in the file's
+// singles, which hold every cent exactly below 131072.00. Each operation below checks its
+// request first and changes the model only when it succeeds; a refused request changes nothing
+// and says why. The rules and worked examples are in docs/ENVELOPES.md.
 //
-// The figures, per item i in use:
-//   weekly   ItemAmounts(i,2), what a deposit gives the envelope in an ordinary week
-//   envelope ItemAmounts(i,3)
-//   arrears  ItemAmounts(i,6), envelope minus target: 0 on schedule, negative behind, positive
+// The figures, per item i in use (the columns of ItemAmounts):
+//   weekly   AmountWeekly, what a deposit gives the envelope in an ordinary week
+//   envelope AmountEnvelope
+//   arrears  AmountArrears, envelope minus target: 0 on schedule, negative behind, positive
 //            ahead. It is a running figure: a deposit raises envelope and target together, a
 //            payment lowers both (the target no further than 0), so only money that is short or
 //            spent beyond the schedule moves it. On a budget fresh from pursprep it is pursprep's
 //            figure, payments in arrears included.
 //   target   envelope minus arrears: what the envelope should hold now.
-//   balance  ItemAmounts(i,5), the outstanding balance of a time-payment account (slots
+//   balance  AmountBalance, the outstanding balance of a time-payment account (slots
 //            1..TimePayCount).
 // Checking (CheckingBalance) = the sum of all envelopes + the unassigned money.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "store/budget_model.h"
+#include "store/weekly_figure.h"
 
 namespace purs::pursly {
 
@@ -95,15 +97,10 @@ const char* RefusalText(Refusal reason);
 // ---------------------------------------------------------------------------------------------
 // Items
 
-enum class Frequency { None, Weekly, Monthly, Quarterly, Semiannual, Annual, Indefinite };
+// The frequency of the item in the slot (store/weekly_figure.h); none outside the slots.
 Frequency FrequencyOf(int slot);
-// Payments per year of a time-payment account by its frequency: W 52, M 12, Q 4, S 2, A 1,
-// I 12 (an indefinite loan is charged as a monthly one); 0 for no frequency.
-int PaymentsPerYear(Frequency frequency);
-// Budget weeks per period: W 1, M 4, Q 12, S 24, A 48; I and none 0.
-int WeeksPerPeriod(Frequency frequency);
 
-// An item in use: slot 1..ItemCount with a code that is neither empty nor "-----".
+// An item in use: slot 1..ItemCount whose code is not "-----" (an empty code is a code).
 bool SlotInUse(int slot);
 // The slot of the closing item MISC (ItemCount, when its code is a closing code), else 0.
 int MiscSlot();
@@ -112,10 +109,10 @@ bool HasBudget();
 // A time-payment account: slot 1..TimePayCount and in use.
 bool IsTimePayment(int slot);
 
-Cents PaymentOf(int slot);   // ItemAmounts(i,1)
-Cents WeeklyOf(int slot);    // ItemAmounts(i,2)
-Cents EnvelopeOf(int slot);  // ItemAmounts(i,3)
-Cents ArrearsOf(int slot);   // ItemAmounts(i,6)
+Cents PaymentOf(int slot);   // AmountPayment
+Cents WeeklyOf(int slot);    // AmountWeekly
+Cents EnvelopeOf(int slot);  // AmountEnvelope
+Cents ArrearsOf(int slot);   // AmountArrears
 Cents TargetOf(int slot);    // envelope - arrears
 // The balance of a time-payment account: the exact figure when one is known (ExactLoanBalance)
 // and agrees with the file's single, else the file's single to the cent.
@@ -125,7 +122,7 @@ Cents LoanBalanceOf(int slot);
 // payment keeps them. Index = slot. They belong with the model: an action abandoned and the
 // model loaded again puts them back too (a stale figure that no longer rounds to the file's
 // single is not used).
-inline std::array<std::optional<Cents>, 39> ExactLoanBalance{};
+inline std::array<std::optional<Cents>, MaxItems + 1> ExactLoanBalance{};
 
 // What this week's deposit gives the envelope: the weekly amount, and in the last week of a
 // period also what the cut-down weekly amounts leave short of the payment (payment - weeks per
@@ -152,8 +149,8 @@ struct NextDue {
 };
 NextDue NextDueOf(int slot, const BudgetDay& day);
 
-// The newest payment recorded in ItemNotes(i,1) (notes 1..3 hold the last three, newest
-// first, as "2026-12-21 1083.33 chk 1234").
+// The newest payment recorded in ItemNotes(i, NewestNote) (notes 1..3 hold the last three,
+// newest first, as "2026-12-21 1083.33 chk 1234").
 struct PaymentNote {
     bool present = false;
     std::string date;  // "2026-12-21"
@@ -167,7 +164,7 @@ PaymentNote LastPaymentOf(int slot);
 // newest note can be another item's payment. The register's start-up check puts such a note's
 // text here (MarkForeignPaymentNotes), and LastPaymentOf gives no payment while the slot's
 // newest note is still that text. Index = slot; empty = nothing found against the note.
-inline std::array<std::string, 39> ForeignPaymentNote{};
+inline std::array<std::string, MaxItems + 1> ForeignPaymentNote{};
 // The last payment falls in the same budget week as the day (same year, month and week).
 bool PaidThisWeek(int slot, const BudgetDay& day);
 
@@ -200,8 +197,47 @@ struct WeeklyShare {
     int slot = 0;
     Cents weekly = 0;
     int per_mille = 0;
+    std::string code;
 };
 std::vector<WeeklyShare> WeeklyShares();
+
+// ---------------------------------------------------------------------------------------------
+// The screens' rows: each made once from the model, for a screen to print as it stands
+
+// One item in use on the envelope sheet.
+struct EnvelopeRow {
+    int slot = 0;
+    std::string code;
+    bool due_this_week = false;
+    Cents weekly = 0;
+    Cents envelope = 0;
+    Cents target = 0;
+    Cents arrears = 0;
+    NextDue next_due;
+    PaymentNote last_payment;  // present = false when there is none to show
+};
+struct EnvelopeSheet {
+    std::vector<EnvelopeRow> rows;  // every item in use, in slot order
+    Totals totals;
+};
+EnvelopeSheet MakeEnvelopeSheet(const BudgetDay& day);
+
+// The bar chart of the week's money: the shares, the largest of them and their total.
+struct WeeklyChart {
+    std::vector<WeeklyShare> shares;
+    int largest_per_mille = 0;
+    Cents total = 0;
+};
+WeeklyChart MakeWeeklyChart();
+
+// One of this week's bills, as the menu lists them.
+struct DueBill {
+    int slot = 0;
+    std::string code;
+    Cents payment = 0;
+    bool paid = false;  // paid this week already
+};
+std::vector<DueBill> DueBills(const BudgetDay& day);  // BillsDueThisWeek's, in slot order
 
 // ---------------------------------------------------------------------------------------------
 // Deposit
@@ -211,22 +247,24 @@ std::vector<WeeklyShare> WeeklyShares();
 bool DepositMadeThisWeek(const BudgetDay& day);
 
 struct DepositRequest {
-    std::array<Cents, 7> income{};  // 1..6 by source; only sources in use may be above 0
-    Cents to_savings = 0;           // taken out of the income before the envelopes
-    int savings_account = 0;        // 0 = free savings, 1..5 = reserve account
-    bool confirm_second = false;    // the user agreed to a second deposit this week
+    // What each source brought, 1..MaxIncome; only sources in use may be above 0.
+    std::array<Cents, MaxIncome + 1> income{};
+    Cents to_savings = 0;         // taken out of the income before the envelopes
+    int savings_account = 0;      // 0 = free savings, 1..5 = reserve account
+    bool confirm_second = false;  // the user agreed to a second deposit this week
 };
 
 struct DepositResult {
     Refusal refusal = Refusal::None;
     bool second_in_week = false;
-    std::array<Cents, 7> income_by_source{};  // 1..6 as requested
-    Cents income = 0;                         // the sum of the sources
+    std::array<Cents, MaxIncome + 1> income_by_source{};  // 1..6 as requested
+    Cents income = 0;                                     // the sum of the sources
     Cents to_savings = 0;
     int savings_account = 0;
-    Cents budgeted = 0;             // the sum of the shares of all items but MISC, and MISC's own
-    Cents over_short = 0;           // income - to_savings - budgeted: above 0 over, below 0 short
-    std::array<Cents, 39> share{};  // what each envelope got, MISC's over/short included
+    Cents budgeted = 0;    // the sum of the shares of all items but MISC, and MISC's own
+    Cents over_short = 0;  // income - to_savings - budgeted: above 0 over, below 0 short
+    // What each envelope got, by slot, MISC's over/short included.
+    std::array<Cents, MaxItems + 1> share{};
     Cents misc_after = 0;
     Cents checking_after = 0;
     Cents savings_after = 0;  // the savings account it went to
@@ -236,8 +274,8 @@ struct DepositResult {
     std::string Sentence() const;
 };
 // The week's deposit: checking += income - to_savings; every envelope its ShareThisWeek (not on
-// a second deposit); MISC what is over or short; IncomeAmounts(s,2) = what source s brought
-// (added to on a second deposit); the budget week remembered.
+// a second deposit); MISC what is over or short; IncomeAmounts(s, IncomeDeposited) = what source s
+// brought (added to on a second deposit); the budget week remembered.
 DepositResult Deposit(const DepositRequest& request, const BudgetDay& day);
 
 // ---------------------------------------------------------------------------------------------
@@ -245,8 +283,8 @@ DepositResult Deposit(const DepositRequest& request, const BudgetDay& day);
 
 // The split of a payment to a time-payment account: interest for the period = balance x
 // annual rate / payments per year (rounded to the cent, the rate taken to a millionth), then the
-// escrow ItemTerms(i,2), and the rest reduces the balance. A payment that does not cover the
-// interest and the escrow pays what it can (interest first); the interest it leaves unpaid is
+// escrow ItemTerms(i, TermEscrow), and the rest reduces the balance. A payment that does not cover
+// the interest and the escrow pays what it can (interest first); the interest it leaves unpaid is
 // added to the balance.
 struct LoanSplit {
     bool applies = false;
@@ -262,10 +300,13 @@ struct LoanSplit {
 };
 LoanSplit SplitLoanPayment(int slot, Cents amount);
 
+// The longest note a payment keeps in ItemNotes.
+inline constexpr size_t MaxNoteLength = 24;
+
 struct PaymentRequest {
     int slot = 0;
     Cents amount = 0;
-    std::string note;             // check number, shop; at most 24 characters, no double quote
+    std::string note;             // check number, shop; at most MaxNoteLength, no double quote
     bool confirm_beyond = false;  // the user agreed to pay more than the envelope holds
 };
 

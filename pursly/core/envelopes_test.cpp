@@ -510,6 +510,52 @@ TEST_F(EnvelopesTest, WeeklySharesOfTheBarChartAddUpToAThousand) {
     EXPECT_EQ(shares[0].per_mille, 484);  // 300.00 of 620.23
 }
 
+// The rows the screens print: made once, in slot order, only items in use, each figure the
+// item's own.
+TEST_F(EnvelopesTest, TheScreensRowsHoldTheFiguresOfTheirItems) {
+    const WeeklyChart chart = MakeWeeklyChart();
+    EXPECT_EQ(chart.shares.size(), 9u);
+    EXPECT_EQ(chart.largest_per_mille, 484);
+    EXPECT_EQ(chart.total, 62023);
+    EXPECT_EQ(chart.shares[kLicen - 1].code, "LICEN");
+
+    const BudgetDay day = Day(2026, 1, 12);
+    ASSERT_EQ(Pay({kPhone, 6599, "chk 1", true}, day).refusal, Refusal::None);
+    ItemCode[kGifts] = PlaceholderCode;
+    const EnvelopeSheet sheet = MakeEnvelopeSheet(day);
+    ASSERT_EQ(sheet.rows.size(), 8u);
+    std::vector<int> slots;
+    for (const EnvelopeRow& row : sheet.rows) {
+        SCOPED_TRACE(row.slot);
+        slots.push_back(row.slot);
+        EXPECT_EQ(row.code, ItemCode[row.slot]);
+        EXPECT_EQ(row.due_this_week, DueThisWeek(row.slot, day));
+        EXPECT_EQ(row.weekly, WeeklyOf(row.slot));
+        EXPECT_EQ(row.envelope, EnvelopeOf(row.slot));
+        EXPECT_EQ(row.target, TargetOf(row.slot));
+        EXPECT_EQ(row.arrears, ArrearsOf(row.slot));
+        EXPECT_EQ(row.next_due.Text(), NextDueOf(row.slot, day).Text());
+        EXPECT_EQ(row.last_payment.present, row.slot == kPhone);
+    }
+    EXPECT_EQ(slots,
+              (std::vector<int>{kMortg, kCar, kFood, kPhone, kInsur, kTaxes, kLicen, kMisc}));
+    EXPECT_EQ(sheet.rows[kPhone - 1].last_payment.amount, 6599);
+    const Totals totals = ComputeTotals(day);
+    EXPECT_EQ(sheet.totals.envelopes, totals.envelopes);
+    EXPECT_EQ(sheet.totals.unassigned, totals.unassigned);
+    EXPECT_EQ(sheet.totals.due_this_week, totals.due_this_week);
+
+    const std::vector<DueBill> due = DueBills(day);
+    ASSERT_EQ(due.size(), 3u);  // FOOD, PHONE, MISC
+    for (const DueBill& bill : due) {
+        SCOPED_TRACE(bill.slot);
+        EXPECT_EQ(bill.code, ItemCode[bill.slot]);
+        EXPECT_EQ(bill.payment, PaymentOf(bill.slot));
+        EXPECT_EQ(bill.paid, bill.slot == kPhone);
+    }
+    EXPECT_EQ(due[1].slot, kPhone);
+}
+
 // A year of weekly deposits on a household that starts on schedule: every bill paid when it
 // falls due, from its envelope, never beyond it. The expected envelopes are counted here from
 // the calendar: the weeks funded since the bill was last paid.

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <set>
@@ -24,8 +26,6 @@ namespace {
 // below it.
 constexpr Cents kJournalLimit = 90000000000000000;
 constexpr std::string_view kTagStart = "  ; pursly: ";
-// Stands for a last line without its line end, cut short by a killed append: no entry reads it.
-constexpr std::string_view kCutShort = "\x01";
 
 // A code as an account name part: the journal takes letters, digits and a few signs as they are;
 // a blank (two of them end an account name), ":" (a sub-account), ";" (a comment), brackets (a
@@ -58,13 +58,25 @@ std::string ItemName(int slot) {
     return UniqueName("", slot, MaxItems, SlotInUse, ItemCode.data(), "unassigned");
 }
 
-// The description as the journal carries it: no ";" (a comment would begin) and no control
-// code, and in UTF-8, which the journal tools require; the screens and PURSFILE keep text in
-// the PC's character set, whose codes 128..255 become their glyphs here.
-std::string Description(std::string text) {
-    for (char& c : text)
-        if (c == ';' || static_cast<unsigned char>(c) < 32) c = ',';
-    return Cp437ToUtf8(text);
+// Two signs of a note the tools would not keep as typed: ";" begins a comment in both, and
+// hledger splits its payee from its note at "|". The journal carries them as their look-alikes
+// (the fullwidth semicolon, the broken bar), which both tools keep, and reads them back as
+// typed.
+constexpr char32_t kJournalSemicolon = 0xFF1B;
+constexpr char32_t kJournalBar = 0xA6;
+
+// The description as the journal carries it: no control code, ";" and "|" as above, and in
+// UTF-8, which the journal tools require; the screens and PURSFILE keep text in the PC's
+// character set, whose codes 128..255 become their glyphs here.
+std::string Description(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == ';' || c == '|')
+            out += c == ';' ? "\xEF\xBC\x9B" : "\xC2\xA6";
+        else
+            out += Cp437ToUtf8(std::string(1, static_cast<unsigned char>(c) < 32 ? ',' : c));
+    }
+    return out;
 }
 
 // The journal's UTF-8 back in the PC's character set; a character it has no code for, or a
@@ -86,7 +98,10 @@ std::string FromJournalText(std::string_view text) {
             sound = (next & 0xC0) == 0x80;
             ch = (ch << 6) | (next & 0x3F);
         }
-        const int code = sound ? UnicodeToCp437(ch) : -1;
+        const int code = !sound                    ? -1
+                         : ch == kJournalSemicolon ? ';'
+                         : ch == kJournalBar       ? '|'
+                                                   : UnicodeToCp437(ch);
         out += code < 0 ? '?' : static_cast<char>(code);
         k += sound ? length : 1;
     }
@@ -119,6 +134,7 @@ Posting EnvelopePosting(int slot, Cents amount, std::optional<Cents> arrears = s
     p.balance = EnvelopeOf(slot);
     p.arrears = arrears ? *arrears : ArrearsOf(slot);
     if (IsTimePayment(slot)) p.loan = LoanBalanceOf(slot);
+    p.slot = slot;
     return p;
 }
 
@@ -135,9 +151,13 @@ Cents SavingsBalance(int account) {
     return account == 0 ? FreeSavingsCents() : ReserveCents(account);
 }
 
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
 }
 
@@ -177,39 +197,45 @@ bool ParseHeader(std::string_view line, Entry& entry, int& postings) {
     const size_t second = first == std::string_view::npos ? first : rest.find(' ', first + 1);
     if (second == std::string_view::npos) return false;
     const auto kind = KindNamed(rest.substr(first + 1, second - first - 1));
+    std::string_view count = rest.substr(second + 1);
+    size_t digits = 0;
+    while (digits < count.size() && !IsBlank(count[digits])) ++digits;
     if (!kind || !ParseInt(rest.substr(0, first), entry.number) ||
-        !ParseInt(rest.substr(second + 1), postings))
+        !ParseInt(count.substr(0, digits), postings))
         return false;
     entry.kind = *kind;
     return true;
 }
 
-// "    (budget:RENT)      125.00 = 250.00  ; arrears: 0.00, loan: 123.45"
+// "    (budget:RENT)      125.00 = 250.00  ; arrears: 0.00, loan: 123.45". The comment may
+// carry words of the user's beside the tags, as the tools allow; a tab separates as two blanks.
 bool ParsePosting(std::string_view line, Posting& posting) {
-    if (line.empty() || line.front() != ' ') return false;
+    if (line.empty() || !IsBlank(line.front())) return false;
     line = Trim(line);
     if (line.empty() || line.front() == ';') return false;
-    if (const size_t comment = line.find("  ;"); comment != std::string_view::npos) {
-        std::string_view tags = Trim(line.substr(comment + 3));
-        line = line.substr(0, comment);
+    if (const size_t comment = line.find(';'); comment != std::string_view::npos) {
+        std::string_view tags = Trim(line.substr(comment + 1));
+        line = Trim(line.substr(0, comment));
         while (!tags.empty()) {
-            const size_t comma = tags.find(", ");
-            const std::string_view tag = tags.substr(0, comma);
-            tags = comma == std::string_view::npos ? std::string_view{} : tags.substr(comma + 2);
-            const size_t colon = tag.find(": ");
-            if (colon == std::string_view::npos) return false;
-            const auto value = ParseCents(tag.substr(colon + 2), kJournalLimit);
-            if (!value) return false;
+            const size_t comma = tags.find(',');
+            const std::string_view tag = Trim(tags.substr(0, comma));
+            tags = comma == std::string_view::npos ? std::string_view{} : tags.substr(comma + 1);
+            const size_t colon = tag.find(':');
             const std::string_view name = tag.substr(0, colon);
-            if (name == "arrears")
-                posting.arrears = *value;
-            else if (name == "loan")
-                posting.loan = *value;
-            else
-                return false;
+            if (colon != std::string_view::npos && name == "slot") {
+                int slot = 0;
+                if (!ParseInt(Trim(tag.substr(colon + 1)), slot)) return false;
+                posting.slot = slot;
+                continue;
+            }
+            if (colon == std::string_view::npos || (name != "arrears" && name != "loan")) continue;
+            const auto value = ParseCents(Trim(tag.substr(colon + 1)), kJournalLimit);
+            if (!value) return false;
+            (name == "arrears" ? posting.arrears : posting.loan) = *value;
         }
     }
-    const size_t gap = line.find("  ");
+    size_t gap = line.find("  ");
+    if (const size_t tab = line.find('\t'); tab < gap) gap = tab;
     if (gap == std::string_view::npos) return false;
     std::string_view account = line.substr(0, gap);
     if (account.size() > 2 && account.front() == '(' && account.back() == ')') {
@@ -218,8 +244,8 @@ bool ParsePosting(std::string_view line, Posting& posting) {
     }
     posting.account = std::string(account);
     std::string_view amounts = Trim(line.substr(gap));
-    if (const size_t equals = amounts.find(" = "); equals != std::string_view::npos) {
-        const auto balance = ParseCents(amounts.substr(equals + 3), kJournalLimit);
+    if (const size_t equals = amounts.find('='); equals != std::string_view::npos) {
+        const auto balance = ParseCents(Trim(amounts.substr(equals + 1)), kJournalLimit);
         if (!balance) return false;
         posting.balance = *balance;
         amounts = Trim(amounts.substr(0, equals));
@@ -228,6 +254,26 @@ bool ParsePosting(std::string_view line, Posting& posting) {
     if (!amount) return false;
     posting.amount = *amount;
     return !posting.account.empty();
+}
+
+bool IsRealBalanceAccount(const std::string& account);
+
+// A last line without its line end is either whole (an editor that drops the last line end)
+// or cut short by a killed append. This program writes every figure with its two decimals,
+// asserts the balance of each posting to checking, savings or an envelope, and gives every
+// envelope posting its arrears and, once a loan was written for it, its loan: a line that
+// parses and lacks none of these is whole.
+bool WholeLastPosting(std::string_view line, const Posting& posting, const Balances& so_far) {
+    line = Trim(line);
+    const bool figure_last = line.size() >= 4 && line[line.size() - 3] == '.' &&
+                             std::isdigit(static_cast<unsigned char>(line.back())) != 0 &&
+                             std::isdigit(static_cast<unsigned char>(line[line.size() - 2])) != 0;
+    if (!figure_last) return false;
+    const bool envelope = posting.is_virtual && posting.account != UnassignedAccount;
+    if ((posting.is_virtual || IsRealBalanceAccount(posting.account)) && !posting.balance)
+        return false;
+    if (envelope && !posting.arrears) return false;
+    return !(envelope && so_far.loans.count(posting.account) != 0 && !posting.loan);
 }
 
 std::string Sentence(const std::string& what, Cents registered, Cents in_file) {
@@ -301,10 +347,13 @@ std::string FormatEntry(const Entry& entry) {
             line.size() + 2 + amount.size() < width ? width - line.size() - amount.size() : 2, ' ');
         line += amount;
         if (p.balance) line += " = " + FormatCents(*p.balance);
+        // The slot first: every figure of the line then comes after it, so a line cut short
+        // anywhere lacks a figure (see WholeLastPosting).
         std::string tags;
-        if (p.arrears) tags += "arrears: " + FormatCents(*p.arrears);
-        if (p.loan)
-            tags += (tags.empty() ? "" : ", ") + std::string("loan: ") + FormatCents(*p.loan);
+        const auto add = [&](const std::string& tag) { tags += (tags.empty() ? "" : ", ") + tag; };
+        if (p.slot) add("slot: " + std::to_string(*p.slot));
+        if (p.arrears) add("arrears: " + FormatCents(*p.arrears));
+        if (p.loan) add("loan: " + FormatCents(*p.loan));
         if (!tags.empty()) line += "  ; " + tags;
         text += line + "\n";
     }
@@ -380,17 +429,47 @@ Entry CheckingEntry(const CheckingResult& result, const BudgetDay& day, int numb
     return entry;
 }
 
+namespace {
+
+// Whether the end of the register (whole when from_start) holds no entry cut short: its last
+// entry, from its header on, reads as sound.
+bool EndsWithWholeEntry(std::string_view tail, bool from_start) {
+    size_t header = std::string_view::npos;
+    for (size_t at = tail.size(); at > 0; --at) {
+        const bool line_start = at - 1 == 0 ? from_start : tail[at - 2] == '\n';
+        if (line_start && std::isdigit(static_cast<unsigned char>(tail[at - 1])) != 0) {
+            header = at - 1;
+            break;
+        }
+    }
+    if (header == std::string_view::npos) return true;
+    return ParseRegister(std::string(tail.substr(header))).state == RegisterState::Sound;
+}
+
+}  // namespace
+
 void AppendEntry(const std::string& path, const Entry& entry) {
     struct stat before {};
     const bool existed = ::stat(path.c_str(), &before) == 0;
     const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) throw FatalError(FileErrorMessage(errno));
+    if (::fstat(fd, &before) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw FatalError(FileErrorMessage(error));
+    }
+    // A write that fails half-way (a full disk) is taken back, so the register ends with its
+    // last whole entry again and the offer to try again appends the entry once.
+    bool written_into = false;
     auto fail = [&](int error) {
+        if (written_into && ::ftruncate(fd, before.st_size) == 0) ::fsync(fd);
         ::close(fd);
         throw FatalError(FileErrorMessage(error));
     };
     Entry written = entry;
-    if (existed && before.st_size > 0) {
+    bool crlf = false;
+    std::string separator;
+    if (before.st_size > 0) {
         // The end of the register: enough for its last entry's header.
         const off_t from = before.st_size > 65536 ? before.st_size - 65536 : 0;
         std::string tail(static_cast<size_t>(before.st_size - from), '\0');
@@ -398,10 +477,21 @@ void AppendEntry(const std::string& path, const Entry& entry) {
             fail(errno == 0 ? EIO : errno);
         // An entry after a line cut short would be read as part of it: a damaged end must be
         // set aside first (SetDamagedTailAside), never written over.
-        if (tail.size() < 2 || tail.compare(tail.size() - 2, 2, "\n\n") != 0) {
+        if (!EndsWithWholeEntry(tail, from == 0)) {
             ::close(fd);
             throw FatalError("Register damaged");
         }
+        // A blank line before the entry, whatever the last line is, in the file's line ends.
+        crlf = tail.size() >= 2 && tail.compare(tail.size() - 2, 2, "\r\n") == 0;
+        std::string_view end = tail;
+        int line_ends = 0;
+        while (line_ends < 2 && !end.empty() && end.back() == '\n') {
+            end.remove_suffix(1);
+            if (!end.empty() && end.back() == '\r') end.remove_suffix(1);
+            ++line_ends;
+            while (!end.empty() && IsBlank(end.back())) end.remove_suffix(1);
+        }
+        separator = std::string(static_cast<size_t>(2 - line_ends), '\n');
         // The tools check each balance in the order of the dates: an entry dated before the
         // register's last one (a date typed wrong at start-up) takes the last one's date and
         // keeps its own in the description.
@@ -418,13 +508,19 @@ void AppendEntry(const std::string& path, const Entry& entry) {
             written.date = last_date;
         }
     }
-    const std::string text = FormatEntry(written);
+    std::string text = separator + FormatEntry(written);
+    if (crlf) {
+        std::string lines;
+        for (const char c : text) lines += c == '\n' ? "\r\n" : std::string(1, c);
+        text = std::move(lines);
+    }
     for (size_t done = 0; done < text.size();) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             fail(errno);
         }
+        written_into = true;
         done += static_cast<size_t>(n);
     }
     if (::fsync(fd) != 0) fail(errno);
@@ -436,75 +532,154 @@ int RegisterRead::NextNumber() const {
     return entries.empty() ? 1 : entries.back().number + 1;
 }
 
+namespace {
+
+// A comment line as both tools read one: ";", "#" or "*" in its first column.
+bool IsCommentLine(std::string_view line) {
+    return !line.empty() && (line.front() == ';' || line.front() == '#' || line.front() == '*');
+}
+
+}  // namespace
+
+// Any register the tools read: blank lines and comment lines anywhere (and the block between
+// "comment" and "end comment"), comments inside an entry and after its figures, CRLF line ends,
+// and one line end, or none, at the end of the file.
 RegisterRead ParseRegister(const std::string& text) {
     RegisterRead read;
     read.state = RegisterState::Sound;
-    std::vector<std::string_view> lines;
-    std::vector<size_t> starts;
+    struct Line {
+        std::string_view text;
+        size_t start = 0;
+        bool ended = true;  // has its line end
+    };
+    std::vector<Line> lines;
     for (size_t at = 0; at < text.size();) {
         size_t end = text.find('\n', at);
-        const bool complete = end != std::string::npos;
-        if (!complete) end = text.size();
+        const bool ended = end != std::string::npos;
+        if (!ended) end = text.size();
         std::string_view line(text.data() + at, end - at);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        starts.push_back(at);
-        lines.push_back(complete ? line : kCutShort);
+        lines.push_back({line, at, ended});
         at = end + 1;
     }
-    auto damaged = [&](size_t first, bool last) {
-        read.state = last ? RegisterState::DamagedTail : RegisterState::Unreadable;
-        read.problem_line = static_cast<int>(first) + 1;
-        read.damaged_text = text.substr(starts[first]);
+    const auto ignored = [](std::string_view line) {
+        return Trim(line).empty() || IsCommentLine(line);
     };
     size_t k = 0;
     while (k < lines.size()) {
-        const std::string_view line = lines[k];
-        if (Trim(line).empty() || line.front() == ';' || line.front() == '#') {
+        const std::string_view line = lines[k].text;
+        // Compared with strings of their own: a literal compared inline becomes fragments of
+        // it in the program, which spelling checks of the package take for words.
+        static const std::string block_start = "comment", block_end = "end comment";
+        if (Trim(line) == block_start) {
+            while (k < lines.size() && Trim(lines[k].text) != block_end) ++k;
+            ++k;
+            continue;
+        }
+        if (ignored(line)) {
             ++k;
             continue;
         }
         const size_t first = k;
         Entry entry;
         int expected = 0;
-        const bool pursly_header = ParseHeader(line, entry, expected);
+        const bool pursly_header = ParseHeader(line, entry, expected) && lines[k].ended;
         bool sound = pursly_header;
+        std::vector<int> entry_lines{static_cast<int>(k) + 1};
         ++k;
-        while (k < lines.size() && !Trim(lines[k]).empty() && lines[k].front() == ' ') {
+        while (k < lines.size() && !Trim(lines[k].text).empty() && IsBlank(lines[k].text[0])) {
+            if (Trim(lines[k].text).front() == ';') {  // a comment inside the entry
+                ++k;
+                continue;
+            }
             Posting posting;
-            sound = sound && ParsePosting(lines[k], posting);
+            sound = sound && ParsePosting(lines[k].text, posting);
+            if (sound && !lines[k].ended)
+                sound = WholeLastPosting(lines[k].text, posting, LastBalances(read.entries));
             entry.postings.push_back(posting);
+            entry_lines.push_back(static_cast<int>(k) + 1);
             ++k;
         }
         sound = sound && static_cast<int>(entry.postings.size()) == expected;
         if (!sound) {
             bool last = true;
             for (size_t rest = k; rest < lines.size() && last; ++rest)
-                if (!Trim(lines[rest]).empty() && lines[rest].front() != ';' &&
-                    lines[rest] != kCutShort)
-                    last = false;
+                last = ignored(lines[rest].text) || !lines[rest].ended;
             // A killed append leaves a beginning of one of this program's entries: a line cut
             // short, or this program's header with fewer postings than it counts. A whole entry
             // of another kind at the end was written by hand, like any other change by hand.
-            const bool cut_short = lines.back() == kCutShort;
+            const bool cut_short = !lines.back().ended;
             const bool too_few =
                 pursly_header && static_cast<int>(entry.postings.size()) < expected;
-            damaged(first, last && (cut_short || too_few));
+            read.state = last && (cut_short || too_few) ? RegisterState::DamagedTail
+                                                        : RegisterState::Unreadable;
+            read.problem_line = static_cast<int>(first) + 1;
+            read.damaged_text = text.substr(lines[first].start);
             return read;
         }
         read.entries.push_back(std::move(entry));
+        read.entry_lines.push_back(std::move(entry_lines));
     }
     return read;
 }
 
 RegisterRead ReadRegister(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return RegisterRead{};
+    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
+        // A link whose file is gone is not a register yet to begin: a new one would be
+        // written where the link points, or fail there. The user mends the link.
+        if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+            throw FatalError(path + DanglingLinkMessage);
+        return RegisterRead{};
+    }
     // A directory where the register belongs: the message the family gives for a directory in
     // a file's way when it writes, not the plain read's "File not found", which would send the
     // user looking for a file that is not missing at all. FIFOs, devices and oversized files
     // are refused by name in the read, as PURSFILE is.
     if (S_ISDIR(info.st_mode)) throw FatalError(FileErrorMessage(EISDIR));
     return ParseRegister(ReadWholeFile(path.c_str()));
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 character at the start of text, or 0.
+size_t Utf8Length(std::string_view text) {
+    const auto at = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = at(0);
+    if (lead < 0x80) return 1;
+    const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                         : 0;
+    if (length == 0 || text.size() < length) return 0;
+    for (size_t k = 1; k < length; ++k)
+        if ((at(k) & 0xC0) != 0x80) return 0;
+    // No overlong forms, no surrogates, nothing past U+10FFFF.
+    if ((lead == 0xE0 && at(1) < 0xA0) || (lead == 0xED && at(1) >= 0xA0) ||
+        (lead == 0xF0 && at(1) < 0x90) || (lead == 0xF4 && at(1) >= 0x90))
+        return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string CommentText(std::string_view line) {
+    std::string text;
+    for (size_t k = 0; k < line.size();) {
+        const auto byte = static_cast<unsigned char>(line[k]);
+        const size_t length = Utf8Length(line.substr(k));
+        if (length == 0 || (byte < 0x20 && byte != '\t') || byte == 0x7F) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            text += "\\x";
+            text += kHex[byte >> 4];
+            text += kHex[byte & 0xF];
+            ++k;
+            continue;
+        }
+        text.append(line.substr(k, length));
+        k += length;
+    }
+    return text;
 }
 
 void SetDamagedTailAside(const std::string& path, const RegisterRead& read) {
@@ -520,7 +695,7 @@ void SetDamagedTailAside(const std::string& path, const RegisterRead& read) {
         const size_t end = tail.find('\n');
         std::string_view line = tail.substr(0, end);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!Trim(line).empty()) kept += "; damaged: " + std::string(line) + "\n";
+        if (!Trim(line).empty()) kept += "; damaged: " + CommentText(line) + "\n";
         tail = end == std::string_view::npos ? std::string_view{} : tail.substr(end + 1);
     }
     WriteFileSafely(path, kept + "\n");
@@ -532,6 +707,8 @@ void MarkForeignPaymentNotes(const std::vector<Entry>& entries) {
     // Envelope account -> the date and amount of its last payment. An entry written after a
     // later one carries its own date in the description: "... (for 2025-12-29)".
     std::map<std::string, std::pair<std::string, Cents>> last;
+    // Slot -> the account and the date and amount of the last payment from it.
+    std::map<int, std::pair<std::string, std::pair<std::string, Cents>>> last_by_slot;
     for (const Entry& entry : entries) {
         if (entry.kind != EntryKind::Payment) continue;
         std::string date = entry.date;
@@ -542,17 +719,73 @@ void MarkForeignPaymentNotes(const std::vector<Entry>& entries) {
             if (tail.substr(0, kFor.size()) == kFor)
                 date = std::string(tail.substr(kFor.size(), 10));
         }
-        for (const Posting& posting : entry.postings)
-            if (posting.is_virtual) last[posting.account] = {date, -posting.amount};
+        for (const Posting& posting : entry.postings) {
+            if (!posting.is_virtual) continue;
+            last[posting.account] = {date, -posting.amount};
+            if (posting.slot)
+                last_by_slot[*posting.slot] = {posting.account, {date, -posting.amount}};
+        }
     }
+    std::set<std::string> in_use;
+    for (int slot = 1; slot <= MaxItems; ++slot)
+        if (SlotInUse(slot)) in_use.insert(EnvelopeAccount(slot));
     for (int slot = 1; slot <= MaxItems; ++slot) {
         if (!SlotInUse(slot)) continue;
-        const PaymentNote note = ParsePaymentNote(ItemNotes[slot][1]);
+        const PaymentNote note = ParsePaymentNote(ItemNotes[slot][NewestNote]);
         if (!note.present) continue;
-        const auto found = last.find(EnvelopeAccount(slot));
+        auto found = last.find(EnvelopeAccount(slot));
+        // An item renamed since its last payment: that payment was made from its slot under a
+        // name no item has now.
+        if (const auto renamed = last_by_slot.find(slot); found == last.end() &&
+                                                          renamed != last_by_slot.end() &&
+                                                          in_use.count(renamed->second.first) == 0)
+            found = last.emplace(EnvelopeAccount(slot), renamed->second.second).first;
         if (found == last.end() || found->second != std::pair{note.date, note.amount})
-            ForeignPaymentNote[static_cast<size_t>(slot)] = ItemNotes[slot][1];
+            ForeignPaymentNote[static_cast<size_t>(slot)] = ItemNotes[slot][NewestNote];
     }
+}
+
+std::optional<AssertionFault> CheckAssertions(const RegisterRead& read) {
+    std::vector<size_t> order(read.entries.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return read.entries[a].date < read.entries[b].date;
+    });
+    std::map<std::string, Cents> running;
+    for (const size_t k : order) {
+        const Entry& entry = read.entries[k];
+        const std::vector<int>& lines = read.entry_lines[k];
+        Cents real = 0;
+        for (const Posting& p : entry.postings) real += p.is_virtual ? 0 : p.amount;
+        if (real != 0)
+            return AssertionFault{
+                entry.number, lines[0],
+                "Its postings do not balance: they leave " + FormatCents(real) + "."};
+        for (size_t j = 0; j < entry.postings.size(); ++j) {
+            const Posting& p = entry.postings[j];
+            const Cents sum = running[p.account] += p.amount;
+            if (!p.balance || *p.balance == sum) continue;
+            const int line = lines[j + 1];
+            return AssertionFault{entry.number, line,
+                                  p.account + " is asserted as " + FormatCents(*p.balance) +
+                                      "; its postings come to " + FormatCents(sum) + "."};
+        }
+    }
+    return std::nullopt;
+}
+
+void NoteEntryInFile(int number) {
+    ReservedInt2 = static_cast<std::int16_t>(number <= 0 ? 0 : (number - 1) % NumberCycle + 1);
+}
+
+std::optional<int> EntryFileHoldsBeyond(const RegisterRead& read) {
+    if (ReservedInt2 <= 0 || ReservedInt2 > NumberCycle) return std::nullopt;
+    const int last = read.NextNumber() - 1;
+    const int in_register = last <= 0 ? 0 : (last - 1) % NumberCycle + 1;
+    const int beyond = ((ReservedInt2 - in_register) % NumberCycle + NumberCycle) % NumberCycle;
+    // Far ahead in the cycle is behind: the register holds entries the file has not seen.
+    if (beyond == 0 || beyond > NumberCycle / 2) return std::nullopt;
+    return last + beyond;
 }
 
 Balances LastBalances(const std::vector<Entry>& entries) {
@@ -613,6 +846,63 @@ bool SaveLostAfterLastEntry(const RegisterRead& read, const Balances& before,
 
 }  // namespace
 
+namespace {
+
+// The envelope account each item slot was last written under.
+std::map<int, std::string> EnvelopeAccountsBySlot(const std::vector<Entry>& entries) {
+    std::map<int, std::string> accounts;
+    for (const Entry& entry : entries)
+        for (const Posting& p : entry.postings)
+            if (p.slot) accounts[*p.slot] = p.account;
+    return accounts;
+}
+
+// An item renamed in pursprep keeps its slot: its envelope, arrears and loan go from the old
+// account to the new one, in two postings of the adjustment, and the comparison then goes on
+// as if the register had known the new name all along.
+void RecordRenames(const std::vector<Entry>& entries, const Balances& file, Balances& registered,
+                   Entry& entry, std::vector<std::string>& differences) {
+    for (const auto& [slot, old_account] : EnvelopeAccountsBySlot(entries)) {
+        if (!SlotInUse(slot)) continue;
+        const std::string account = EnvelopeAccount(slot);
+        if (account == old_account || registered.accounts.count(account) != 0 ||
+            file.accounts.count(old_account) != 0 || registered.accounts.count(old_account) == 0)
+            continue;
+        const Cents envelope = registered.accounts[old_account];
+        Posting closed;
+        closed.account = old_account;
+        closed.amount = -envelope;
+        closed.is_virtual = true;
+        closed.balance = 0;
+        closed.arrears = 0;
+        Posting opened;
+        opened.account = account;
+        opened.amount = envelope;
+        opened.is_virtual = true;
+        opened.balance = envelope;
+        opened.arrears =
+            registered.arrears.count(old_account) != 0 ? registered.arrears[old_account] : Cents{0};
+        opened.slot = slot;
+        if (const auto loan = registered.loans.find(old_account); loan != registered.loans.end()) {
+            closed.loan = 0;
+            opened.loan = loan->second;
+            registered.loans[account] = loan->second;
+            loan->second = 0;
+        }
+        registered.accounts[account] = envelope;
+        registered.accounts[old_account] = 0;
+        registered.arrears[account] = *opened.arrears;
+        registered.arrears[old_account] = 0;
+        entry.postings.push_back(closed);
+        entry.postings.push_back(opened);
+        differences.push_back(
+            old_account.substr(7) + " is now " + account.substr(7) + ": its " +
+            (opened.loan ? "envelope, arrears and loan" : "envelope and arrears") + " go with it.");
+    }
+}
+
+}  // namespace
+
 Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
     Comparison comparison;
     Entry entry = NewEntry(EntryKind::Adjustment, day, read.NextNumber(), "Adjustment to PURSFILE");
@@ -640,10 +930,14 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         return comparison;
     }
 
-    const Balances registered = LastBalances(read.entries);
+    Balances registered = LastBalances(read.entries);
+    RecordRenames(read.entries, file, registered, entry, comparison.differences);
     const Balances before =
         LastBalances(std::vector<Entry>(read.entries.begin(), read.entries.end() - 1));
     comparison.save_lost = SaveLostAfterLastEntry(read, before, file);
+    comparison.file_ahead = EntryFileHoldsBeyond(read);
+    // Arrears the file holds as this program left them, not as pursprep worked them out.
+    const bool own_arrears = comparison.save_lost || comparison.file_ahead.has_value();
     Cents real_change = 0;
     std::set<std::string> accounts;
     for (const auto& [account, balance] : registered.accounts) accounts.insert(account);
@@ -656,14 +950,14 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         if (!IsTimePayment(i)) continue;
         const std::string account = EnvelopeAccount(i);
         const auto it = registered.loans.find(account);
-        Cents in_file = ToCents(ItemAmounts[i][5]);
+        Cents in_file = ToCents(ItemAmounts[i][AmountBalance]);
         // After a lost save the file's single is the balance before the last entry, whose
         // exact figure the register holds.
-        if (const auto b = before.loans.find(account); comparison.save_lost &&
-                                                       b != before.loans.end() &&
-                                                       ToStored(b->second) == ItemAmounts[i][5])
+        if (const auto b = before.loans.find(account);
+            comparison.save_lost && b != before.loans.end() &&
+            ToStored(b->second) == ItemAmounts[i][AmountBalance])
             in_file = b->second;
-        if (it != registered.loans.end() && ToStored(it->second) == ItemAmounts[i][5]) {
+        if (it != registered.loans.end() && ToStored(it->second) == ItemAmounts[i][AmountBalance]) {
             comparison.exact_loans[i] = it->second;
         } else {
             comparison.exact_loans[i] = in_file;
@@ -679,9 +973,9 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         const std::string account = EnvelopeAccount(i);
         const auto it = registered.arrears.find(account);
         if (it != registered.arrears.end() && it->second == ArrearsOf(i)) continue;
-        const Cents arrears = comparison.save_lost ? ArrearsOf(i) : EnvelopeOf(i) + ArrearsOf(i);
+        const Cents arrears = own_arrears ? ArrearsOf(i) : EnvelopeOf(i) + ArrearsOf(i);
         comparison.new_arrears[i] = arrears;
-        if (it != registered.arrears.end() && comparison.save_lost)
+        if (it != registered.arrears.end() && own_arrears)
             comparison.differences.push_back(
                 Sentence("Arrears of " + ItemCode[i], it->second, arrears));
         else if (it != registered.arrears.end())
@@ -710,7 +1004,7 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
             if (const auto a = comparison.new_arrears.find(slot);
                 a != comparison.new_arrears.end()) {
                 arrears = a->second;
-            } else if (!comparison.save_lost && r != registered.accounts.end()) {
+            } else if (!own_arrears && r != registered.accounts.end()) {
                 // pursprep moved money into or out of the envelope (a deleted item's money goes
                 // to MISC): as with any move, the target stays and the arrears go with the money.
                 arrears = ArrearsOf(slot) + (now - was);
@@ -740,7 +1034,7 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
 
 void ApplyComparison(const Comparison& comparison) {
     for (const auto& [slot, arrears] : comparison.new_arrears)
-        ItemAmounts[slot][6] = ToStored(arrears);
+        ItemAmounts[slot][AmountArrears] = ToStored(arrears);
     for (const auto& [slot, balance] : comparison.exact_loans)
         ExactLoanBalance[static_cast<size_t>(slot)] = balance;
 }

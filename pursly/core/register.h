@@ -5,8 +5,8 @@
 //   2026-12-21 Deposit  ; pursly: 12 deposit 4
 //       income:JOB                  -500.00
 //       assets:checking              500.00 = 1234.56
-//       (budget:RENT)                125.00 = 250.00  ; arrears: 0.00
-//       (budget:MISC)                 -3.50 = 12.00  ; arrears: -3.50
+//       (budget:RENT)                125.00 = 250.00  ; slot: 3, arrears: 0.00
+//       (budget:MISC)                 -3.50 = 12.00  ; slot: 9, arrears: -3.50
 //
 // Accounts: assets:checking; budget:CODE for each envelope (virtual postings, so the envelopes
 // are a division of checking, not money of their own), budget:unassigned for the money no
@@ -14,7 +14,8 @@
 // expenses:CODE (with :interest and :escrow for a loan's parts); equity:opening and
 // equity:adjustment balance the opening and adjustment entries. Every posting to checking, an
 // envelope or a savings account asserts the balance it left ("= 250.00"); an envelope posting
-// carries its arrears and, for a loan, the loan's exact balance ("loan: 1234.56").
+// carries its arrears, for a loan the loan's exact balance ("loan: 1234.56"), and its item's
+// slot, so that an item renamed in pursprep (the same slot, another code) is known as such.
 // The header's "pursly: N KIND P" numbers the entry, names its kind and counts its postings, so a
 // killed append shows as an entry cut short.
 #pragma once
@@ -22,6 +23,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pursly/core/envelopes.h"
@@ -40,6 +42,7 @@ struct Posting {
     std::optional<Cents> balance;  // the balance it left, asserted
     std::optional<Cents> arrears;  // envelope postings
     std::optional<Cents> loan;     // a loan's exact balance after a payment
+    std::optional<int> slot;       // an envelope's item slot, which outlives a rename
     bool operator==(const Posting&) const = default;
 };
 
@@ -91,16 +94,47 @@ enum class RegisterState {
 struct RegisterRead {
     RegisterState state = RegisterState::Missing;
     std::vector<Entry> entries;  // the sound entries, oldest first
-    int problem_line = 0;        // the first line of the damaged or unreadable entry
-    std::string damaged_text;    // that entry's text as it stands
-    int NextNumber() const;      // the number for the next entry
+    // For each of them the file's line numbers (from 1) of its header and of each posting.
+    std::vector<std::vector<int>> entry_lines;
+    int problem_line = 0;      // the first line of the damaged or unreadable entry
+    std::string damaged_text;  // that entry's text as it stands
+    int NextNumber() const;    // the number for the next entry
 };
 RegisterRead ParseRegister(const std::string& text);
+// The register at path; FatalError for one that cannot be read, and path +
+// DanglingLinkMessage for a symbolic link to a file that is not there.
 RegisterRead ReadRegister(const std::string& path);
+inline constexpr const char* DanglingLinkMessage = " is a link to a file that is missing";
 // After the user has been told: keeps a damaged last entry in the register as comment lines
 // ("; damaged: ..."), so both tools read the file again and nothing of it is lost. Rewrites the
 // file safely.
 void SetDamagedTailAside(const std::string& path, const RegisterRead& read);
+// A line of the file as comment text both tools read: well-formed UTF-8 as it is, every byte
+// that is not, and every control code but the tab, as "\xHH".
+std::string CommentText(std::string_view line);
+
+// The register's own balance assertions, checked as the tools check them: entries in the order
+// of their dates (the file's order within a date), each asserted balance the sum of every
+// posting to that account so far, and each entry's real postings adding up to nothing. The
+// first that fails, by entry and line.
+struct AssertionFault {
+    int entry = 0;  // the entry's number
+    int line = 0;   // the line of the posting, or of the entry's header
+    // "assets:checking is asserted as 1234.56; its postings come to 1233.56." or "Its postings
+    // do not balance: they leave 1.00."
+    std::string text;
+};
+std::optional<AssertionFault> CheckAssertions(const RegisterRead& read);
+
+// PURSFILE keeps the number of the register's last entry it has seen saved, in ReservedInt2,
+// which pursprep carries and never changes: a register put back from an older copy ends before
+// it. The number is kept modulo NumberCycle (1..NumberCycle, 0 for a file that never had one).
+inline constexpr int NumberCycle = 32767;
+void NoteEntryInFile(int number);
+// The entry PURSFILE holds beyond the register's last one (its number), when the register is
+// older than the file; nothing when they agree, when the register is ahead (a save stopped
+// after the append) or when the file keeps no number.
+std::optional<int> EntryFileHoldsBeyond(const RegisterRead& read);
 
 // The figures the register and PURSFILE must agree on, by account: checking, each envelope and
 // the unassigned money, the savings; the arrears by envelope account and the loan balances by
@@ -132,6 +166,9 @@ struct Comparison {
     // program was stopped between that entry and the file's save. The file's arrears are then
     // this program's own, kept as they stand.
     bool save_lost = false;
+    // The register ends before this entry, which PURSFILE already holds (an older copy put
+    // back): the file's figures are recorded, its arrears kept as they stand.
+    std::optional<int> file_ahead;
 };
 Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day);
 // Finds the slots whose newest payment note is not the item's now in the slot, and keeps their

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -29,7 +30,9 @@ namespace {
 
 using testing_support::MakeFixtureBudget;
 using testing_support::ProgramState;
+using testing_support::ReadFileText;
 using testing_support::TempDataDir;
+using testing_support::WriteFileText;
 
 bool OnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -219,6 +222,137 @@ TEST_F(RegisterOracleTest, HledgerAndLedgerReadTheRegisterAsThePursfileHasIt) {
     }
     if (!hledger || !ledger)
         GTEST_SKIP() << (hledger ? "ledger" : "hledger") << " is not installed";
+}
+
+// Replaces every "from" in text by "to".
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Registers shaped as the tools allow, by hand or by another editor: each reads as the entries
+// pursly wrote, and the next entry is appended so that the file stays whole for both tools.
+TEST_F(RegisterOracleTest, AnyShapeTheToolsReadIsReadAndAppendedTo) {
+    const bool hledger = OnPath("hledger"), ledger = OnPath("ledger");
+    const BudgetDay day = MakeBudgetDay(2026, 1, 5);
+    const Comparison opening = CompareWithModel(ReadRegister(RegisterFileName), day);
+    ApplyComparison(opening);
+    Append(*opening.entry);
+    DepositRequest deposit;
+    deposit.income[1] = 65000;
+    const DepositResult d = Deposit(deposit, day);
+    ASSERT_EQ(d.refusal, Refusal::None);
+    Append(DepositEntry(d, day, Next()));
+    const PaymentResult p = Pay({1, PaymentOf(1), "chk 7", true}, day);
+    ASSERT_EQ(p.refusal, Refusal::None);
+    Append(PaymentEntry(p, "chk 7", day, Next()));
+    const std::string written = ReadFileText(RegisterFileName);
+    const RegisterRead as_written = ParseRegister(written);
+    ASSERT_EQ(as_written.entries.size(), 3u);
+    const MoveResult m = MoveBetweenEnvelopes(ItemCount, 4, 500);
+    ASSERT_EQ(m.refusal, Refusal::None);
+    const Entry next = MoveEntry(m, day, 4);
+    const size_t checking = written.find("    assets:checking", written.find("; pursly: 2 "));
+    const size_t checking_end = written.find('\n', checking);
+
+    struct Shape {
+        const char* what;
+        std::string text;
+    };
+    const std::string cut_end = written.substr(0, written.size() - 2);
+    const Shape shapes[] = {
+        {"one line end at the end", written.substr(0, written.size() - 1)},
+        {"no line end at the end", cut_end},
+        {"CRLF line ends", Replaced(written, "\n", "\r\n")},
+        {"CRLF and no line end at the end", Replaced(cut_end, "\n", "\r\n")},
+        {"comment lines of each kind", "; kept by hand\n# a note\n" + written + "* the end\n"},
+        {"a comment without its line end", written + "; last words"},
+        {"blank lines between the entries", Replaced(written, "\n\n", "\n\n\n  \n\n")},
+        {"comments in an entry and after its figures",
+         Replaced(written.substr(0, checking_end) + "  ; by hand\n    ; a line of its own" +
+                      written.substr(checking_end),
+                  "deposit 3\n", "deposit 3  ; checked\n")},
+        {"a comment block", "comment\nanything 2026-01-01 at all\nend comment\n" + written},
+        {"tabs for blanks", Replaced(written, "\n    ", "\n\t")},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        WriteFileText(RegisterFileName, shape.text);
+        const RegisterRead read = ReadRegister(RegisterFileName);
+        ASSERT_EQ(read.state, RegisterState::Sound);
+        EXPECT_EQ(read.entries, as_written.entries);
+        Append(next);
+        const RegisterRead after = ReadRegister(RegisterFileName);
+        ASSERT_EQ(after.state, RegisterState::Sound) << ReadFileText(RegisterFileName);
+        ASSERT_EQ(after.entries.size(), 4u);
+        EXPECT_EQ(after.entries.back(), next);
+        const std::string file = (dir.path() / RegisterFileName).string();
+        if (hledger) {
+            EXPECT_EQ(RunTool({"hledger", "check", "-f", file}).status, 0);
+        }
+        if (ledger) {
+            EXPECT_EQ(RunTool({"ledger", "-f", file, "bal"}).status, 0);
+        }
+    }
+    if (!hledger || !ledger) GTEST_SKIP() << "hledger or ledger is not installed";
+}
+
+// A note's ";" and "|" reach both tools as typed, look-alikes that begin no comment and split
+// no payee, and read back into the note as they were.
+TEST_F(RegisterOracleTest, ANotesSemicolonAndBarAreKeptForBothTools) {
+    const BudgetDay day = MakeBudgetDay(2026, 1, 5);
+    const Comparison opening = CompareWithModel(ReadRegister(RegisterFileName), day);
+    ApplyComparison(opening);
+    Append(*opening.entry);
+    const char* const notes[] = {";", "a|b", "chk 7; late", "|"};
+    for (const char* note : notes) {
+        const PaymentResult p = Pay({4, 100, note, true}, day);
+        ASSERT_EQ(p.refusal, Refusal::None);
+        Append(PaymentEntry(p, note, day, Next()));
+        EXPECT_EQ(ReadRegister(RegisterFileName).entries.back().description,
+                  "Payment " + ItemCode[4] + " " + note);
+    }
+    const std::string file = (dir.path() / RegisterFileName).string();
+    if (OnPath("hledger")) {
+        const ToolRun payees = RunTool({"hledger", "payees", "-f", file, "desc:Payment"});
+        ASSERT_EQ(payees.status, 0);
+        const std::string code = "Payment " + ItemCode[4] + " ";
+        EXPECT_EQ(payees.out, code + "a\xC2\xA6" + "b\n" + code + "chk 7\xEF\xBC\x9B late\n" +
+                                  code + "\xC2\xA6\n" + code + "\xEF\xBC\x9B\n");
+    }
+    if (OnPath("ledger")) {
+        const ToolRun payees = RunTool({"ledger", "-f", file, "payees"});
+        ASSERT_EQ(payees.status, 0);
+        EXPECT_NE(payees.out.find("\xEF\xBC\x9B late"), std::string::npos) << payees.out;
+    }
+}
+
+// A damaged end is kept as comments the tools read: bytes that are not UTF-8, and control
+// codes, are written as "\\xHH", never copied.
+TEST_F(RegisterOracleTest, ADamagedEndSetAsideIsReadByBothTools) {
+    const BudgetDay day = MakeBudgetDay(2026, 1, 5);
+    const Comparison opening = CompareWithModel(ReadRegister(RegisterFileName), day);
+    ApplyComparison(opening);
+    Append(*opening.entry);
+    const std::string garbage = "2026-01-06 Dep\xff\xfe\x01osit \xc3\xa9 \xed\xa0\x80 \xe2\x82";
+    WriteFileText(RegisterFileName, ReadFileText(RegisterFileName) + garbage);
+    const RegisterRead read = ReadRegister(RegisterFileName);
+    ASSERT_EQ(read.state, RegisterState::DamagedTail);
+    SetDamagedTailAside(RegisterFileName, read);
+    const std::string text = ReadFileText(RegisterFileName);
+    EXPECT_NE(text.find("; damaged: 2026-01-06 Dep\\xFF\\xFE\\x01osit \xc3\xa9 \\xED\\xA0\\x80 "
+                        "\\xE2\\x82\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(ReadRegister(RegisterFileName).state, RegisterState::Sound);
+    const std::string file = (dir.path() / RegisterFileName).string();
+    if (OnPath("hledger")) {
+        EXPECT_EQ(RunTool({"hledger", "check", "-f", file}).status, 0);
+    }
+    if (OnPath("ledger")) {
+        EXPECT_EQ(RunTool({"ledger", "-f", file, "bal"}).status, 0);
+    }
 }
 
 // A CSV line of the tools' reports: its fields, unquoted.

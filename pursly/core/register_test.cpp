@@ -1,10 +1,14 @@
 #include "pursly/core/register.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,6 +130,9 @@ TEST_F(RegisterTest, APaymentNoteShowsOnlyUnderTheItemItWasMadeFor) {
     MarkNotesAndExpectShown({}, {{kCar, true}, {kFood, true}, {kPhone, true}});
     std::swap(ItemCode[kFood], ItemCode[kPhone]);  // the items moved, their notes did not
     MarkNotesAndExpectShown(entries, {{kCar, false}, {kFood, false}, {kPhone, false}});
+    std::swap(ItemCode[kFood], ItemCode[kPhone]);
+    ItemCode[kFood] = "GROC";  // renamed in its slot: the note is still its own
+    MarkNotesAndExpectShown(entries, {{kCar, false}, {kFood, true}, {kPhone, true}});
     // A payment made since is the item's own.
     ASSERT_EQ(Pay({kFood, 1000, "", true}, kDay).refusal, Refusal::None);
     EXPECT_TRUE(LastPaymentOf(kFood).present);
@@ -137,13 +144,13 @@ TEST_F(RegisterTest, APaymentEntryAsTheToolsSeeIt) {
     const PaymentResult p = Pay({kMortg, 120000, "chk 101; late", true}, kDay);
     ASSERT_EQ(p.refusal, Refusal::None);
     EXPECT_EQ(FormatEntry(PaymentEntry(p, "chk 101; late", kDay, 3)),
-              "2026-01-12 Payment MORTG chk 101, late  ; pursly: 3 payment 5\n"
+              "2026-01-12 Payment MORTG chk 101\xEF\xBC\x9B late  ; pursly: 3 payment 5\n"
               "    assets:checking                     -1200.00 = 1800.00\n"
               "    expenses:MORTG:interest               812.50\n"
               "    expenses:MORTG:escrow                 150.00\n"
               "    expenses:MORTG                        237.50\n"
-              "    (budget:MORTG)                      -1200.00 = 0.00  ; arrears: 0.00, loan: "
-              "149762.50\n"
+              "    (budget:MORTG)                      -1200.00 = 0.00  ; slot: 1, arrears: 0.00, "
+              "loan: 149762.50\n"
               "\n");
 }
 
@@ -176,15 +183,16 @@ TEST_F(RegisterTest, AnEntryCutShortAnywhereIsReportedAndTheEarlierOnesKept) {
     const size_t start = text.size() - last.size();
     int header_line = 1;
     for (size_t k = 0; k < start; ++k) header_line += text[k] == '\n';
-    for (size_t cut = start + 1; cut < text.size() - 1; ++cut) {
+    for (size_t cut = start + 1; cut < text.size() - 2; ++cut) {
         const RegisterRead read = ParseRegister(text.substr(0, cut));
         ASSERT_EQ(read.state, RegisterState::DamagedTail) << cut;
         ASSERT_EQ(read.entries.size(), whole.entries.size() - 1) << cut;
         EXPECT_EQ(read.problem_line, header_line);
         EXPECT_EQ(read.damaged_text, text.substr(start, cut - start));
     }
-    // Only the blank line after it missing: the entry is whole.
+    // Only the blank line after it missing, or the last line end too: the entry is whole.
     EXPECT_EQ(ParseRegister(text.substr(0, text.size() - 1)).state, RegisterState::Sound);
+    EXPECT_EQ(ParseRegister(text.substr(0, text.size() - 2)).state, RegisterState::Sound);
 }
 
 TEST_F(RegisterTest, ADamagedEndIsSetAsideAsCommentsBeforeTheNextEntry) {
@@ -211,6 +219,39 @@ TEST_F(RegisterTest, ADamagedEndIsSetAsideAsCommentsBeforeTheNextEntry) {
     EXPECT_EQ(after.entries.back(), next);
 }
 
+// A full disk in the middle of the append: the part written is taken back, so the register
+// ends with its last whole entry and the append done again records the entry once.
+TEST_F(RegisterTest, AnAppendTheDiskRefusesHalfWayLeavesTheRegisterAsItWas) {
+    RunAWeek();
+    const std::string before = ReadFileText(RegisterFileName);
+    const Entry next = MoveEntry(MoveBetweenEnvelopes(kMisc, kPhone, 100), kDay, Next());
+    ASSERT_GT(FormatEntry(next).size(), 40u);
+    struct sigaction earlier {};
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &earlier);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit full{before.size() + 40, limit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);  // room for 40 bytes of the entry, no more
+    std::string message;
+    try {
+        Append(next);
+    } catch (const FatalError& error) {
+        message = error.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &limit);
+    sigaction(SIGXFSZ, &earlier, nullptr);
+    EXPECT_EQ(message, "Disk full");
+    EXPECT_EQ(ReadFileText(RegisterFileName), before);
+
+    Append(next);
+    const RegisterRead read = ReadRegister(RegisterFileName);
+    ASSERT_EQ(read.state, RegisterState::Sound);
+    EXPECT_EQ(read.entries.back(), next);
+    EXPECT_EQ(ReadFileText(RegisterFileName), before + FormatEntry(next));
+}
+
 TEST_F(RegisterTest, AnUnreadableEarlierEntryIsNotTakenForADamagedEnd) {
     RunAWeek();
     std::string text = ReadFileText(RegisterFileName);
@@ -221,6 +262,97 @@ TEST_F(RegisterTest, AnUnreadableEarlierEntryIsNotTakenForADamagedEnd) {
     EXPECT_EQ(read.state, RegisterState::Unreadable);
     EXPECT_EQ(read.entries.size(), 1u);
     EXPECT_GT(read.problem_line, 1);
+}
+
+// Entries changed by hand with their balance assertions: the first assertion the tools would
+// refuse is found, by entry and line; the register as written has none.
+TEST_F(RegisterTest, ABalanceAssertionChangedByHandIsFoundByEntryAndLine) {
+    RunAWeek();
+    const std::string text = ReadFileText(RegisterFileName);
+    EXPECT_FALSE(CheckAssertions(ParseRegister(text)));
+    const auto line_of = [](const std::string& in, size_t at) {
+        return 1 +
+               static_cast<int>(std::count(in.begin(), in.begin() + static_cast<long>(at), '\n'));
+    };
+    const size_t second = text.find("; pursly: 2 ");
+    const size_t third = text.find("; pursly: 3 ");
+    const size_t deposit_checking = text.find("assets:checking", second);
+    const size_t payment_checking = text.find("assets:checking", third);
+    const size_t payment_expense = text.find("expenses:", third);
+    const Entry last = ParseRegister(text).entries.back();
+    struct Case {
+        const char* what;
+        std::string text;
+        int entry;
+        int line;
+    };
+    std::string asserted = text;
+    const size_t equals = asserted.find(" = ", deposit_checking) + 3;
+    asserted.replace(equals, 1, asserted[equals] == '9' ? "1" : "9");
+    std::string paid_more = text;  // the payment and its expense both one more
+    paid_more.replace(paid_more.find("-1200.00", payment_checking), 8, "-1201.00");
+    std::string unbalanced = text;  // the last digit of the expense's figure changed
+    const size_t figure = unbalanced.find_last_of("0123456789", text.find('\n', payment_expense));
+    unbalanced[figure] = unbalanced[figure] == '9' ? '0' : '9';
+    const size_t second_start = text.rfind('\n', second) + 1;
+    const std::string removed =
+        text.substr(0, second_start) + text.substr(text.rfind('\n', third) + 1);
+    const Case cases[] = {
+        {"an asserted balance changed", asserted, 2, line_of(text, deposit_checking)},
+        {"a payment changed on checking alone", paid_more, 3, line_of(text, third)},
+        {"an expense changed alone", unbalanced, 3, line_of(text, third)},
+        {"an entry removed", removed, 3,
+         line_of(removed, removed.find("assets:checking", removed.find("; pursly: 3 ")))},
+        {"the last entry doubled", text + FormatEntry(last), last.number,
+         line_of(text, text.size()) + 1},
+    };
+    EXPECT_EQ(CheckAssertions(ParseRegister(asserted))->text.find("assets:checking is asserted"),
+              0u);
+    EXPECT_EQ(CheckAssertions(ParseRegister(unbalanced))->text.find("Its postings do not balance"),
+              0u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RegisterRead read = ParseRegister(c.text);
+        ASSERT_EQ(read.state, RegisterState::Sound);
+        const auto fault = CheckAssertions(read);
+        ASSERT_TRUE(fault);
+        EXPECT_EQ(fault->entry, c.entry);
+        EXPECT_EQ(fault->line, c.line);
+        EXPECT_FALSE(fault->text.empty());
+    }
+}
+
+// PURSFILE keeps the register's last entry number, so a register put back from an older copy
+// is known for one, and one ahead of the file (a save stopped after its append) is not.
+TEST_F(RegisterTest, AnOlderRegisterIsKnownByTheEntryNumberTheFileKeeps) {
+    RunAWeek();
+    const RegisterRead read = ReadRegister(RegisterFileName);  // entries 1 to 7
+    struct Case {
+        int kept;
+        std::optional<int> beyond;
+    };
+    const Case cases[] = {{0, std::nullopt}, {7, std::nullopt},
+                          {6, std::nullopt}, {8, 8},
+                          {10, 10},          {7 + NumberCycle, std::nullopt}};
+    for (const Case& c : cases) {
+        NoteEntryInFile(c.kept);
+        EXPECT_EQ(EntryFileHoldsBeyond(read), c.beyond) << c.kept;
+    }
+    // Around the cycle's end the numbers still compare.
+    NoteEntryInFile(NumberCycle + 2);
+    std::vector<Entry> long_ago = read.entries;
+    long_ago.back().number = NumberCycle;
+    RegisterRead older = read;
+    older.entries = long_ago;
+    EXPECT_EQ(EntryFileHoldsBeyond(older), NumberCycle + 2);
+
+    // The comparison records the file's figures and keeps its arrears as they stand.
+    NoteEntryInFile(9);
+    ItemAmounts[kPhone][6] = ItemAmounts[kPhone][6] - 10.0f;
+    const Comparison comparison = CompareWithModel(read, kDay);
+    EXPECT_EQ(comparison.file_ahead, 9);
+    ASSERT_TRUE(comparison.entry);
+    EXPECT_EQ(comparison.new_arrears.at(kPhone), ArrearsOf(kPhone));
 }
 
 // What pursprep may change between two runs of pursly, and what the start-up comparison says.
@@ -248,9 +380,8 @@ TEST_F(RegisterTest, ChangesMadeByPursprepAreToldAndRecordedOnce) {
              ItemFreq[kGifts] = "-";
          },
          {"Envelope GIFTS: ", "Envelope MISC: "}},
-        {"an item renamed",
-         [] { ItemCode[kGifts] = "PETS"; },
-         {"Envelope GIFTS: ", "New in PURSFILE: Envelope PETS, "}},
+        {"an item renamed", [] { ItemCode[kGifts] = "PETS"; }, {"GIFTS is now PETS: "}},
+        {"a loan renamed", [] { ItemCode[kMortg] = "ERG"; }, {"MORTG is now ERG: "}},
         {"a loan balance typed again",
          [] { ItemAmounts[kMortg][5] = 140000.00f; },
          {"Balance of MORTG: "}},
@@ -284,6 +415,37 @@ TEST_F(RegisterTest, ChangesMadeByPursprepAreToldAndRecordedOnce) {
             EXPECT_EQ(registered.accounts.at(account), balance) << account;
         EXPECT_FALSE(CompareWithModel(read, kDay).entry);
     }
+}
+
+// A renamed item (the same slot, another code) takes its envelope, arrears and loan to the new
+// name; the old name is left at nothing, its loan closed, and the file's arrears are not
+// worked out again.
+TEST_F(RegisterTest, ARenamedItemTakesItsEnvelopeArrearsAndLoanAlong) {
+    RunAWeek();
+    ItemAmounts[kPhone][6] = ToStored(-2500);  // arrears of pursly's own, not pursprep's
+    Append(MoveEntry(MoveBetweenEnvelopes(kMisc, kPhone, 100), kDay, Next()));
+    const Balances was = LastBalances(ReadRegister(RegisterFileName).entries);
+    ItemCode[kMortg] = "ERG";
+    ItemCode[kPhone] = "CELL";
+    const BudgetModel file = Model;
+    const Comparison comparison = CompareWithModel(ReadRegister(RegisterFileName), kDay);
+    EXPECT_EQ(
+        comparison.differences,
+        (std::vector<std::string>{"MORTG is now ERG: its envelope, arrears and loan go with it.",
+                                  "PHONE is now CELL: its envelope and arrears go with it."}));
+    EXPECT_TRUE(comparison.new_arrears.empty());
+    Record(comparison);
+    EXPECT_TRUE(Model == file);  // nothing of the file changes
+    const Balances now = LastBalances(ReadRegister(RegisterFileName).entries);
+    for (const auto& [from, to] :
+         {std::pair{"budget:MORTG", "budget:ERG"}, std::pair{"budget:PHONE", "budget:CELL"}}) {
+        EXPECT_EQ(now.accounts.at(to), was.accounts.at(from));
+        EXPECT_EQ(now.arrears.at(to), was.arrears.at(from));
+        EXPECT_EQ(now.accounts.at(from), 0);
+    }
+    EXPECT_EQ(now.loans.at("budget:ERG"), was.loans.at("budget:MORTG"));
+    EXPECT_EQ(now.loans.at("budget:MORTG"), 0);
+    EXPECT_FALSE(CompareWithModel(ReadRegister(RegisterFileName), kDay).entry);
 }
 
 TEST_F(RegisterTest, ArrearsPursprepWorkedOutAgainCountTheEnvelope) {

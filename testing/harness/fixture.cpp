@@ -57,11 +57,11 @@ void PutItem(BudgetModel& m, int i, const ItemRow& row) {
 void PutIncome(BudgetModel& m) {
     m.IncomeCode[1] = "SALRY";
     m.IncomeAmounts[1][IncomeEntered] = 1800;
-    m.IncomeAmounts[1][IncomeKept] = 2;
+    m.IncomeAmounts[1][IncomeDeposited] = 2;
     m.IncomeAmounts[1][IncomeWeekly] = 900;
     m.IncomeCode[2] = "RENT";
     m.IncomeAmounts[2][IncomeEntered] = 400;
-    m.IncomeAmounts[2][IncomeKept] = 4;
+    m.IncomeAmounts[2][IncomeDeposited] = 4;
     m.IncomeAmounts[2][IncomeWeekly] = 100;
     m.SavingsCode[1] = "EMERG";
     m.SavingsAmount[1] = 1500;

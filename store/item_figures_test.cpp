@@ -1,9 +1,10 @@
-#include "items/weekly_amounts.h"
+#include "store/item_figures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "console/input_state.h"
 #include "store/budget_model.h"
@@ -14,13 +15,9 @@ namespace {
 
 using testing_support::ProgramState;
 
-class WeeklyAmountsTest : public ::testing::Test {
+class ItemFiguresTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        FillArrearsTable();
-        CursorRow = 4;
-        CursorCol = 43;
-    }
+    void SetUp() override { FillArrearsTable(); }
     ProgramState state;
 };
 
@@ -30,7 +27,7 @@ struct WeeklyCase {
     float weekly;
 };
 
-TEST_F(WeeklyAmountsTest, WeeklyAmountIsThePaymentPerWeekCutToCents) {
+TEST_F(ItemFiguresTest, WeeklyAmountIsThePaymentPerWeekCutToCents) {
     constexpr WeeklyCase kCases[] = {
         {60.00f, "W", 60.00f},  {40.00f, "I", 40.00f},   {500.00f, "M", 125.00f},
         {300.00f, "Q", 25.00f}, {250.00f, "S", 10.41f},  {1000.00f, "A", 20.83f},
@@ -47,7 +44,7 @@ TEST_F(WeeklyAmountsTest, WeeklyAmountIsThePaymentPerWeekCutToCents) {
     }
 }
 
-TEST_F(WeeklyAmountsTest, AnswerWithoutPeriodLeavesTheWeeklyAmountAndIsStoredAsTyped) {
+TEST_F(ItemFiguresTest, AnswerWithoutPeriodLeavesTheWeeklyAmountAndIsStoredAsTyped) {
     for (const char* answer : {"-", "0"}) {
         SCOPED_TRACE(answer);
         ItemAmounts[7][AmountPayment] = 300;
@@ -64,7 +61,7 @@ struct WeekArrearsCase {
     float arrears;
 };
 
-TEST_F(WeeklyAmountsTest, MonthlyArrearsComeFromTheWeekTable) {
+TEST_F(ItemFiguresTest, MonthlyArrearsComeFromTheWeekTable) {
     constexpr WeekArrearsCase kCases[] = {
         {1, 1, -375.00f}, {2, 4, -125.00f}, {2, 1, 0.00f},    {5, 1, -375.00f},
         {5, 4, 0.00f},    {3, 2, 0.00f},    {4, 4, -375.00f}, {3, 1, -125.00f},
@@ -76,34 +73,41 @@ TEST_F(WeeklyAmountsTest, MonthlyArrearsComeFromTheWeekTable) {
         ItemAmounts[3][AmountWeekly] = 125;
         ItemAmounts[3][AmountArrears] = -999;  // replaced, not added to
         WeekOfMonth = c.week_now;
-        ComputeWeekArrears(3, c.week_due);
+        EXPECT_EQ(ComputeWeekArrears(3, c.week_due), c.arrears);  // given to the screen to show
         EXPECT_EQ(ItemAmounts[3][AmountArrears], c.arrears);
     }
 }
 
-TEST_F(WeeklyAmountsTest, WeekArrearsAreShownThroughTheMaskOfTheHalf) {
-    ItemFreq[3] = "M";
-    ItemAmounts[3][AmountWeekly] = 125;
-    WeekOfMonth = 1;
-    CursorRow = 6;
-    CursorCol = 43;
-    ComputeWeekArrears(3, 1);
-    EXPECT_EQ(testing_support::TextAt(TheScreen(), 6, 44, 9), "  -375.00");
-    EXPECT_EQ(testing_support::PairOf(TheScreen().At(6, 44)), 2);
-    CursorCol = 73;
-    ComputeWeekArrears(3, 1);
-    EXPECT_EQ(testing_support::TextAt(TheScreen(), 6, 74, 7), "-375.00");
-}
-
-TEST_F(WeeklyAmountsTest, ItemsWithoutDueWeekKeepTheirArrears) {
+TEST_F(ItemFiguresTest, ItemsWithoutDueWeekKeepTheirArrears) {
     for (const char* letter : {"W", "w", "I", "i", "-"}) {
         SCOPED_TRACE(letter);
         ItemFreq[3] = letter;
         ItemAmounts[3][AmountWeekly] = 125;
         ItemAmounts[3][AmountArrears] = -12.5f;
         WeekOfMonth = 1;
-        ComputeWeekArrears(3, 1);
+        EXPECT_EQ(ComputeWeekArrears(3, 1), std::nullopt);  // nothing to show
         EXPECT_EQ(ItemAmounts[3][AmountArrears], -12.5f);
+    }
+}
+
+TEST_F(ItemFiguresTest, DueMonthsAreTheMonthsOfThePeriodFromTheNextOne) {
+    struct {
+        const char* frequency;
+        int month;
+        std::vector<int> months;
+    } const kCases[] = {
+        {"Q", 11, {2, 5, 8, 11}}, {"q", 1, {1, 4, 7, 10}}, {"S", 9, {3, 9}},
+        {"s", 3, {3, 9}},         {"A", 12, {12}},         {"M", 4, {4}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.frequency) + " " + std::to_string(c.month));
+        ItemFreq[8] = c.frequency;
+        DueMonths[8][6] = 1;  // an earlier answer
+        SetDueMonths(8, c.month);
+        std::vector<int> months;
+        for (int m = 1; m <= MonthsOfYear; ++m)
+            if (DueMonths[8][m] == 1) months.push_back(m);
+        EXPECT_EQ(months, c.months);
     }
 }
 
@@ -115,7 +119,7 @@ struct PeriodCase {
     float arrears;
 };
 
-TEST_F(WeeklyAmountsTest, PeriodArrearsCountTheMonthsSinceLastDue) {
+TEST_F(ItemFiguresTest, PeriodArrearsCountTheMonthsSinceLastDue) {
     // In the first week of the month no part of the current month is owed yet.
     constexpr PeriodCase kCases[] = {
         {"Q", 300.00f, 5, 7, -100.00f},  {"S", 250.00f, 5, 9, -83.32f},
@@ -135,7 +139,7 @@ TEST_F(WeeklyAmountsTest, PeriodArrearsCountTheMonthsSinceLastDue) {
     }
 }
 
-TEST_F(WeeklyAmountsTest, PeriodArrearsAddTheWeeksOfThisMonthAlreadyPassed) {
+TEST_F(ItemFiguresTest, PeriodArrearsAddTheWeeksOfThisMonthAlreadyPassed) {
     // Q 300.00: weekly 25.00, monthly share 100.00; due in two months (one month since due).
     struct {
         int week_now;
@@ -152,7 +156,7 @@ TEST_F(WeeklyAmountsTest, PeriodArrearsAddTheWeeksOfThisMonthAlreadyPassed) {
     }
 }
 
-TEST_F(WeeklyAmountsTest, ItemDueThisMonthOwesTheWholePeriodWhateverTheWeek) {
+TEST_F(ItemFiguresTest, ItemDueThisMonthOwesTheWholePeriodWhateverTheWeek) {
     ItemAmounts[8][AmountPayment] = 1000;
     ComputeWeeklyAmount(8, "A");
     CurrentMonth = 5;
@@ -162,48 +166,60 @@ TEST_F(WeeklyAmountsTest, ItemDueThisMonthOwesTheWholePeriodWhateverTheWeek) {
 }
 
 struct PaymentsBehindCase {
-    const char* answer;
+    double payments_behind;
     float arrears;
 };
 
-TEST_F(WeeklyAmountsTest, PaymentsInArrearsAddWholePayments) {
+TEST_F(ItemFiguresTest, PaymentsInArrearsAddWholePayments) {
     constexpr PaymentsBehindCase kCases[] = {
-        {"0", -40.00f},   {"-", -40.00f}, {"2", -200.00f}, {"1.5", -160.00f},
-        {"abc", -40.00f}, {"-1", 40.00f}, {"", -40.00f},
+        {0, -40.00f},
+        {2, -200.00f},
+        {1.5, -160.00f},
+        {-1, 40.00f},
     };
     for (const auto& c : kCases) {
-        SCOPED_TRACE(c.answer);
+        SCOPED_TRACE(c.payments_behind);
         ItemAmounts[2][AmountPayment] = 80;
         ItemAmounts[2][AmountArrears] = -40;
-        AddPaymentsInArrears(2, c.answer);
+        AddPaymentsInArrears(2, c.payments_behind);
         EXPECT_FLOAT_EQ(ItemAmounts[2][AmountArrears], c.arrears);
     }
 }
 
-TEST_F(WeeklyAmountsTest, WorkedMonthlyItemWithOnePaymentBehind) {
+TEST_F(ItemFiguresTest, WorkedMonthlyItemWithOnePaymentBehind) {
     ItemAmounts[4][AmountPayment] = 500;
     ComputeWeeklyAmount(4, "M");
     WeekOfMonth = 2;
     ComputeWeekArrears(4, 4);
-    AddPaymentsInArrears(4, "1");
+    AddPaymentsInArrears(4, 1);
     EXPECT_FLOAT_EQ(ItemAmounts[4][AmountArrears], -625.00f);
 }
 
-TEST_F(WeeklyAmountsTest, HugeAnswersStayWithinTheRangeOfASingle) {
+TEST_F(ItemFiguresTest, HugeAnswersStayWithinTheRangeOfASingle) {
     ItemAmounts[2][AmountPayment] = 80;
     ItemAmounts[2][AmountArrears] = 0;
-    AddPaymentsInArrears(2, "1E99");
+    AddPaymentsInArrears(2, 1E99);
     EXPECT_TRUE(std::isfinite(ItemAmounts[2][AmountArrears]));
     EXPECT_LT(ItemAmounts[2][AmountArrears], 0.0f);
 }
 
-TEST_F(WeeklyAmountsTest, SlotsOutsideTheListAreIgnored) {
+TEST_F(ItemFiguresTest, SavingsTotalsAddTheReservesInOrderInSinglePrecision) {
+    // In double precision the reserves would come to 16777218; a single loses each 1 in turn.
+    SavingsAmount = {0, 16777216, 1, 1, 0, 0};
+    TotalSavings = 16777300;
+    AddUpSavingsTotals();
+    EXPECT_EQ(TotalReserve, 16777216.0f);
+    EXPECT_EQ(FreeSavings, 84.0f);
+}
+
+TEST_F(ItemFiguresTest, SlotsOutsideTheListAreIgnored) {
     const BudgetModel before = Model;
     for (int i : {0, -1, 39, 32767}) {
         ComputeWeeklyAmount(i, "W");
         ComputeWeekArrears(i, 1);
         ComputePeriodArrears(i, 1);
-        AddPaymentsInArrears(i, "1");
+        AddPaymentsInArrears(i, 1);
+        SetDueMonths(i, 1);
     }
     EXPECT_TRUE(Model == before);
 }
