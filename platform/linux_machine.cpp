@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -34,8 +36,10 @@ constexpr Vector OriginalTimerTick = {0xA5, 0xFE, 0x00, 0xF0};
 // Every other address reads back what was last written there (0 when never written).
 class LinuxMachine : public Machine {
   public:
-    explicit LinuxMachine(std::unique_ptr<PrintServer> server)
-        : server_(std::move(server)), port_(*server_) {
+    LinuxMachine(std::unique_ptr<PrintServer> server, void (*release_for_hand_over)())
+        : server_(std::move(server)),
+          port_(*server_),
+          release_for_hand_over_(release_for_hand_over) {
         vectors_[CtrlBreakVector] = OriginalCtrlBreak;
         vectors_[TimerTickVector] = OriginalTimerTick;
     }
@@ -73,7 +77,11 @@ class LinuxMachine : public Machine {
         if (path.empty()) throw FatalError("File not found");
         // A page waiting for its form feed would be lost with this process.
         port_.Flush();
-        if (HasDisplay()) CurrentDisplay().Release();
+        if (release_for_hand_over_ != nullptr) {
+            release_for_hand_over_();
+        } else if (HasDisplay()) {
+            CurrentDisplay().Release();
+        }
         std::fflush(nullptr);
         std::string program = std::filesystem::path(path).filename().string();
         char* const arguments[] = {program.data(), nullptr};
@@ -94,7 +102,8 @@ class LinuxMachine : public Machine {
 
     std::unique_ptr<PrintServer> server_;
     PrinterPort port_;
-    int printer_count_ = -1;  // not asked yet
+    int printer_count_ = -1;           // not asked yet
+    void (*release_for_hand_over_)();  // null: the display's own Release()
     std::map<std::uint32_t, std::uint8_t> memory_;
     std::map<std::uint32_t, Vector> vectors_;
 };
@@ -126,17 +135,35 @@ std::string FindSiblingProgram(const std::string& name) {
         std::filesystem::path beside = self.parent_path() / file;
         if (IsExecutableFile(beside)) return beside.string();
     }
-    std::filesystem::path here = std::filesystem::current_path(ec) / file;
-    if (!ec && IsExecutableFile(here)) return here.string();
+    // Never from the current directory, which is the data directory: one copied from a stick
+    // or a download could carry a program of that name. So PATH's entries that are not
+    // absolute ("", ".", "bin") are passed over, since each names the current directory or
+    // one below it. Without PATH, the system's default path, as the shell would search.
+    std::string search;
+    if (const char* path = std::getenv("PATH")) {
+        search = path;
+    } else {
+        search.resize(confstr(_CS_PATH, nullptr, 0));
+        if (!search.empty()) confstr(_CS_PATH, search.data(), search.size());
+        search.resize(std::strlen(search.c_str()));
+    }
+    for (size_t start = 0; start <= search.size();) {
+        size_t end = std::min(search.find(':', start), search.size());
+        std::string entry = search.substr(start, end - start);
+        start = end + 1;
+        if (entry.empty() || entry[0] != '/') continue;
+        std::filesystem::path candidate = std::filesystem::path(entry) / file;
+        if (IsExecutableFile(candidate)) return candidate.string();
+    }
     return {};
 }
 
 std::unique_ptr<Machine> MakeLinuxMachine(std::unique_ptr<PrintServer> server) {
-    return std::make_unique<LinuxMachine>(std::move(server));
+    return std::make_unique<LinuxMachine>(std::move(server), nullptr);
 }
 
-std::unique_ptr<Machine> MakeLinuxMachine() {
-    return MakeLinuxMachine(MakeCupsPrintServer());
+std::unique_ptr<Machine> MakeLinuxMachine(void (*release_for_hand_over)()) {
+    return std::make_unique<LinuxMachine>(MakeCupsPrintServer(), release_for_hand_over);
 }
 
 }  // namespace purs

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 
 namespace purs {
 namespace {
+
+namespace fs = std::filesystem;
 
 class FakeServer : public PrintServer {
   public:
@@ -115,12 +119,40 @@ TEST_F(LinuxMachineTest, MissingSiblingStopsWithFileNotFound) {
     EXPECT_FALSE(keys.Released());  // the terminal stays in use for the message
 }
 
-TEST_F(LinuxMachineTest, SiblingIsFoundByItsLowerCaseNameInTheCurrentDirectory) {
+// The data directory is current while the programs run; a program it carries is never run,
+// neither found there directly nor through a PATH entry that names it ("", ".", "bin").
+TEST_F(LinuxMachineTest, SiblingIsFoundBesideThisProgramThenOnPathNeverInTheCurrentDirectory) {
     testing_support::TempDataDir dir;
-    testing_support::WriteFileText(dir.path() / "purstry", "#!/bin/true\n");
-    EXPECT_EQ(FindSiblingProgram("PURSTRY"), "");  // not executable
-    chmod((dir.path() / "purstry").c_str(), 0755);
-    EXPECT_EQ(FindSiblingProgram("PURSTRY"), (dir.path() / "purstry").string());
+    const std::string saved_path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    fs::create_directories("bin");
+    fs::create_directories("elsewhere");
+    for (const char* place : {"purstry", "bin/purstry", "elsewhere/purstry"}) {
+        testing_support::WriteFileText(place, "#!/bin/true\n");
+        chmod(place, 0755);
+    }
+    const std::string elsewhere = (dir.path() / "elsewhere").string();
+    struct Case {
+        std::string path;
+        std::string found;
+    } cases[] = {
+        {"", ""},
+        {".", ""},
+        {"::bin:.", ""},
+        {":bin:" + elsewhere, elsewhere + "/purstry"},
+        {"/nonexistent:" + elsewhere + ":.", elsewhere + "/purstry"},
+    };
+    for (const Case& c : cases) {
+        setenv("PATH", c.path.c_str(), 1);
+        EXPECT_EQ(FindSiblingProgram("PURSTRY"), c.found) << "PATH=" << c.path;
+    }
+    chmod("elsewhere/purstry", 0644);  // not executable: passed over
+    setenv("PATH", elsewhere.c_str(), 1);
+    EXPECT_EQ(FindSiblingProgram("PURSTRY"), "");
+    // Beside the running program comes first, before PATH.
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    fs::create_symlink(self, "elsewhere" / self.filename());
+    EXPECT_EQ(FindSiblingProgram(self.filename().string()), self.string());
+    setenv("PATH", saved_path.c_str(), 1);
 }
 
 }  // namespace

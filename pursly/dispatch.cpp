@@ -1,10 +1,14 @@
 // pursly's dispatch loop: the checks after start-up, then the actions chosen on the menu, the
 // hand-over to pursprep and the End Session choice.
+#include <string>
+
+#include "pursly/answers.h"
 #include "pursly/pursly.h"
 #include "pursly/screen_parts.h"
 #include "pursly/session.h"
 #include "shell/program_parts.h"
 #include "store/budget_model.h"
+#include "store/dir_lock.h"
 
 namespace purs {
 
@@ -20,6 +24,18 @@ void AfterAction() {
     }
 }
 
+// A directory where nothing can be saved runs read-only: an action that records is refused
+// with the reason before it asks anything, since its register entry would be written and
+// then the data file's save would fail. The views still run.
+bool RefusedHere(int action) {
+    if (action != kDeposit && action != kPayBill && action != kMoveMoney && action != kChecking)
+        return false;
+    const std::string reason = DataDirectoryReadOnlyReason();
+    if (reason.empty()) return false;
+    ShowMessage("Nothing can be saved here: " + reason + ".");
+    return true;
+}
+
 }  // namespace
 
 void RunPurslyLoop() {
@@ -33,6 +49,7 @@ void RunPurslyLoop() {
     for (;;) {
         PurslyMenu(last_action);
         last_action = MenuChoice;
+        if (RefusedHere(MenuChoice)) continue;
         switch (MenuChoice) {
             case kDeposit:
                 DepositIncome();

@@ -16,17 +16,23 @@ namespace purs {
 
 // Answers --help, --version and the program's own option, takes the data directory's lock
 // (held to the end, or adopted from the program that started this one), installs the display
-// and the machine, runs the program and ends the process with its status.
+// and the machine (whose hand-over to the sibling keeps keys from ending either program), runs
+// the program and ends the process with its status.
 inline int ProgramMain(int argc, char** argv, const char* name, const char* help, int (*run)(),
                        const ProgramOption* own = nullptr) {
     if (auto status = AnswerCommandLine(argc, argv, name, help, stdout, stderr, own))
         return *status;
-    // Before the terminal is taken: a refusal is one plain line on the terminal as it is.
-    if (!LockDataDirectoryFor(name)) return DirectoryInUseExitStatus;
+    // The display takes the terminal only when it is first used.
     auto display = MakeCursesDisplay();
+    // Before the terminal is taken: a refusal is plain lines on the terminal as it is (as it
+    // was before the hand-over, when this program was started by its sibling).
+    if (!LockDataDirectoryFor(name)) {
+        display->Release();
+        return DirectoryInUseExitStatus;
+    }
     InstallDisplay(display.get());
     InstallSavePrompts(&ConsoleSavePrompts());  // a save asks for its disks on the screen
-    auto machine = MakeLinuxMachine();
+    auto machine = MakeLinuxMachine(ReleaseTerminalForHandOver);
     InstallMachine(machine.get());
     return EndProcess(run());
 }

@@ -227,8 +227,8 @@ TEST(RunPursprepStartUp, AStopOnAMissingFileLeavesALineSayingWhichAndWhere) {
                            ? std::string()
                            : "pursprep: " + std::string(c.missing) + " was not found in " +
                                  std::filesystem::current_path().string() +
-                                 "; pursconf prepares a directory for pursprep (run it "
-                                 "there first)\n");
+                                 "\npursprep: pursconf prepares a directory for pursprep; "
+                                 "run it there first\n");
     }
 }
 

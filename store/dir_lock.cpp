@@ -1,58 +1,42 @@
 #include "store/dir_lock.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 namespace purs {
 
 namespace {
 
-int lock_fd = -1;  // the open lock file while this process holds the lock
-
-// The holder writes its process id into the lock file, for the refusal of a second program.
-// Through a descriptor of its own, closed at once: the lock's descriptor is read-only, so the
-// lock never counts as a file open for writing (which would keep the disk from being
-// remounted read-only, for one). Written first and cut to its length after: a file cut to
-// nothing is forced to the disk when it is closed (ext4 guards replaced files so), which
-// would make every start wait for a disk write of a file that holds only a process id.
-void RecordHolder() {
-    int fd = open(LockFileName, O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return;
-    std::string pid = std::to_string(getpid()) + "\n";
-    if (pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size()))
-        (void)!ftruncate(fd, static_cast<off_t>(pid.size()));
-    close(fd);
-}
-
-// The process id the holder recorded, or 0 when there is none to read (yet).
-long RecordedHolder(int fd) {
-    char text[32] = {};
-    ssize_t n = pread(fd, text, sizeof text - 1, 0);
-    if (n <= 0) return 0;
-    char* end = nullptr;
-    long pid = std::strtol(text, &end, 10);
-    if (end == text || pid <= 0 || pid > INT_MAX) return 0;
-    // A holder that could not write the file leaves the id of an earlier one, long gone.
-    if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return 0;
-    return pid;
-}
+// The lock is taken on the data directory itself, not on a lock file beside PURSFILE. A
+// directory cannot be hard-linked, linked in by name or swapped for a FIFO, so there is no
+// file whose permissions, links or owner can turn the lock into a write through someone
+// else's file or a start that runs unlocked; it cannot be removed or replaced while the
+// program runs (every path the program opens goes through it, so the locked directory is
+// always the one its files are in, and nothing needs checking again at a save); it can be
+// locked in a read-only directory too, where a lock file could not be made; and no file is
+// left behind by any start, refused or not. The holder's process id, which a lock file
+// recorded, is read from the kernel's table of locks instead.
+int lock_fd = -1;  // the data directory, open, while this process holds its lock
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// A descriptor named in the environment is taken only when it really is this directory's lock
-// file and already carries the lock (flock on the same open file succeeds at once); anything
-// else named there is left alone and the lock is taken the ordinary way.
+// A descriptor named in the environment is taken only when it really is this directory and
+// already carries the lock (flock on the same open directory succeeds at once); anything else
+// named there is left alone and the lock is taken the ordinary way.
 bool AdoptHandedOverLock() {
     const char* named = std::getenv(LockHandOverVariable);
     if (named == nullptr) return false;
@@ -63,93 +47,96 @@ bool AdoptHandedOverLock() {
     if (!plausible) return false;
     struct stat held {
     }, here{};
-    if (fstat(static_cast<int>(fd), &held) != 0 || lstat(LockFileName, &here) != 0) return false;
-    if (!S_ISREG(held.st_mode) || !SameFile(held, here)) return false;
+    if (fstat(static_cast<int>(fd), &held) != 0 || stat(".", &here) != 0) return false;
+    if (!S_ISDIR(held.st_mode) || !SameFile(held, here)) return false;
     if (flock(static_cast<int>(fd), LOCK_EX | LOCK_NB) != 0) return false;
     lock_fd = static_cast<int>(fd);
     (void)fcntl(lock_fd, F_SETFD, FD_CLOEXEC);
-    RecordHolder();
     return true;
 }
 
-// O_NOFOLLOW and O_NONBLOCK: a link or a FIFO put in the lock file's place can neither send
-// the holder's write elsewhere nor hang the start. flock needs no write access.
-int OpenLockFile(int& error) {
-    constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-    int fd = open(LockFileName, kFlags | O_CREAT, 0644);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-        int refused = errno;
-        fd = open(LockFileName, kFlags);  // one already there serves without the right to create
-        if (fd < 0 && errno == ENOENT) errno = refused;
-    }
-    error = fd < 0 ? errno : 0;
-    return fd;
-}
-
-std::string NotARegularFile() {
-    return std::string(LockFileName) + " in this directory is not a regular file";
-}
-
-// One attempt: 1 taken, 0 refused (refusal set), -1 the file was removed and replaced under us
-// by a program that was just ending: open it again.
-int TryLock(std::string& refusal) {
-    int error = 0;
-    int fd = OpenLockFile(error);
-    if (fd < 0) {
-        // No lock file and no way to make one: the directory is read-only to this user, or its
-        // disk is full, so no save into it can succeed and there is no work to protect yet.
-        if (error == EACCES || error == EROFS || error == EPERM || error == ENOSPC ||
-            error == EDQUOT)
-            return 1;
-        refusal = error == EISDIR || error == ELOOP
-                      ? NotARegularFile()
-                      : std::string("cannot use the lock file ") + LockFileName +
-                            " in this directory: " + std::strerror(error);
-        return 0;
-    }
+long HolderOf(int fd) {
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        refusal = NotARegularFile();
-        return 0;
-    }
-    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR) continue;
-        int cause = errno;
-        long holder = cause == EWOULDBLOCK ? RecordedHolder(fd) : 0;
-        close(fd);
-        if (cause != EWOULDBLOCK) {
-            refusal = std::string("cannot lock ") + LockFileName + ": " + std::strerror(cause);
-        } else {
-            refusal = "the budget in this directory is open in another program";
-            if (holder > 0) refusal += " (process " + std::to_string(holder) + ")";
-        }
-        return 0;
-    }
-    // A lock won on a file removed meanwhile (by hand, or by an older copy that removed it at
-    // its end) guards nothing.
-    struct stat now {};
-    if (lstat(LockFileName, &now) != 0 || !SameFile(st, now)) {
-        close(fd);
-        return -1;
-    }
-    lock_fd = fd;
-    RecordHolder();
-    return 1;
+    if (fstat(fd, &st) != 0) return 0;
+    // Without the table (no /proc) the refusal goes without the process id.
+    std::ifstream locks("/proc/locks");
+    std::string table{std::istreambuf_iterator<char>(locks), std::istreambuf_iterator<char>()};
+    return FlockHolderIn(table, major(st.st_dev), minor(st.st_dev), st.st_ino);
+}
+
+std::string CannotBeLocked(int error) {
+    return std::string("the budget in this directory cannot be locked: ") + std::strerror(error);
 }
 
 }  // namespace
+
+long FlockHolderIn(std::string_view table, unsigned major, unsigned minor, unsigned long inode) {
+    std::istringstream lines{std::string(table)};
+    for (std::string line; std::getline(lines, line);) {
+        // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's line has "->" after
+        // the number, and so never reads as a holder here.
+        std::istringstream words(line);
+        std::string number, kind, mode, access, pid, file;
+        words >> number >> kind >> mode >> access >> pid >> file;
+        if (kind != "FLOCK" || access != "WRITE") continue;
+        unsigned file_major = 0, file_minor = 0;
+        unsigned long file_inode = 0;
+        char tail = 0;
+        if (std::sscanf(file.c_str(), "%x:%x:%lu%c", &file_major, &file_minor, &file_inode,
+                        &tail) != 3)
+            continue;
+        if (file_major != major || file_minor != minor || file_inode != inode) continue;
+        char* end = nullptr;
+        long holder = std::strtol(pid.c_str(), &end, 10);
+        if (end != pid.c_str() && *end == '\0' && holder > 0 && holder <= INT_MAX) return holder;
+    }
+    return 0;
+}
 
 bool LockDataDirectory(std::string& refusal) {
     refusal.clear();
     if (lock_fd >= 0) return true;
     if (AdoptHandedOverLock()) return true;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        int result = TryLock(refusal);
-        if (result >= 0) return result == 1;
+    // O_RDONLY is all flock needs, and a directory that may not be written can so be locked.
+    int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        refusal = CannotBeLocked(errno);
+        return false;
     }
-    refusal = std::string("cannot lock ") + LockFileName + ": it keeps being replaced";
-    return false;
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        int cause = errno;
+        long holder = cause == EWOULDBLOCK ? HolderOf(fd) : 0;
+        close(fd);
+        if (cause != EWOULDBLOCK) {
+            refusal = CannotBeLocked(cause);
+        } else if (holder > 0) {
+            refusal = "the budget here is open in another program (process " +
+                      std::to_string(holder) + ")";
+        } else {
+            refusal = "the budget here is open in another program";
+        }
+        return false;
+    }
+    lock_fd = fd;
+    return true;
+}
+
+std::string RefusalText(std::string_view program, std::string_view refusal) {
+    std::string text;
+    std::string line = std::string(program) + ": ";
+    std::istringstream words{std::string(refusal)};
+    bool first_word = true;
+    for (std::string word; words >> word;) {
+        if (!first_word && line.size() + 1 + word.size() > RefusalWidth) {
+            text += line + "\n";
+            line = "  " + word;
+        } else {
+            line += (first_word ? "" : " ") + word;
+        }
+        first_word = false;
+    }
+    return text + line + "\n";
 }
 
 bool LockDataDirectoryFor(const char* program) {
@@ -158,9 +145,14 @@ bool LockDataDirectoryFor(const char* program) {
         std::atexit(UnlockDataDirectory);
         return true;
     }
-    std::string line = std::string(program) + ": " + refusal + "\n";
-    (void)!write(STDERR_FILENO, line.data(), line.size());
+    std::string text = RefusalText(program, refusal);
+    (void)!write(STDERR_FILENO, text.data(), text.size());
     return false;
+}
+
+std::string DataDirectoryReadOnlyReason() {
+    if (access(".", W_OK) == 0) return {};
+    return std::strerror(errno);
 }
 
 void KeepLockAcrossExec() {
@@ -179,14 +171,9 @@ void ForgetInheritedLock() {
     lock_fd = -1;
 }
 
-// The file stays: the lock is the flock, not the file's existence, so there is nothing to
-// clean up. Removing it would cost every end a directory change and, on ext4, the freeing of
-// an inode at the close, which waits for the journal when a commit is under way (up to
-// milliseconds just after a save), and a start that finds it there takes it without creating
-// anything.
 void UnlockDataDirectory() {
     if (lock_fd < 0) return;
-    close(lock_fd);  // closing the only descriptor of the open file releases the flock
+    close(lock_fd);  // closing the only descriptor of the open directory releases the flock
     lock_fd = -1;
     unsetenv(LockHandOverVariable);
 }

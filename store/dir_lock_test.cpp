@@ -45,8 +45,7 @@ std::string TryLockInAnotherProcess() {
 }
 
 std::string InUseBy(long pid) {
-    return "the budget in this directory is open in another program (process " +
-           std::to_string(pid) + ")";
+    return "the budget here is open in another program (process " + std::to_string(pid) + ")";
 }
 
 class DirLockTest : public ::testing::Test {
@@ -64,8 +63,8 @@ TEST_F(DirLockTest, ASecondProgramIsRefusedWithTheHoldersProcessIdUntilTheLockIs
     EXPECT_TRUE(HoldsDataDirectoryLock());
     EXPECT_EQ(TryLockInAnotherProcess(), InUseBy(getpid()));
     UnlockDataDirectory();
-    EXPECT_TRUE(fs::exists(LockFileName));  // kept for the next program, unlocked
     EXPECT_EQ(TryLockInAnotherProcess(), "taken");
+    EXPECT_TRUE(fs::is_empty("."));  // nothing made, nothing left
 }
 
 TEST_F(DirLockTest, TheLockFileOfAKilledHolderNeverBlocks) {
@@ -85,14 +84,13 @@ TEST_F(DirLockTest, TheLockFileOfAKilledHolderNeverBlocks) {
     EXPECT_EQ(TryLockInAnotherProcess(), InUseBy(holder));
     kill(holder, SIGKILL);
     waitpid(holder, nullptr, 0);
-    EXPECT_TRUE(fs::exists(LockFileName));
     EXPECT_TRUE(LockDataDirectory(refusal)) << refusal;
 }
 
 // What the started program finds after an exec: the lock file's open, locked descriptor
 // named in the environment.
 TEST_F(DirLockTest, ALockHandedOverInTheEnvironmentIsAdoptedAndHeldOn) {
-    int inherited = open(LockFileName, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int inherited = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(inherited, 0);
     ASSERT_EQ(flock(inherited, LOCK_EX | LOCK_NB), 0);
     setenv(LockHandOverVariable, std::to_string(inherited).c_str(), 1);
@@ -118,35 +116,76 @@ TEST_F(DirLockTest, ADescriptorInTheEnvironmentThatIsNotTheLockFileIsLeftAlone) 
     close(other);
 }
 
-TEST_F(DirLockTest, ALockFileThatIsNotARegularFileRefusesTheStartAndIsNotFollowed) {
-    testing_support::WriteFileText("TARGET", "keep");
-    const std::string not_regular = "PURSFILE.LCK in this directory is not a regular file";
-    auto directory = [] { fs::create_directory(LockFileName); };
-    auto fifo = [] { mkfifo(LockFileName, 0644); };
-    auto link = [] { fs::create_symlink("TARGET", LockFileName); };
-    for (auto make : {+directory, +fifo, +link}) {
+// A lock file of earlier versions, or anything put in its place, is not the lock: a hard
+// link to PURSFILE or a link to another file is never written through or cut down.
+TEST_F(DirLockTest, NothingNamedLikeALockFileIsTouchedOrStandsInTheWay) {
+    testing_support::WriteFileText("PURSFILE", "the budget");
+    auto hard_link = [] { fs::create_hard_link("PURSFILE", "PURSFILE.LCK"); };
+    auto link = [] { fs::create_symlink("PURSFILE", "PURSFILE.LCK"); };
+    auto fifo = [] { mkfifo("PURSFILE.LCK", 0644); };
+    auto unreadable = [] {
+        testing_support::WriteFileText("PURSFILE.LCK", "1");
+        chmod("PURSFILE.LCK", 0);
+    };
+    for (auto make : {+hard_link, +link, +fifo, +unreadable}) {
         make();
-        EXPECT_FALSE(LockDataDirectory(refusal));
-        EXPECT_EQ(refusal, not_regular);
-        EXPECT_FALSE(HoldsDataDirectoryLock());
-        fs::remove(LockFileName);
+        ASSERT_TRUE(LockDataDirectory(refusal)) << refusal;
+        EXPECT_EQ(TryLockInAnotherProcess(), InUseBy(getpid()));
+        UnlockDataDirectory();
+        fs::remove("PURSFILE.LCK");
     }
-    EXPECT_EQ(testing_support::ReadFileText("TARGET"), "keep");
+    EXPECT_EQ(testing_support::ReadFileText("PURSFILE"), "the budget");
 }
 
-TEST_F(DirLockTest, AReadOnlyDirectoryRunsUnlockedAndAnExistingLockFileStillCounts) {
+// A directory where nothing can be saved is locked all the same: two programs there would
+// still both append to a register that lies elsewhere or may be written.
+TEST_F(DirLockTest, AReadOnlyDirectoryIsLockedAndSaysWhyNothingCanBeSavedThere) {
+    EXPECT_EQ(DataDirectoryReadOnlyReason(), "");
     if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only directory anyway";
     chmod(".", 0555);
-    EXPECT_TRUE(LockDataDirectory(refusal)) << refusal;
+    EXPECT_EQ(DataDirectoryReadOnlyReason(), "Permission denied");
+    ASSERT_TRUE(LockDataDirectory(refusal)) << refusal;
+    EXPECT_EQ(TryLockInAnotherProcess(), InUseBy(getpid()));
+    chmod(".", 0755);
+}
+
+TEST_F(DirLockTest, ADirectoryThatCannotBeOpenedCannotBeLocked) {
+    if (geteuid() == 0) GTEST_SKIP() << "root opens any directory";
+    chmod(".", 0111);
+    EXPECT_FALSE(LockDataDirectory(refusal));
+    EXPECT_EQ(refusal, "the budget in this directory cannot be locked: Permission denied");
     EXPECT_FALSE(HoldsDataDirectoryLock());
     chmod(".", 0755);
-    testing_support::WriteFileText(LockFileName, "");
-    chmod(LockFileName, 0444);
-    chmod(".", 0555);
-    ASSERT_TRUE(LockDataDirectory(refusal)) << refusal;
-    EXPECT_TRUE(HoldsDataDirectoryLock());
-    EXPECT_EQ(TryLockInAnotherProcess(), "the budget in this directory is open in another program");
-    chmod(".", 0755);
+}
+
+TEST(FlockHolderIn, FindsTheWriteFlockOfTheFileAndNothingElse) {
+    const std::string table =
+        "1: POSIX  ADVISORY  WRITE 111 08:01:42 0 EOF\n"
+        "2: FLOCK  ADVISORY  READ  222 08:01:42 0 EOF\n"
+        "3: FLOCK  ADVISORY  WRITE 333 08:02:42 0 EOF\n"
+        "4: FLOCK  ADVISORY  WRITE 444 fd:01:4242 0 EOF\n"
+        "5: FLOCK  ADVISORY  WRITE 555 08:01:42 0 EOF\n"
+        "5: -> FLOCK  ADVISORY  WRITE 666 08:01:42 0 EOF\n";
+    struct Case {
+        unsigned major, minor;
+        unsigned long inode;
+        long holder;
+    } cases[] = {
+        {8, 1, 42, 555}, {0xfd, 1, 4242, 444}, {8, 2, 42, 333}, {8, 1, 43, 0}, {8, 3, 42, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FlockHolderIn(table, c.major, c.minor, c.inode), c.holder) << c.inode;
+    EXPECT_EQ(FlockHolderIn("", 8, 1, 42), 0);
+    EXPECT_EQ(FlockHolderIn("1: FLOCK  ADVISORY  WRITE x 08:01:42 0 EOF\n", 8, 1, 42), 0);
+}
+
+TEST(RefusalText, EveryLineFitsTheTerminalAndNoWordIsLost) {
+    const std::string longest = "the budget here is open in another program (process 4194304)";
+    EXPECT_EQ(RefusalText("pursconf", longest), "pursconf: " + longest + "\n");
+    const std::string reason =
+        "the budget in this directory cannot be locked: Resource temporarily unavailable";
+    EXPECT_EQ(RefusalText("pursprep", reason),
+              "pursprep: the budget in this directory cannot be locked: Resource temporarily\n"
+              "  unavailable\n");
 }
 
 }  // namespace

@@ -119,6 +119,7 @@ class CursesDisplay : public Display {
     void SetNumLock(bool on) override { num_lock_ = on; }
 
     void Release() override {
+        if (!started_) GiveBackHandedOverTerminal();
         if (!active_) return;
         active_ = false;
         TerminalGivenBack();

@@ -36,6 +36,40 @@ constexpr int IgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 std::array<struct sigaction, NSIG> earlier_actions{};
 std::terminate_handler earlier_terminate = nullptr;
 
+// A hand-over to the sibling program by exec. From the moment it is chosen until the started
+// program has its handlers and its terminal, no key may end either program: the signals keys
+// and a closed window send are held blocked across the exec, and the terminal goes to the
+// started program with its interrupt characters still plain keys (ISIG off), so a Ctrl-C,
+// Ctrl-\ or Ctrl-Z typed meanwhile waits as a key. The environment tells the started program
+// that the terminal had them on before, so that it gives the terminal back so at its end; it
+// lets the held signals through once its handlers and its modes are in place.
+//
+// The keys' signals alone are held from every other release of the terminal on, too: a
+// Ctrl-\ typed just as the program gives the terminal back at its end would otherwise end, by
+// SIGQUIT, a program that has finished its work.
+constexpr const char* HandOverNoteVariable = "PURS_TERMINAL_SIGNALS";
+
+void HoldSignals(int how, bool keys_only = false) {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int sig : {SIGINT, SIGQUIT, SIGTSTP}) sigaddset(&held, sig);
+    if (!keys_only) {
+        sigaddset(&held, SIGHUP);
+        sigaddset(&held, SIGTERM);
+    }
+    sigprocmask(how, &held, nullptr);
+}
+
+// Read once by the started program: true when the terminal had its interrupt characters on
+// before the hand-over.
+bool TakeHandOverNote() {
+    const char* note = std::getenv(HandOverNoteVariable);
+    if (note == nullptr) return false;
+    const bool on = std::strcmp(note, "on") == 0;
+    unsetenv(HandOverNoteVariable);
+    return on;
+}
+
 void GiveBackTerminal() {
     if (terminal.active == 0) return;
     terminal.active = 0;
@@ -78,7 +112,15 @@ void InstallEndingHandler(int sig) {
 
 bool SaveTerminalModes() {
     terminal.modes_saved = tcgetattr(STDIN_FILENO, &terminal.modes) == 0;
+    if (TakeHandOverNote() && terminal.modes_saved) terminal.modes.c_lflag |= ISIG;
     return terminal.modes_saved;
+}
+
+void GiveBackHandedOverTerminal() {
+    termios now{};
+    if (!TakeHandOverNote() || tcgetattr(STDIN_FILENO, &now) != 0) return;
+    now.c_lflag |= ISIG;
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &now);
 }
 
 void RestoreTerminalModes(ModesWhen when) {
@@ -106,10 +148,28 @@ void InstallEndHooks() {
 void TerminalTaken(Display* display) {
     terminal.active = 1;
     live_display = display;
+    unsetenv(HandOverNoteVariable);  // a hand-over that failed: this program goes on
+    HoldSignals(SIG_UNBLOCK);
 }
 
 void TerminalGivenBack() {
+    HoldSignals(SIG_BLOCK, true);
     terminal.active = 0;
+}
+
+void ReleaseTerminalForHandOver() {
+    HoldSignals(SIG_BLOCK);
+    if (live_display == nullptr || terminal.active == 0) {
+        if (live_display != nullptr) live_display->Release();
+        return;
+    }
+    const termios found = terminal.modes;
+    if (terminal.modes_saved && (found.c_lflag & ISIG) != 0) {
+        terminal.modes.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+        setenv(HandOverNoteVariable, "on", 1);
+    }
+    live_display->Release();
+    terminal.modes = found;  // for the end of this program, should the exec fail
 }
 
 void ForgetDisplay(const Display* display) {

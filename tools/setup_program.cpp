@@ -378,7 +378,7 @@ int RunSetup(const SetupOptions& options, std::istream& in, std::ostream& out, s
     bool held_before = HoldsDataDirectoryLock();
     std::string refusal;
     if (!LockDataDirectory(refusal)) {
-        err << "pursconf: " << refusal << '\n';
+        err << RefusalText("pursconf", refusal);
         return DirectoryInUseExitStatus;
     }
     int status = SetUpDirectory(options, in, out, err);

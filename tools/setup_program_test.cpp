@@ -63,7 +63,7 @@ class SetupProgramTest : public ::testing::Test {
 
 TEST_F(SetupProgramTest, DefaultsPrepareAFreshDirectory) {
     EXPECT_EQ(Run({"--defaults"}), 0);
-    EXPECT_THAT(FilesHere(), ::testing::ElementsAre("CLRVALUE", "PURSFILE", "PURSFILE.LCK"));
+    EXPECT_THAT(FilesHere(), ::testing::ElementsAre("CLRVALUE", "PURSFILE"));
     EXPECT_EQ(ReadFileText("CLRVALUE"), ColourSchemeText(DefaultColourScheme));
     BudgetModel m = FileModel();
     EXPECT_EQ(m, Fresh(4));
@@ -151,11 +151,11 @@ TEST_F(SetupProgramTest, EachBackupChoiceMakesTheDriveItNeeds) {
         std::vector<std::string> files;
     };
     const Case cases[] = {
-        {"1\n", 1, {"CLRVALUE", "DRIVEA", "PURSFILE", "PURSFILE.LCK"}},
-        {"2\n", 2, {"CLRVALUE", "DRIVEB", "PURSFILE", "PURSFILE.LCK"}},
-        {"3\n", 3, {"CLRVALUE", "PURSFILE", "PURSFILE.LCK"}},
-        {"\n", 4, {"CLRVALUE", "PURSFILE", "PURSFILE.LCK"}},
-        {"5\n", 5, {"CLRVALUE", "DRIVEA", "PURSFILE", "PURSFILE.LCK"}},
+        {"1\n", 1, {"CLRVALUE", "DRIVEA", "PURSFILE"}},
+        {"2\n", 2, {"CLRVALUE", "DRIVEB", "PURSFILE"}},
+        {"3\n", 3, {"CLRVALUE", "PURSFILE"}},
+        {"\n", 4, {"CLRVALUE", "PURSFILE"}},
+        {"5\n", 5, {"CLRVALUE", "DRIVEA", "PURSFILE"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.disk_setup);

@@ -5,7 +5,6 @@ import os
 import shutil
 import subprocess
 import sys
-import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
 import tmuxterm  # noqa: E402
@@ -14,17 +13,13 @@ import test_pursly_week as week  # noqa: E402
 END_SESSION = 7
 
 
-def can_drop_privileges():
-    return os.geteuid() == 0 and shutil.which("setpriv") is not None
-
-
 class PurslyHousehold(tmuxterm.DataDirTest):
     prepare_budget_and_income = week.PurslyWeek.prepare_budget_and_income
 
-    def start_pursly(self, date, as_nobody=False):
+    def start_pursly(self, date, limit_blocks=None):
         program = tmuxterm.binary("pursly")
-        if as_nobody:
-            program = ("setpriv --reuid=65534 --regid=65534 --clear-groups " + program)
+        if limit_blocks is not None:  # files of at most this many blocks of 1024 bytes
+            program = "(ulimit -f %d; exec %s)" % (limit_blocks, program)
         self.term.run("clear")  # no earlier exit status left on the screen
         self.run_in_shell(program)
         self.answer("Please enter the date (MM-DD-YY)", date)
@@ -34,7 +29,6 @@ class PurslyHousehold(tmuxterm.DataDirTest):
         self.choose(END_SESSION)
         self.assertEqual(self.wait_exit(), 0)
 
-    @unittest.skipUnless(can_drop_privileges(), "needs root to run pursly as another user")
     def test_a_save_that_fails_after_the_entry_is_reported_at_the_next_start(self):
         self.prepare_budget_and_income()
         self.term.key("Enter")  # Load PURSLY
@@ -42,13 +36,11 @@ class PurslyHousehold(tmuxterm.DataDirTest):
         self.answer("There is no register yet: it begins now.", " ", enter=False)
         self.end_session()
 
-        # A directory the user may not write in, a register the user may append to: the
-        # deposit's entry is written, PURSFILE cannot be saved.
-        for name in os.listdir(self.dir):
-            os.chmod(self.path(name), 0o444)
-        os.chmod(self.path("PURSFILE.journal"), 0o666)
-        os.chmod(self.dir, 0o555)
-        self.start_pursly("12-07-26", as_nobody=True)
+        # A file-size limit the register's entry stays under and PURSFILE does not: the
+        # deposit's entry is written, PURSFILE cannot be saved. (A directory that cannot be
+        # written is refused before the deposit is asked.)
+        self.assertGreater(len(self.read("PURSFILE")), 4096)
+        self.start_pursly("12-07-26", limit_blocks=4)
         self.term.wait_for("* End Session")
         self.term.key("Enter")
         self.answer("Income from PAY this week (ENTER=1200.00) (Z=Menu)", "")
@@ -58,7 +50,6 @@ class PurslyHousehold(tmuxterm.DataDirTest):
         self.assertNotIn("The deposit is made.", shown)
         self.term.type(" ")
         self.assertEqual(self.wait_exit(), 1)
-        os.chmod(self.dir, 0o700)
         saved = self.read("PURSFILE")
 
         self.start_pursly("12-07-26")

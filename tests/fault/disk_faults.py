@@ -123,7 +123,7 @@ def main():
                 check("full disk: \"Disk full\" shown", "Disk full" in shown)
                 check("full disk: exits non-zero", status not in (None, 0), str(status))
                 check("full disk: last good PURSFILE intact", read(os.path.join(d, "PURSFILE")) == good)
-                extra = sorted(set(os.listdir(d)) - {"PURSFILE", "PURSFILE.BAK", "CLRVALUE", "PURSFILE.LCK", "fill"})
+                extra = sorted(set(os.listdir(d)) - {"PURSFILE", "PURSFILE.BAK", "CLRVALUE", "fill"})
                 check("full disk: no file left behind", not extra, str(extra))
             except AssertionError as e:
                 check("full disk", False, str(e)[:1500])

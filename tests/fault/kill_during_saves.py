@@ -29,8 +29,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import fault_run  # noqa: E402
 import ptyterm  # noqa: E402
 
-# A killed program leaves its lock file; the next start simply locks it again.
-OWN_FILES = {"PURSFILE", "PURSFILE.BAK", "CLRVALUE", "PURSFILE.LCK"}
+# A killed program leaves nothing of its own: the lock is on the directory.
+OWN_FILES = {"PURSFILE", "PURSFILE.BAK", "CLRVALUE"}
 
 
 def read(path):

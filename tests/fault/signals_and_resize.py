@@ -26,8 +26,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import fault_run  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
-# A program ended by a signal leaves its lock file; the next start simply locks it again.
-OWN_FILES = {"PURSFILE", "PURSFILE.BAK", "CLRVALUE", "PURSFILE.LCK", ".stty-before", ".stty-after"}
+# A program ended by a signal leaves nothing of its own: the lock is on the directory.
+OWN_FILES = {"PURSFILE", "PURSFILE.BAK", "CLRVALUE", ".stty-before", ".stty-after"}
 
 
 class Check:

@@ -66,8 +66,7 @@ class FullDisk(tmuxterm.DataDirTest):
         self.choose(9)
         self.assertEqual(self.wait_exit(), 0)
         self.assertEqual(sorted(os.listdir(self.dir)),
-                         [".stty-after", ".stty-before", "CLRVALUE", "PURSFILE", "PURSFILE.BAK",
-                          "PURSFILE.LCK"])
+                         [".stty-after", ".stty-before", "CLRVALUE", "PURSFILE", "PURSFILE.BAK"])
 
 
 if __name__ == "__main__":

@@ -27,8 +27,8 @@ class SharedDirectory(tmuxterm.DataDirTest):
             with self.subTest(command=command[0]):
                 done = self.second(*command)
                 self.assertEqual(done.returncode, IN_USE)
-                self.assertEqual(done.stderr, "%s: the budget in this directory is open in "
-                                 "another program (process %d)\n" % (command[0], pid))
+                self.assertEqual(done.stderr, "%s: the budget here is open in another "
+                                 "program (process %d)\n" % (command[0], pid))
                 self.assertEqual(done.stdout, "")
         self.assertEqual({name: self.read(name) for name in files}, files)
 
@@ -40,13 +40,13 @@ class SharedDirectory(tmuxterm.DataDirTest):
         self.assert_refused_by(pid)
         os.kill(pid, signal.SIGKILL)
         self.wait_exit()
-        self.assertTrue(os.path.exists(self.path("PURSFILE.LCK")))  # stale, and harmless
         self.start()
         self.enter_date()
         self.assert_refused_by(self.program_pid())
         self.choose(9)  # End Session
         self.assertEqual(self.wait_exit(), 0)
-        self.assertTrue(os.path.exists(self.path("PURSFILE.LCK")))  # kept, unlocked
+        self.assertEqual(sorted(os.listdir(self.dir)),  # the lock leaves nothing behind
+                         [".stty-after", ".stty-before", "CLRVALUE", "PURSFILE"])
         self.start()  # and taken again at once
         self.enter_date()
         self.choose(9)
