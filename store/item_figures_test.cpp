@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "console/input_state.h"
 #include "store/budget_model.h"
 #include "testing/test_support.h"
 
