@@ -261,7 +261,7 @@ class TheComparisonAtStart(PurslyRegister):
         self.choose(PAY)
         self.answer("ENTER=Pay this item.", "", enter=True)
         self.answer("Amount paid (ENTER=", amount)
-        self.answer("Pay it anyway? (Y/N)", "Y", enter=False)  # more than the envelope
+        self.answer("Y=Pay anyway N=No (Z=Menu)", "Y", enter=False)  # more than the envelope
         self.answer("Note: check number or shop (ENTER=none) (Z=Menu)", "")
         self.answer("The payment is recorded. Press any key.", " ", enter=False)
 
@@ -434,7 +434,7 @@ class SmallerFaults(PurslyRegister):
         self.term.type("222")
         self.term.key("Enter")
         self.answer("Amount paid (ENTER=150.00) (Z=Menu)", "10")
-        self.answer("Pay it anyway? (Y/N)", "Y", enter=False)
+        self.answer("Y=Pay anyway N=No (Z=Menu)", "Y", enter=False)
         self.answer("Note: check number or shop (ENTER=none) (Z=Menu)", "chk 7 ; late|shop")
         self.answer("The payment is recorded. Press any key.", " ", enter=False)
         self.end_session()
