@@ -4,12 +4,12 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
-#include "console/screen.h"
-#include "console/screen_parts.h"
 #include "pursly/core/envelopes.h"
 #include "pursly/help_texts.h"
 #include "store/budget_model.h"
+#include "term/screen.h"
 
 namespace purs {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "console/key_map.h"
 #include "console/keys.h"
+#include "term/key_map.h"
 
 namespace purs {
 

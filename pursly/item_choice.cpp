@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
-#include "console/screen_parts.h"
 #include "pursly/answers.h"
 #include "pursly/envelope_sheet.h"
 #include "pursly/session.h"

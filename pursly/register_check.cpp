@@ -5,7 +5,6 @@
 #include "base/program_exit.h"
 #include "console/console.h"
 #include "console/keys.h"
-#include "console/screen_parts.h"
 #include "pursly/answers.h"
 #include "pursly/core/budget_file.h"
 #include "pursly/core/register.h"

@@ -7,6 +7,7 @@
 
 #include "base/program_exit.h"
 #include "base/safe_write.h"
+#include "console/input_state.h"
 #include "pursly/core/register.h"
 #include "pursly/pursly.h"
 #include "pursly/test_fixtures.h"
@@ -74,6 +75,7 @@ TEST_F(PurslyStartTest, DateQuestionTakesTheClockOnEnterAndCountsTheWeek) {
     for (const DateCase& c : kDates) {
         SCOPED_TRACE(c.typed);
         ResetRunState();
+        ResetInputState();
         keys.Type(c.typed);
         AskTodayDate(Pursly);
         StartSessionDay();

@@ -12,13 +12,13 @@
 
 #include "base/program_exit.h"
 #include "console/console.h"
-#include "console/display.h"
 #include "console/keys.h"
 #include "platform/machine.h"
 #include "shell/program_parts.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
 #include "store/dir_lock.h"
+#include "term/display.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define PURS_LEAK_CHECK_AT_EXIT 1
