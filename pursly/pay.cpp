@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
 #include "pursly/answers.h"
 #include "pursly/core/envelopes.h"
