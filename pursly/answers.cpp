@@ -179,12 +179,16 @@ int AskSavingsAccount(HelpEntry help, std::string_view question) {
 }
 
 void AskYesNoKey(HelpEntry help, std::string_view question) {
+    AskOneKey(help, question, "YyNnZz");
+}
+
+void AskOneKey(HelpEntry help, std::string_view question, std::string_view answers) {
     SetColourPair(3);
     ClearRow(PromptRow);
     PrintAt(PromptRow, 1, 3, WithHelpKey(question, 0));
     for (;;) {
         WaitKey();
-        if (AnswerIs(KeyIn, "YyNnZz")) return;
+        if (AnswerIs(KeyIn, answers)) return;
         HelpOnKey(help);
     }
 }

@@ -47,6 +47,9 @@ bool AskYesNo(HelpEntry help, std::string_view question);
 // The same question before there is a menu to go back to: KeyIn holds Y, N or Z, and
 // AbortToMenu is left as it is.
 void AskYesNoKey(HelpEntry help, std::string_view question);
+// Waits for one of the answers' keys (letters in both cases, "UuEeZz"), passing over other keys
+// but the help keys; KeyIn holds it.
+void AskOneKey(HelpEntry help, std::string_view question, std::string_view answers);
 // For a screen that waits for single keys (the menu, the marker on the sheet): true, after
 // the entry's help, when KeyIn asks for help.
 bool HelpOnKey(HelpEntry help);

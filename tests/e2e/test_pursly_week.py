@@ -68,8 +68,8 @@ class PurslyWeek(tmuxterm.DataDirTest):
         self.term.wait_for("ENTER=Pay this item.")
         self.term.key("Enter")
         self.answer("Amount paid (ENTER=800.00) (Z=Menu)", "")
-        self.answer("That is 600.00 more than the envelope holds. Pay it anyway? (Y/N)", "Y",
-                    enter=False)
+        self.term.wait_for("That is 600.00 more than the envelope holds;")
+        self.answer("Y=Pay anyway N=No (Z=Menu)", "Y", enter=False)
         self.answer("Note: check number or shop (ENTER=none) (Z=Menu)", note)
         return self.term.wait_for("The payment is recorded. Press any key.")
 
