@@ -24,21 +24,29 @@ std::string UsageError(std::string_view program, std::string_view problem) {
 }
 
 std::optional<int> AnswerCommandLine(int argc, char** argv, std::string_view program,
-                                     std::string_view help, std::FILE* out, std::FILE* err) {
+                                     std::string_view help, std::FILE* out, std::FILE* err,
+                                     const ProgramOption* own) {
     // Plain stdio, no streams: the programs carry the C++ runtime in themselves, and a stream
     // anywhere in them brings its whole locale machinery along (a third of a program's code).
     auto put = [](std::FILE* to, std::string_view text) {
         std::fwrite(text.data(), 1, text.size(), to);
     };
-    static const option kOptions[] = {{"help", no_argument, nullptr, 'h'},
-                                      {"version", no_argument, nullptr, 'V'},
-                                      {nullptr, 0, nullptr, 0}};
+    // Without an option of the program's own, its place ends the table.
+    const option options[] = {{"help", no_argument, nullptr, 'h'},
+                              {"version", no_argument, nullptr, 'V'},
+                              {own ? own->name : nullptr, no_argument, nullptr, 'O'},
+                              {nullptr, 0, nullptr, 0}};
+    bool own_asked = false;
     opterr = 0;  // the one line below instead of getopt's own
     optind = 0;  // a fresh scan, also when called more than once in a process
     for (;;) {
         const int at = optind == 0 ? 1 : optind;  // the argument being read
-        int option = getopt_long(argc, argv, "+", kOptions, nullptr);
+        int option = getopt_long(argc, argv, "+", options, nullptr);
         if (option == -1) break;
+        if (option == 'O') {
+            own_asked = true;
+            continue;
+        }
         if (option == 'h') {
             put(out, help);
             return 0;
@@ -55,6 +63,7 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, std::string_view pro
                                          "\"; it works on the current directory"));
         return UsageExitStatus;
     }
+    if (own_asked) return own->answer(out, err);
     return std::nullopt;
 }
 

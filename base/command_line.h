@@ -18,11 +18,20 @@ std::string VersionLine(std::string_view program);
 // The --version text: the version line and what the program belongs to.
 std::string VersionText(std::string_view program);
 
+// An option of one program's own ("--check"): its long name, and what answers it in place of
+// the program's run, returning the exit status to end with.
+struct ProgramOption {
+    const char* name;
+    int (*answer)(std::FILE* out, std::FILE* err);
+};
+
 // Reads argv with getopt_long. --help writes help, --version the version text, to out;
-// an unknown option or any argument writes one line to err. The exit status to end with
-// then, or nothing when the program is to run.
+// an unknown option or any argument writes one line to err. The program's own option, when it
+// has one, is answered by its function once the whole line has been read. The exit status to
+// end with then, or nothing when the program is to run.
 std::optional<int> AnswerCommandLine(int argc, char** argv, std::string_view program,
-                                     std::string_view help, std::FILE* out, std::FILE* err);
+                                     std::string_view help, std::FILE* out, std::FILE* err,
+                                     const ProgramOption* own = nullptr);
 
 // The one-line error for a command line the program does not take, with the hint to --help.
 std::string UsageError(std::string_view program, std::string_view problem);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/version.h"
+#include "testing/test_support.h"
 
 namespace purs {
 namespace {
@@ -18,27 +19,16 @@ struct Answer {
     std::string err;
 };
 
-Answer Ask(std::vector<std::string> arguments) {
+Answer Ask(std::vector<std::string> arguments, const ProgramOption* own = nullptr) {
     arguments.insert(arguments.begin(), "pursprep");
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
-    char* out_text = nullptr;
-    char* err_text = nullptr;
-    size_t out_size = 0;
-    size_t err_size = 0;
-    std::FILE* out = open_memstream(&out_text, &out_size);
-    std::FILE* err = open_memstream(&err_text, &err_size);
-    Answer answer;
-    answer.status = AnswerCommandLine(static_cast<int>(arguments.size()), argv.data(), "pursprep",
-                                      "Usage: pursprep\n", out, err);
-    std::fclose(out);
-    std::fclose(err);
-    answer.out.assign(out_text, out_size);
-    answer.err.assign(err_text, err_size);
-    std::free(out_text);
-    std::free(err_text);
-    return answer;
+    const auto written = testing_support::WithStreams([&](std::FILE* out, std::FILE* err) {
+        return AnswerCommandLine(static_cast<int>(arguments.size()), argv.data(), "pursprep",
+                                 "Usage: pursprep\n", out, err, own);
+    });
+    return {written.result, written.out, written.err};
 }
 
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
@@ -93,6 +83,38 @@ TEST(CommandLine, NoArgumentsOrAnEndMarkerRunTheProgram) {
         EXPECT_FALSE(a.status.has_value());
         EXPECT_EQ(a.out + a.err, "");
     }
+}
+
+TEST(CommandLine, AProgramsOwnOptionIsAnsweredByItsFunctionOnceTheLineIsRead) {
+    static int answered = 0;
+    static constexpr ProgramOption kCheck{"check", [](std::FILE* out, std::FILE*) {
+                                              ++answered;
+                                              std::fputs("checked\n", out);
+                                              return 7;
+                                          }};
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<int> status;
+        std::string out;
+        int answers;
+    };
+    const Case cases[] = {
+        {{"--check"}, 7, "checked\n", 1},
+        {{"--che"}, 7, "checked\n", 1},                      // getopt's unique abbreviation
+        {{"--check", "--help"}, 0, "Usage: pursprep\n", 0},  // help before anything is done
+        {{"--check", "PURSFILE"}, UsageExitStatus, "", 0},
+        {{"--check=yes"}, UsageExitStatus, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        answered = 0;
+        const Answer a = Ask(c.arguments, &kCheck);
+        EXPECT_EQ(a.status, c.status);
+        EXPECT_EQ(a.out, c.out);
+        EXPECT_EQ(answered, c.answers);
+    }
+    // A program without an option of its own does not know it.
+    EXPECT_EQ(Ask({"--check"}).err, "pursprep: unknown option \"--check\" (try pursprep --help)\n");
 }
 
 }  // namespace

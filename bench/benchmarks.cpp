@@ -17,8 +17,6 @@
 
 #include "console/console.h"
 #include "console/scripted_display.h"
-#include "fuzz/fixture.h"
-#include "fuzz/responder.h"
 #include "items/budget_sheet.h"
 #include "platform/test_machine.h"
 #include "pursly/core/core_test_budget.h"
@@ -26,6 +24,8 @@
 #include "pursly/core/register.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
+#include "testing/harness/fixture.h"
+#include "testing/harness/responder.h"
 #include "testing/test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "fuzz/fixture.h"
+#include "testing/harness/fixture.h"
 
 int main(int argc, char** argv) {
     int bad = 0;

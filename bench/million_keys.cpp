@@ -19,11 +19,11 @@
 #include "console/console.h"
 #include "console/screen.h"
 #include "console/scripted_display.h"
-#include "fuzz/fixture.h"
-#include "fuzz/responder.h"
 #include "platform/test_machine.h"
 #include "shell/shell.h"
 #include "store/budget_model.h"
+#include "testing/harness/fixture.h"
+#include "testing/harness/responder.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "console/console.h"
-#include "fuzz/fixture.h"
 #include "store/data_file.h"
+#include "testing/harness/fixture.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {

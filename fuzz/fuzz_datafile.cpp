@@ -13,10 +13,10 @@
 #include <string_view>
 
 #include "base/program_exit.h"
-#include "fuzz/fixture.h"
-#include "fuzz/session.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
+#include "testing/harness/fixture.h"
+#include "testing/harness/session.h"
 
 namespace {
 

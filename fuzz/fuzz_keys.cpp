@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "fuzz/fixture.h"
-#include "fuzz/key_stream.h"
-#include "fuzz/session.h"
+#include "testing/harness/fixture.h"
+#include "testing/harness/key_stream.h"
+#include "testing/harness/session.h"
 
 namespace {
 

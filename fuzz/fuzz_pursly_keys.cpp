@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "fuzz/fixture.h"
-#include "fuzz/key_stream.h"
-#include "fuzz/session.h"
 #include "pursly/pursly.h"
+#include "testing/harness/fixture.h"
+#include "testing/harness/key_stream.h"
+#include "testing/harness/session.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include "console/display.h"
 #include "console/screen.h"
 #include "console/scripted_display.h"
-#include "fuzz/fixture.h"
-#include "fuzz/key_stream.h"
 #include "platform/machine.h"
 #include "platform/test_machine.h"
 #include "pursly/pursly.h"
 #include "pursly/session.h"
 #include "shell/shell.h"
 #include "store/budget_model.h"
+#include "testing/harness/fixture.h"
+#include "testing/harness/key_stream.h"
 
 namespace purs::harness {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "fuzz/fixture.h"
+#include "testing/harness/fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// pursly: answers --help and --version, else takes the data directory, installs the
+// pursly: answers --help, --version and --check, else takes the data directory, installs the
 // terminal and the machine and runs the program.
 #include "pursly/pursly.h"
 #include "shell/program_main.h"
@@ -6,7 +6,7 @@
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: pursly [--help | --version]\n"
+    "Usage: pursly [--help | --version | --check]\n"
     "\n"
     "The everyday budgeting program: the week's deposit into the envelopes of the budget,\n"
     "paying bills (a loan's interest and escrow worked out), moving money between envelopes\n"
@@ -14,9 +14,17 @@ constexpr const char* kHelp =
     "of everything that plain-text accounting tools read. A full-screen program for a\n"
     "terminal of at least 80 columns by 25 rows, driven from the keyboard.\n"
     "\n"
+    "--check says in one line whether PURSFILE and the register agree (status 0) or not\n"
+    "(status 1, the first difference and their count), without a terminal; it writes\n"
+    "nothing and may run while a program of the family is at work in the directory.\n"
+    "\n"
     "It works on the current directory and reads no other options:\n"
     "  PURSFILE          the budget that pursprep builds: written after every action\n"
     "  PURSFILE.journal  the register, one entry per action (hledger and ledger read it)\n"
+    "  PURSFILE.budget.journal\n"
+    "                    the budget with the register included, written at the start\n"
+    "                    when the budget changed, for the tools' budget reports:\n"
+    "                    hledger -f PURSFILE.budget.journal balance --budget -M\n"
     "  CLRVALUE          the colour scheme that pursconf writes, only read\n"
     "  PURSFILE.BAK      the backup copy made at every save (or DRIVEA/PURSFILE,\n"
     "                    DRIVEB/PURSFILE or none, as chosen in pursconf)\n"
@@ -29,5 +37,6 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-    return purs::ProgramMain(argc, argv, "pursly", kHelp, purs::RunPursly);
+    static constexpr purs::ProgramOption kCheck{"check", purs::CheckFilesAgree};
+    return purs::ProgramMain(argc, argv, "pursly", kHelp, purs::RunPursly, &kCheck);
 }

@@ -2,6 +2,7 @@
 // actions and the end of each. Screens share the program-wide state as pursprep's do.
 #pragma once
 
+#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -44,8 +45,14 @@ void StartSessionDay();
 void CheckBudgetPresent();
 // Reads the register and compares it with the data file: a damaged last entry is reported
 // and set aside as comment lines, an unreadable register stops the program, and what
-// pursprep changed since (or the opening of a new register) is shown and recorded.
+// pursprep changed since (or the opening of a new register) is shown and recorded. The budget
+// file is written when the budget has changed (a write that fails is said, and the start goes
+// on).
 void CheckRegister();
+// pursly --check: reads PURSFILE and the register, writes nothing and takes no lock. One line
+// on out when they agree (status 0) or differ (1: the first difference and their count); one
+// line on err and status 1 when either cannot be read or the register is not whole.
+int CheckFilesAgree(std::FILE* out, std::FILE* err);
 
 // The menu with this week's bills beside it; sets MenuChoice (a PurslyAction) on Enter.
 void PurslyMenu();

@@ -7,6 +7,7 @@
 #include "console/keys.h"
 #include "console/screen_parts.h"
 #include "pursly/answers.h"
+#include "pursly/core/budget_file.h"
 #include "pursly/core/register.h"
 #include "pursly/pursly.h"
 #include "pursly/screen_parts.h"
@@ -158,6 +159,10 @@ void CheckRegister() {
     Session.next_entry = read.NextNumber();
     pursly::MarkForeignPaymentNotes(read.entries);
     const pursly::Comparison comparison = pursly::CompareWithModel(read, Session.today);
+    const std::string first = read.entries.empty() ? Session.today.Iso() : read.entries[0].date;
+    if (const std::string fault = pursly::RefreshBudgetFile(pursly::BudgetFileName, first);
+        !fault.empty())
+        ShowReport({fault, "The budget reports of hledger and ledger show the budget as it was."});
     if (!comparison.entry) return;
     if (comparison.file_ahead && !OlderRegisterIsTakenOn(comparison)) {
         RestoreMachineState();

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/program_exit.h"
+#include "pursly/core/budget_file.h"
 #include "pursly/core/register.h"
 #include "pursly/pursly.h"
 #include "pursly/screen_parts.h"
@@ -135,6 +138,38 @@ TEST_F(RegisterCheckTest, ARegisterAheadOfTheFileIsShownAndPutInLineWithNothingL
     EXPECT_EQ(read.entries[2].kind, pursly::EntryKind::Adjustment);
     EXPECT_EQ(pursly::LastBalances(read.entries), pursly::ModelBalances());
     EXPECT_EQ(pursly::CheckingCents(), 50000);
+}
+
+// The budget file follows the budget at every start; a write that fails is said, and the start
+// goes on, since the register and PURSFILE are whole.
+TEST_F(RegisterCheckTest, TheBudgetFileIsWrittenAtTheStartAndAFailedWriteSaidWithoutStopping) {
+    StartOn(7);
+    keys.Type(" ");
+    CheckRegister();
+    EXPECT_EQ(ReadFileText(pursly::BudgetFileName), pursly::BudgetFileText("2026-12-07"));
+    EXPECT_THAT(ReadFileText(pursly::BudgetFileName), HasSubstr("(expenses:HOUSE)"));
+
+    BudgetModel changed = Model;
+    changed.ItemAmounts[3][1] = 45;  // pursprep: PHONE's payment
+    WriteDirectory(changed);
+    LoadDataFile();
+    std::filesystem::remove(pursly::BudgetFileName);
+    std::filesystem::create_directories(std::filesystem::path(pursly::BudgetFileName) /
+                                        "in-the-way");
+    keys.Snap().Type(" ");
+    CheckRegister();
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(1), "REGISTER CHECK  PURSFILE.journal");
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(4),
+              "The budget file was not written: Path/File access error.");
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(5),
+              "The budget reports of hledger and ledger show the budget as it was.");
+    EXPECT_EQ(keys.KeysLeft(), 0u);
+
+    std::filesystem::remove_all(pursly::BudgetFileName);
+    CheckRegister();
+    EXPECT_THAT(ReadFileText(pursly::BudgetFileName), HasSubstr("(expenses:PHONE)"));
+    EXPECT_EQ(ReadFileText(pursly::BudgetFileName), pursly::BudgetFileText("2026-12-07"));
+    EXPECT_THAT(pursly::BudgetFileText("2026-12-07"), HasSubstr("45.00"));
 }
 
 }  // namespace

@@ -13,11 +13,13 @@
 
 namespace purs {
 
-// Answers --help and --version, takes the data directory's lock (held to the end, or adopted
-// from the program that started this one), installs the display and the machine, runs the
-// program and ends the process with its status.
-inline int ProgramMain(int argc, char** argv, const char* name, const char* help, int (*run)()) {
-    if (auto status = AnswerCommandLine(argc, argv, name, help, stdout, stderr)) return *status;
+// Answers --help, --version and the program's own option, takes the data directory's lock
+// (held to the end, or adopted from the program that started this one), installs the display
+// and the machine, runs the program and ends the process with its status.
+inline int ProgramMain(int argc, char** argv, const char* name, const char* help, int (*run)(),
+                       const ProgramOption* own = nullptr) {
+    if (auto status = AnswerCommandLine(argc, argv, name, help, stdout, stderr, own))
+        return *status;
     // Before the terminal is taken: a refusal is one plain line on the terminal as it is.
     if (!LockDataDirectoryFor(name)) return DirectoryInUseExitStatus;
     auto display = MakeCursesDisplay();

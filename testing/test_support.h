@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,32 @@ inline std::string ReadFileText(const std::filesystem::path& path) {
 inline void WriteFileText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+// What a function wrote to the two streams it was given for standard output and standard
+// error, kept in memory, and what it returned.
+template <typename Result>
+struct Written {
+    Result result{};
+    std::string out;
+    std::string err;
+};
+template <typename Run>
+auto WithStreams(Run run) {
+    Written<decltype(run(stdout, stderr))> written;
+    char* out_text = nullptr;
+    char* err_text = nullptr;
+    size_t out_size = 0, err_size = 0;
+    std::FILE* out = open_memstream(&out_text, &out_size);
+    std::FILE* err = open_memstream(&err_text, &err_size);
+    written.result = run(out, err);
+    std::fclose(out);
+    std::fclose(err);
+    written.out.assign(out_text, out_size);
+    written.err.assign(err_text, err_size);
+    std::free(out_text);
+    std::free(err_text);
+    return written;
 }
 
 }  // namespace purs::testing_support

@@ -1,6 +1,7 @@
 // The register read by the real plain-text accounting tools: a year of weeks written through
 // pursly's own operations, then `hledger check`, `hledger bal` and `ledger bal` on it, their
-// balances of checking, the envelopes and the savings compared with the model to the cent.
+// balances of checking, the envelopes and the savings compared with the model to the cent; and
+// the budget file over it, whose budget reports give each item's budget and actual figure.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,8 +15,10 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "pursly/core/budget_file.h"
 #include "pursly/core/core_test_budget.h"
 #include "pursly/core/register.h"
 #include "testing/test_support.h"
@@ -350,6 +353,129 @@ TEST_F(RegisterOracleTest, ADamagedEndSetAsideIsReadByBothTools) {
     if (OnPath("ledger")) {
         EXPECT_EQ(RunTool({"ledger", "-f", file, "bal"}).status, 0);
     }
+// A CSV line of the tools' reports: its fields, unquoted.
+std::vector<std::string> CsvFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string field;
+    bool quoted = false;
+    for (const char c : line) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            fields.push_back(std::exchange(field, ""));
+        else
+            field += c;
+    }
+    fields.push_back(field);
+    return fields;
+}
+
+TEST_F(RegisterOracleTest, TheBudgetFileSetsEachItemsBudgetBesideItsActualFigureByMonth) {
+    const bool hledger = OnPath("hledger"), ledger = OnPath("ledger");
+    if (!hledger && !ledger)
+        GTEST_SKIP() << "neither hledger nor ledger is installed (scripts/install-deps.sh --tests)";
+    WriteAYear();
+    ASSERT_EQ(RefreshBudgetFile(BudgetFileName, "2026-01-05"), "");
+    const std::string file = (dir.path() / BudgetFileName).string();
+
+    // What the register holds under an account and its sub-accounts (a loan's interest and
+    // escrow), by month.
+    std::map<std::string, std::map<int, Cents>> actual;
+    for (const Entry& entry : ReadRegister(RegisterFileName).entries)
+        for (const Posting& p : entry.postings)
+            for (std::string account = p.account; !account.empty();
+                 account = account.substr(
+                     0, account.rfind(':') == std::string::npos ? 0 : account.rfind(':')))
+                actual[account][std::stoi(entry.date.substr(5, 2))] += p.amount;
+    // What the budget sets each item and source, by month: a weekly figure once for each week,
+    // the weeks beginning on Mondays.
+    using namespace std::chrono;
+    std::map<std::string, std::map<int, Cents>> budget;
+    for (int month = 1; month <= 12; ++month) {
+        int mondays = 0;
+        for (sys_days d = sys_days{2026y / month / 1};
+             year_month_day{d}.month() == std::chrono::month(static_cast<unsigned>(month));
+             d += days{1})
+            if (weekday{d} == Monday) ++mondays;
+        for (int slot = 1; slot <= ItemCount; ++slot) {
+            const Frequency f = FrequencyOf(slot);
+            budget[ExpenseAccount(slot)][month] =
+                f == Frequency::Weekly || f == Frequency::Indefinite ? WeeklyOf(slot) * mondays
+                : f == Frequency::Monthly                            ? PaymentOf(slot)
+                : DueMonths[slot][month] == 1                        ? PaymentOf(slot)
+                                                                     : 0;
+        }
+        for (int source = 1; source <= 2; ++source)
+            budget[IncomeAccount(source)][month] =
+                -ToCents(IncomeAmounts[source][IncomeWeekly]) * mondays;
+    }
+    auto cents = [](const std::string& figure) {
+        return figure.empty() ? Cents{0} : ParseCents(figure, Cents{100000000000000}).value_or(-1);
+    };
+
+    if (hledger) {
+        const ToolRun run = RunTool(
+            {"hledger", "-f", file, "balance", "--budget", "-M", "-p", "2026", "-O", "csv"});
+        ASSERT_EQ(run.status, 0) << "hledger could not read the budget file";
+        // Account -> its row: the actual figure and the budget of each month, January first.
+        std::map<std::string, std::vector<std::string>> rows;
+        std::stringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);) {
+            std::vector<std::string> fields = CsvFields(line);
+            rows[fields[0]] = std::vector<std::string>(fields.begin() + 1, fields.end());
+        }
+        ASSERT_EQ(rows["Account"].size(), 24u) << run.out;
+        int both = 0;
+        for (const auto& [account, months] : budget) {
+            const auto row = rows.find(account);
+            ASSERT_NE(row, rows.end()) << account << "\n" << run.out;
+            for (const auto& [month, goal] : months) {
+                SCOPED_TRACE("hledger: " + account + " in month " + std::to_string(month));
+                const size_t column = static_cast<size_t>(2 * (month - 1));
+                EXPECT_EQ(cents(row->second[column]), actual[account][month]);
+                EXPECT_EQ(cents(row->second[column + 1]), goal);
+                if (goal != 0 && actual[account][month] != 0) ++both;
+            }
+        }
+        EXPECT_GT(both, 80) << "most months have both a budget and an actual figure";
+    }
+    if (ledger) {
+        // ledger's budget report covers one period: a month of four Mondays and five Sundays,
+        // the month of the annual bill, the month of a semiannual one, and the whole register
+        // (0), which begins where the register does.
+        for (const int month : {5, 9, 12, 0}) {
+            const std::string period = "2026-" + std::to_string(100 + month).substr(1);
+            const ToolRun run =
+                RunTool(month == 0 ? std::vector<std::string>{"ledger", "-f", file, "budget",
+                                                              "--flat", "-e", "2027-01-01"}
+                                   : std::vector<std::string>{"ledger", "-f", file, "budget",
+                                                              "--flat", "-p", period});
+            ASSERT_EQ(run.status, 0) << "ledger could not read the budget file";
+            // "      479.91          480        -0.09  100%  expenses:FOOD"
+            std::map<std::string, std::pair<Cents, Cents>> shown;
+            std::stringstream lines(run.out);
+            for (std::string line; std::getline(lines, line);) {
+                std::stringstream words(line);
+                std::vector<std::string> fields;
+                for (std::string word; words >> word;) fields.push_back(word);
+                if (fields.size() == 5) shown[fields[4]] = {cents(fields[0]), cents(fields[1])};
+            }
+            for (const auto& [account, months] : budget) {
+                SCOPED_TRACE("ledger: " + account + " in month " + std::to_string(month));
+                Cents spent = 0, goal = 0;
+                for (const auto& [m, figure] : months)
+                    if (month == 0 || m == month) {
+                        spent += actual[account][m];
+                        goal += figure;
+                    }
+                const auto figures = shown.find(account);
+                EXPECT_EQ(figures == shown.end() ? 0 : figures->second.first, spent);
+                EXPECT_EQ(figures == shown.end() ? 0 : figures->second.second, goal) << run.out;
+            }
+        }
+    }
+    if (!hledger || !ledger)
+        GTEST_SKIP() << (hledger ? "ledger" : "hledger") << " is not installed";
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 """On a budget saved through the program: a payment corrected through the grid, then an item
 added and another deleted, each checked on the sheet and in the saved file."""
 
-import tmuxterm
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import tmuxterm  # noqa: E402
 
 DISPLAY_BUDGET, ADD_DELETE, END = 1, 8, 9  # menu entries counted from the top
 

@@ -2,7 +2,11 @@
 drawing, an added row whose D is refused and then left empty, the closing item added, the
 save and the saved file loaded by the program again."""
 
-import tmuxterm
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import tmuxterm  # noqa: E402
 
 DISPLAY_BUDGET, ADD_DELETE, END = 1, 8, 9  # menu entries counted from the top
 CODE_QUESTION = "Enter code (5 letters or less). If none, press <ENTER>."

@@ -2,8 +2,10 @@
 start-up on a missing file."""
 
 import os
+import sys
 
-import tmuxterm
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import tmuxterm  # noqa: E402
 
 PROGRAMS = ("pursprep", "pursconf", "pursly")
 

@@ -1,6 +1,10 @@
 """Create Budget from a fresh data directory to the saved file, then Display Budget."""
 
-import tmuxterm
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import tmuxterm  # noqa: E402
 
 
 def lines(data):

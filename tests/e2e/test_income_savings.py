@@ -2,7 +2,11 @@
 advice screen) and once within it (the free-money message); Display Income and Savings
 showing what was stored; the saved file checked value by value."""
 
-import tmuxterm
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import tmuxterm  # noqa: E402
 
 INITIATE, END = 3, 9  # menu entries counted from the top
 

@@ -2,8 +2,10 @@
 
 import os
 import shutil
+import sys
 
-import tmuxterm
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import tmuxterm  # noqa: E402
 
 ZERO, LOAD = 7, 6  # menu entries counted from the top
 

@@ -1,11 +1,14 @@
 """The income and savings screens and the terminal, as a demanding user meets them: odd
 answers on the savings block, and a terminal without colours or alternate screen."""
 
+import os
 import re
+import sys
 import time
 import unittest
 
-import tmuxterm
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import tmuxterm  # noqa: E402
 
 REVERSE = re.compile(r"\x1b\[(?:[0-9]+;)*7m")
 

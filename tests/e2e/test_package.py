@@ -5,11 +5,13 @@ beside it."""
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
 
-import tmuxterm
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import tmuxterm  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PAGES = ("pursprep.1", "pursconf.1", "pursly.1", "PURSFILE.5")

@@ -4,10 +4,12 @@ entry was written, and the next start that must say so without losing the entry.
 import os
 import shutil
 import subprocess
+import sys
 import unittest
 
-import tmuxterm
-import test_pursly_week as week
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import tmuxterm  # noqa: E402
+import test_pursly_week as week  # noqa: E402
 
 END_SESSION = 7
 

@@ -2,11 +2,14 @@
 pursly; a deposit, the mortgage paid, the envelope sheet; back to pursprep's Display Budget.
 PURSFILE and the register are then checked value by value."""
 
+import os
 import re
 import shutil
 import subprocess
+import sys
 
-import tmuxterm
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import tmuxterm  # noqa: E402
 
 INITIATE = 0  # the menu opens on Initiate Income/Savings Data after Create Budget
 
@@ -50,6 +53,26 @@ class PurslyWeek(tmuxterm.DataDirTest):
         self.term.wait_for("MENU")
         self.wait_highlighted("* Load `PURSLY' Program")
 
+    def deposit_the_estimate(self):
+        """From the menu: the week's deposit of PAY's estimate, nothing to savings; returns the
+        screen that says it is made."""
+        self.term.key("Enter")
+        self.answer("Income from PAY this week (ENTER=1200.00) (Z=Menu)", "")
+        self.answer("Amount of it to put in savings (ENTER=0) (Z=Menu)", "")
+        return self.term.wait_for("The deposit is made. Press any key.")
+
+    def pay_house(self, note):
+        """From the menu after the week's deposit: HOUSE's usual payment, beyond what its
+        envelope holds, with the note; returns the screen that says it is recorded."""
+        self.choose(1)
+        self.term.wait_for("ENTER=Pay this item.")
+        self.term.key("Enter")
+        self.answer("Amount paid (ENTER=800.00) (Z=Menu)", "")
+        self.answer("That is 600.00 more than the envelope holds. Pay it anyway? (Y/N)", "Y",
+                    enter=False)
+        self.answer("Note: check number or shop (ENTER=none) (Z=Menu)", note)
+        return self.term.wait_for("The payment is recorded. Press any key.")
+
     def test_a_week_from_budget_to_payment_and_back(self):
         self.prepare_budget_and_income()
         self.term.key("Enter")
@@ -62,23 +85,13 @@ class PurslyWeek(tmuxterm.DataDirTest):
         self.assertIn("HOUSE   800.00", menu)  # due in week 1, beside the menu
 
         # Deposit: the source's estimate, nothing to savings.
-        self.term.key("Enter")
-        self.answer("Income from PAY this week (ENTER=1200.00) (Z=Menu)", "")
-        self.answer("Amount of it to put in savings (ENTER=0) (Z=Menu)", "")
-        shown = self.term.wait_for("The deposit is made. Press any key.")
+        shown = self.deposit_the_estimate()
         self.assertIn("This week's income is 850.00 over the budget; MISC is now 900.00.", shown)
         self.term.type(" ")
         self.term.wait_for("* End Session")
 
         # Pay the mortgage: the marker starts on HOUSE; its payment is more than its envelope.
-        self.choose(1)
-        self.term.wait_for("ENTER=Pay this item.")
-        self.term.key("Enter")
-        self.answer("Amount paid (ENTER=800.00) (Z=Menu)", "")
-        self.answer("That is 600.00 more than the envelope holds. Pay it anyway? (Y/N)", "Y",
-                    enter=False)
-        self.answer("Note: check number or shop (ENTER=none) (Z=Menu)", "chk 101")
-        self.term.wait_for("The payment is recorded. Press any key.")
+        self.pay_house("chk 101")
         rows = self.term.rows()
         self.assertEqual(rows[7].rstrip(), "Interest                 333.33")
         self.assertEqual(rows[8].rstrip(), "Escrow                   100.00")

@@ -1,9 +1,11 @@
 """Start in a fresh data directory, give the date, move in the menu, end the session."""
 
 import os
+import sys
 import time
 
-import tmuxterm
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import tmuxterm  # noqa: E402
 
 
 class StartAndEnd(tmuxterm.DataDirTest):

@@ -4,9 +4,11 @@ resizes (below 80x25 too) leave the screen right again."""
 import os
 import signal
 import subprocess
+import sys
 import time
 
-import tmuxterm
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import tmuxterm  # noqa: E402
 
 
 class TerminalSignals(tmuxterm.DataDirTest):

@@ -11,7 +11,7 @@ The tmpfs cases need root (mount); without it they are skipped with that reason 
 read-only case uses a directory without write permission instead.
 Ends with a "N passed, N failed" line (", N skipped" when some were skipped).
 
-Usage: tests/fault/disk_faults.py [--build-dir build-bench]
+Usage: tests/fault/disk_faults.py [--build-dir BUILD]
 """
 import argparse
 import os
@@ -21,7 +21,8 @@ import sys
 import tempfile
 import time
 
-import fault_run
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import fault_run  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 

@@ -10,9 +10,10 @@ in the save. After every kill:
   - a temporary file left by the kill is counted, and the next run must save cleanly over
     it and leave none.
 The kill moments are spread over 0..1.5 times the save's measured duration, so both
-outcomes occur. Ends with a "N passed, N failed" line.
+outcomes occur. After a kill that breaks any of these, the data directory is kept in
+BUILD/crashes/. Ends with a "N passed, N failed" line.
 
-Usage: tests/fault/kill_during_saves.py [--kills 120] [--build-dir build-bench]
+Usage: tests/fault/kill_during_saves.py [--kills 120] [--build-dir BUILD]
 """
 import argparse
 import os
@@ -24,8 +25,9 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench"))
-import drive  # noqa: E402  (the pty terminal of the benchmarks)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import fault_run  # noqa: E402
+import ptyterm  # noqa: E402
 
 # A killed program leaves its lock file; the next start simply locks it again.
 OWN_FILES = {"PURSFILE", "PURSFILE.BAK", "CLRVALUE", "PURSFILE.LCK"}
@@ -41,7 +43,7 @@ def read(path):
 
 def to_save(t, code):
     """Drives a started program to the moment before the save key; returns that key."""
-    t.wait_text(drive.DATE_QUESTION)
+    t.wait_text(ptyterm.DATE_QUESTION)
     for c in b"04-17-92\r":
         os.write(t.master, bytes([c]))
     t.wait_text(b"MENU")
@@ -57,7 +59,7 @@ def reference(build, src, code):
     try:
         for name in os.listdir(src):
             shutil.copy2(os.path.join(src, name), ref)
-        t = drive.Terminal([os.path.join(build, "pursprep")], ref)
+        t = ptyterm.Terminal([os.path.join(build, "pursprep")], ref)
         try:
             key = to_save(t, code)
             t.settle()
@@ -76,13 +78,10 @@ def reference(build, src, code):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser()
     ap.add_argument("--kills", type=int, default=120)
-    ap.add_argument("--build-dir", default=os.path.join(here, "..", "..", "build-bench"))
     ap.add_argument("--seed", type=int, default=None)
-    args = ap.parse_args()
-    build = os.path.abspath(args.build_dir)
+    args, build = fault_run.command_line(ap)
     rng = random.Random(args.seed)
     data = tempfile.mkdtemp(prefix="purs-kill-")
     subprocess.run([os.path.join(build, "write_fixture"), data, "small"], check=True)
@@ -96,11 +95,11 @@ def main():
         old, old_bak = read(os.path.join(data, "PURSFILE")), read(os.path.join(data, "PURSFILE.BAK"))
         try:
             new, new_bak, took = reference(build, data, code)
-        except drive.Failed as e:
+        except ptyterm.Failed as e:
             faults.append("reference run %d: %s" % (i, e))
             failed += 1
             continue
-        t = drive.Terminal([os.path.join(build, "pursprep")], data)
+        t = ptyterm.Terminal([os.path.join(build, "pursprep")], data)
         try:
             key = to_save(t, code)
             t.settle()
@@ -111,7 +110,7 @@ def main():
                 pass
             t.proc.send_signal(signal.SIGKILL)
             t.proc.wait()
-        except drive.Failed as e:
+        except ptyterm.Failed as e:
             faults.append("run %d: %s" % (i, e))
             failed += 1
             continue
@@ -137,14 +136,14 @@ def main():
         if problems:
             failed += 1
             faults.append("kill %d after %.2f ms: %s" % (i, delay * 1000, "; ".join(problems)))
-            keep = os.path.join(here, "crashes", "kill-%d" % i)
+            keep = os.path.join(build, "crashes", "kill-%d" % i)  # out of the source tree
             shutil.copytree(data, keep, dirs_exist_ok=True)
         else:
             passed += 1
     # The next start after the last kill saves over any leftover and leaves none behind.
     try:
         reference_dir_files = None
-        t = drive.Terminal([os.path.join(build, "pursprep")], data)
+        t = ptyterm.Terminal([os.path.join(build, "pursprep")], data)
         try:
             os.write(t.master, b"")
             key = to_save(t, b"LAST")
@@ -161,7 +160,7 @@ def main():
             faults.append("after a clean save, left in the data directory: %s" % reference_dir_files)
         else:
             passed += 1
-    except drive.Failed as e:
+    except ptyterm.Failed as e:
         failed += 1
         faults.append("clean run after the kills: %s" % e)
     shutil.rmtree(data, ignore_errors=True)

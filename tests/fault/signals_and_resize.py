@@ -10,7 +10,7 @@
     middle of a typed line: no crash, and at 80x25 the screen is what it was before.
 Ends with a "N passed, N failed" line.
 
-Usage: tests/fault/signals_and_resize.py [--build-dir build-bench] [--rounds 3] [--resizes 300]
+Usage: tests/fault/signals_and_resize.py [--build-dir BUILD] [--rounds 3] [--resizes 300]
 """
 import argparse
 import os
@@ -22,7 +22,8 @@ import sys
 import tempfile
 import time
 
-import fault_run
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import fault_run  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 # A program ended by a signal leaves its lock file; the next start simply locks it again.

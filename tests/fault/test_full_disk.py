@@ -5,9 +5,9 @@ import os
 import subprocess
 import sys
 import time
-import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import fault_run  # noqa: E402
 import tmuxterm  # noqa: E402
 
 ZERO = 7
@@ -71,4 +71,4 @@ class FullDisk(tmuxterm.DataDirTest):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    fault_run.main()

@@ -4,7 +4,8 @@ exhaust memory; a data file that is a symbolic link is saved through, the link k
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import fault_run  # noqa: E402
 import tmuxterm  # noqa: E402
 
 ZERO = 7
@@ -80,4 +81,4 @@ class OddFiles(tmuxterm.DataDirTest):
 
 
 if __name__ == "__main__":
-    tmuxterm.main()
+    fault_run.main()

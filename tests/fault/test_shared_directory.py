@@ -7,7 +7,8 @@ import signal
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import fault_run  # noqa: E402
 import tmuxterm  # noqa: E402
 
 IN_USE = 3
@@ -93,4 +94,4 @@ class SharedDirectory(tmuxterm.DataDirTest):
 
 
 if __name__ == "__main__":
-    tmuxterm.main()
+    fault_run.main()

@@ -6,7 +6,8 @@ import signal
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import fault_run  # noqa: E402
 import tmuxterm  # noqa: E402
 
 ZERO = 7
@@ -69,4 +70,4 @@ class Signals(tmuxterm.DataDirTest):
 
 
 if __name__ == "__main__":
-    tmuxterm.main()
+    fault_run.main()

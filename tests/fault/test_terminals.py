@@ -2,55 +2,30 @@
 out, input or output that is not a terminal gets a word and a non-zero status, and a terminal
 whose character set is not UTF-8 never gets a UTF-8 byte."""
 
-import fcntl
 import os
 import re
-import select
-import struct
 import subprocess
 import sys
-import termios
-import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import fault_run  # noqa: E402
+import ptyterm  # noqa: E402
 import tmuxterm  # noqa: E402
 
 
 def run_in_pty(argv, cwd, env, keys_after):
     """Runs the program on an 80x25 pseudo-terminal; each (text, keys) pair waits for the text
     in the output, then types the keys. Returns every byte the program wrote."""
-    master, slave = os.openpty()
-    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    proc = subprocess.Popen(argv, cwd=cwd, env=env, stdin=slave, stdout=slave, stderr=slave,
-                            start_new_session=True, close_fds=True)
-    os.close(slave)
-    output = bytearray()
+    t = ptyterm.Terminal(argv, cwd, env)
     try:
         for text, keys in keys_after:
-            deadline = time.monotonic() + 10
-            while text.encode() not in output:
-                ready, _, _ = select.select([master], [], [], max(0.0, deadline - time.monotonic()))
-                if not ready:
-                    raise AssertionError("%r not shown; output: %r" % (text, bytes(output[-400:])))
-                try:
-                    output += os.read(master, 65536)
-                except OSError:
-                    break
-            os.write(master, keys)
-        proc.wait(timeout=10)
-        while select.select([master], [], [], 0.1)[0]:
-            try:
-                chunk = os.read(master, 65536)
-            except OSError:
-                break
-            if not chunk:
-                break
-            output += chunk
+            t.wait_text(text.encode())
+            os.write(t.master, keys)
+        t.proc.wait(timeout=10)
+        t.settle()  # what is still on its way from the program's last write
     finally:
-        if proc.poll() is None:
-            proc.kill()
-        os.close(master)
-    return bytes(output), proc.returncode
+        t.close()
+    return bytes(t.output), t.proc.returncode
 
 
 class Terminals(tmuxterm.DataDirTest):
@@ -143,4 +118,4 @@ class Terminals(tmuxterm.DataDirTest):
 
 
 if __name__ == "__main__":
-    tmuxterm.main()
+    fault_run.main()

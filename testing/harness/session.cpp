@@ -1,4 +1,4 @@
-#include "fuzz/session.h"
+#include "testing/harness/session.h"
 
 #include <sys/stat.h>
 
@@ -11,7 +11,6 @@
 #include "base/program_exit.h"
 #include "console/console.h"
 #include "console/screen.h"
-#include "fuzz/fixture.h"
 #include "platform/machine.h"
 #include "platform/test_machine.h"
 #include "pursly/core/register.h"
@@ -20,6 +19,7 @@
 #include "shell/shell.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
+#include "testing/harness/fixture.h"
 
 namespace purs::harness {
 

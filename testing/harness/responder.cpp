@@ -1,4 +1,4 @@
-#include "fuzz/responder.h"
+#include "testing/harness/responder.h"
 
 #include <cstdio>
 #include <string>
@@ -6,10 +6,10 @@
 #include "console/console.h"
 #include "console/display.h"
 #include "console/screen.h"
-#include "fuzz/fixture.h"
 #include "items/budget_sheet.h"
 #include "platform/test_machine.h"
 #include "store/budget_model.h"
+#include "testing/harness/fixture.h"
 
 namespace purs::harness {
 

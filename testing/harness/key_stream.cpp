@@ -1,8 +1,8 @@
-#include "fuzz/key_stream.h"
+#include "testing/harness/key_stream.h"
 
 #include <cstdio>
 
-#include "fuzz/fixture.h"
+#include "testing/harness/fixture.h"
 
 namespace purs::harness {
 

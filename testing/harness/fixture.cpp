@@ -1,4 +1,4 @@
-#include "fuzz/fixture.h"
+#include "testing/harness/fixture.h"
 
 #include <unistd.h>
 

@@ -10,8 +10,8 @@
 
 #include "console/display.h"
 #include "console/scripted_display.h"
-#include "fuzz/key_stream.h"
-#include "fuzz/pursly_checks.h"
+#include "testing/harness/key_stream.h"
+#include "testing/harness/pursly_checks.h"
 
 namespace purs::harness {
 

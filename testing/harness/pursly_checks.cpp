@@ -1,14 +1,14 @@
-#include "fuzz/pursly_checks.h"
+#include "testing/harness/pursly_checks.h"
 
 #include <map>
 #include <set>
 #include <utility>
 
-#include "fuzz/fixture.h"
 #include "pursly/core/envelopes.h"
 #include "pursly/core/register.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
+#include "testing/harness/fixture.h"
 
 namespace purs::harness {
 

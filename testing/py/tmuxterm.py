@@ -10,13 +10,35 @@ import tempfile
 import time
 import unittest
 
-BIN = os.environ.get("PURS_BIN") or os.path.join(
-    os.path.dirname(os.path.abspath(__file__)), "..", "..", "build")
+
+def find_build():
+    """The build folder the programs are taken from: PURS_BIN (ctest sets it to its own
+    build), else the checkout's test build, build-ci as test.sh makes it, else build."""
+    # A bench build (build-bench) is never taken unasked: it is built without the tests and
+    # may be older than the sources under test.
+    if os.environ.get("PURS_BIN"):
+        return os.path.abspath(os.environ["PURS_BIN"])
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    for name in ("build-ci", "build"):
+        folder = os.path.abspath(os.path.join(root, name))
+        if os.path.exists(os.path.join(folder, "pursprep")):
+            return folder
+    return os.path.abspath(os.path.join(root, "build"))
+
+
+BIN = find_build()
 _counter = itertools.count()
 
 
+def use_build(folder):
+    """Takes the programs from folder from now on, here and in the scripts started from here."""
+    global BIN
+    BIN = os.path.abspath(folder)
+    os.environ["PURS_BIN"] = BIN
+
+
 def binary(name):
-    return os.path.join(os.path.abspath(BIN), name)
+    return os.path.join(BIN, name)
 
 
 class Term:
