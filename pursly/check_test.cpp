@@ -86,7 +86,7 @@ TEST_F(CheckTest, ALoanBeyondWhatTheFilesSingleHoldsToTheCentAgrees) {
     const pursly::PaymentResult paid = pursly::Pay({1, 120000, "", true}, Session.today);
     ASSERT_EQ(paid.refusal, pursly::Refusal::None);
     Session.pending = pursly::PaymentEntry(paid, "", Session.today, Session.next_entry);
-    FinishRecordedAction();
+    RecordPendingAction();
     ASSERT_EQ(pursly::LastBalances(pursly::ReadRegister(pursly::RegisterFileName).entries)
                   .loans.at("budget:HOUSE"),
               14981076);

@@ -353,6 +353,8 @@ TEST_F(RegisterOracleTest, ADamagedEndSetAsideIsReadByBothTools) {
     if (OnPath("ledger")) {
         EXPECT_EQ(RunTool({"ledger", "-f", file, "bal"}).status, 0);
     }
+}
+
 // A CSV line of the tools' reports: its fields, unquoted.
 std::vector<std::string> CsvFields(const std::string& line) {
     std::vector<std::string> fields;
