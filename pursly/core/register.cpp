@@ -26,6 +26,8 @@ namespace {
 // below it.
 constexpr Cents kJournalLimit = 90000000000000000;
 constexpr std::string_view kTagStart = "  ; pursly: ";
+constexpr const char* kSavingsPrefix = "assets:savings:";
+constexpr const char* kLoanPrefix = "liabilities:loan:";
 
 // A code as an account name part: the journal takes letters, digits and a few signs as they are;
 // a blank (two of them end an account name), ":" (a sub-account), ";" (a comment), brackets (a
@@ -133,8 +135,12 @@ Posting EnvelopePosting(int slot, Cents amount, std::optional<Cents> arrears = s
     p.is_virtual = true;
     p.balance = EnvelopeOf(slot);
     p.arrears = arrears ? *arrears : ArrearsOf(slot);
-    if (IsTimePayment(slot)) p.loan = LoanBalanceOf(slot);
     return p;
+}
+
+// A loan's account after the model's balance: what is owed, as a liability's negative balance.
+Posting LoanPosting(int slot, Cents amount) {
+    return Real(LoanAccount(slot), amount, -LoanBalanceOf(slot));
 }
 
 Posting UnassignedPosting(Cents amount) {
@@ -254,9 +260,9 @@ bool IsRealBalanceAccount(const std::string& account);
 // A last line without its line end is either whole (an editor that drops the last line end)
 // or cut short by a killed append. This program writes every figure with its two decimals,
 // asserts the balance of each posting to checking, savings or an envelope, and gives every
-// envelope posting its arrears and, once a loan was written for it, its loan: a line that
+// envelope posting its arrears: a line that
 // parses and lacks none of these is whole.
-bool WholeLastPosting(std::string_view line, const Posting& posting, const Balances& so_far) {
+bool WholeLastPosting(std::string_view line, const Posting& posting) {
     line = Trim(line);
     const bool figure_last = line.size() >= 4 && line[line.size() - 3] == '.' &&
                              std::isdigit(static_cast<unsigned char>(line.back())) != 0 &&
@@ -265,8 +271,7 @@ bool WholeLastPosting(std::string_view line, const Posting& posting, const Balan
     const bool envelope = posting.is_virtual && posting.account != UnassignedAccount;
     if ((posting.is_virtual || IsRealBalanceAccount(posting.account)) && !posting.balance)
         return false;
-    if (envelope && !posting.arrears) return false;
-    return !(envelope && so_far.loans.count(posting.account) != 0 && !posting.loan);
+    return !(envelope && !posting.arrears);
 }
 
 std::string Sentence(const std::string& what, Cents registered, Cents in_file) {
@@ -279,12 +284,18 @@ std::string AccountWords(const std::string& account) {
     if (account == CheckingAccount) return "Checking";
     if (account == UnassignedAccount) return "Unassigned money";
     if (account.rfind("budget:", 0) == 0) return "Envelope " + account.substr(7);
-    if (account.rfind("savings:", 0) == 0) return "Savings " + account.substr(8);
+    if (account.rfind(kSavingsPrefix, 0) == 0)
+        return "Savings " + account.substr(std::string_view(kSavingsPrefix).size());
     return account;
 }
 
+bool IsLoanAccount(const std::string& account) {
+    return account.rfind(kLoanPrefix, 0) == 0;
+}
+
 bool IsRealBalanceAccount(const std::string& account) {
-    return account == CheckingAccount || account.rfind("savings:", 0) == 0;
+    return account == CheckingAccount || account.rfind(kSavingsPrefix, 0) == 0 ||
+           IsLoanAccount(account);
 }
 
 // The slot whose envelope account this is, or 0.
@@ -324,8 +335,12 @@ std::string IncomeAccount(int source) {
     return UniqueName("income:", source, MaxIncome, IncomeInUse, IncomeCode.data());
 }
 std::string SavingsAccount(int account) {
-    if (account == 0) return "savings:free";
-    return UniqueName("savings:", account, MaxSavings, ReserveInUse, SavingsCode.data(), "free");
+    if (account == 0) return std::string(kSavingsPrefix) + "free";
+    return UniqueName(kSavingsPrefix, account, MaxSavings, ReserveInUse, SavingsCode.data(),
+                      "free");
+}
+std::string LoanAccount(int slot) {
+    return kLoanPrefix + ItemName(slot);
 }
 
 std::string FormatEntry(const Entry& entry) {
@@ -376,11 +391,16 @@ Entry PaymentEntry(const PaymentResult& result, const std::string& note, const B
     entry.postings.push_back(Real(CheckingAccount, -result.amount, CheckingCents()));
     const std::string expense = ExpenseAccount(result.slot);
     if (result.loan.applies) {
-        if (result.loan.interest != 0)
-            entry.postings.push_back(Real(expense + ":interest", result.loan.interest));
-        if (result.loan.escrow != 0)
-            entry.postings.push_back(Real(expense + ":escrow", result.loan.escrow));
-        entry.postings.push_back(Real(expense, result.loan.principal));
+        // The interest that fell due is spent whether paid or added to the balance; the loan
+        // goes down by what it was before less what it is now; a payment beyond what was owed
+        // is spent on the item.
+        const LoanSplit& loan = result.loan;
+        if (loan.interest_due != 0)
+            entry.postings.push_back(Real(expense + ":interest", loan.interest_due));
+        if (loan.escrow != 0) entry.postings.push_back(Real(expense + ":escrow", loan.escrow));
+        entry.postings.push_back(
+            LoanPosting(result.slot, loan.balance_before - loan.balance_after));
+        if (loan.beyond_balance != 0) entry.postings.push_back(Real(expense, loan.beyond_balance));
     } else {
         entry.postings.push_back(Real(expense, result.amount));
     }
@@ -581,8 +601,7 @@ RegisterRead ParseRegister(const std::string& text) {
             }
             Posting posting;
             sound = sound && ParsePosting(lines[k].text, posting);
-            if (sound && !lines[k].ended)
-                sound = WholeLastPosting(lines[k].text, posting, LastBalances(read.entries));
+            if (sound && !lines[k].ended) sound = WholeLastPosting(lines[k].text, posting);
             entry.postings.push_back(posting);
             entry_lines.push_back(static_cast<int>(k) + 1);
             ++k;
@@ -764,9 +783,11 @@ Balances LastBalances(const std::vector<Entry>& entries) {
     Balances balances;
     for (const Entry& entry : entries) {
         for (const Posting& p : entry.postings) {
-            if (p.balance) balances.accounts[p.account] = *p.balance;
+            if (p.balance && IsLoanAccount(p.account))
+                balances.loans[p.account] = -*p.balance;
+            else if (p.balance)
+                balances.accounts[p.account] = *p.balance;
             if (p.arrears) balances.arrears[p.account] = *p.arrears;
-            if (p.loan) balances.loans[p.account] = *p.loan;
         }
     }
     return balances;
@@ -784,7 +805,7 @@ Balances ModelBalances() {
         const std::string account = EnvelopeAccount(i);
         balances.accounts[account] = EnvelopeOf(i);
         balances.arrears[account] = ArrearsOf(i);
-        if (IsTimePayment(i)) balances.loans[account] = LoanBalanceOf(i);
+        if (IsTimePayment(i)) balances.loans[LoanAccount(i)] = LoanBalanceOf(i);
     }
     return balances;
 }
@@ -835,6 +856,11 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
             entry.postings.push_back(Real(account, balance, balance));
             opening += balance;
         }
+        for (int i = 1; i <= MaxItems; ++i) {
+            if (!IsTimePayment(i)) continue;
+            entry.postings.push_back(LoanPosting(i, -LoanBalanceOf(i)));
+            opening -= LoanBalanceOf(i);
+        }
         entry.postings.push_back(Real("equity:opening", -opening));
         for (int i = 1; i <= MaxItems; ++i)
             if (SlotInUse(i)) entry.postings.push_back(EnvelopePosting(i, EnvelopeOf(i)));
@@ -858,11 +884,11 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
     for (const auto& [account, balance] : file.accounts) accounts.insert(account);
     std::set<int> envelope_posted;
 
-    // Loans first: an exact figure that still rounds to the file's single is kept.
-    std::map<int, Cents> loan_changed;
+    // Loans first: an exact figure that still rounds to the file's single is kept; a changed
+    // one moves the loan's account to the file's figure.
     for (int i = 1; i <= MaxItems; ++i) {
         if (!IsTimePayment(i)) continue;
-        const std::string account = EnvelopeAccount(i);
+        const std::string account = LoanAccount(i);
         const auto it = registered.loans.find(account);
         Cents in_file = ToCents(ItemAmounts[i][5]);
         // After a lost save the file's single is the balance before the last entry, whose
@@ -875,11 +901,21 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
             comparison.exact_loans[i] = it->second;
         } else {
             comparison.exact_loans[i] = in_file;
-            loan_changed[i] = in_file;
+            const Cents was = it == registered.loans.end() ? 0 : it->second;
+            entry.postings.push_back(Real(account, was - in_file, -in_file));
+            real_change += was - in_file;
             if (it != registered.loans.end())
                 comparison.differences.push_back(
                     Sentence("Balance of " + ItemCode[i], it->second, in_file));
         }
+    }
+    // A loan the file no longer has (its item deleted or no longer a time-payment) is closed.
+    for (const auto& [account, was] : registered.loans) {
+        if (file.loans.count(account) != 0 || was == 0) continue;
+        entry.postings.push_back(Real(account, was, 0));
+        real_change += was;
+        comparison.differences.push_back(
+            Sentence("Balance of " + account.substr(std::string_view(kLoanPrefix).size()), was, 0));
     }
     // Arrears pursprep worked out again describe an empty envelope.
     for (int i = 1; i <= MaxItems; ++i) {
@@ -904,8 +940,7 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         const Cents was = r == registered.accounts.end() ? 0 : r->second;
         const Cents now = f == file.accounts.end() ? 0 : f->second;
         const int slot = SlotOfEnvelope(account);
-        const bool item_news =
-            slot != 0 && (comparison.new_arrears.count(slot) != 0 || loan_changed.count(slot) != 0);
+        const bool item_news = slot != 0 && comparison.new_arrears.count(slot) != 0;
         if (was == now && r != registered.accounts.end() && !item_news) continue;
         if (was == now && r == registered.accounts.end() && f == file.accounts.end()) continue;
         if (r == registered.accounts.end())
@@ -924,10 +959,7 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
                 arrears = ArrearsOf(slot) + (now - was);
                 comparison.new_arrears[slot] = *arrears;
             }
-            Posting p = EnvelopePosting(slot, now - was, arrears);
-            if (const auto l = comparison.exact_loans.find(slot); l != comparison.exact_loans.end())
-                p.loan = l->second;
-            entry.postings.push_back(p);
+            entry.postings.push_back(EnvelopePosting(slot, now - was, arrears));
             envelope_posted.insert(slot);
         } else if (IsRealBalanceAccount(account)) {
             entry.postings.push_back(Real(account, now - was, now));

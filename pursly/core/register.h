@@ -59,7 +59,9 @@ struct Entry {
 std::string EnvelopeAccount(int slot);
 std::string ExpenseAccount(int slot);
 std::string IncomeAccount(int source);
-std::string SavingsAccount(int account);  // 0 = "savings:free"
+std::string SavingsAccount(int account);  // 0 = "assets:savings:free"
+// A time-payment account's balance owed: "liabilities:loan:" + the item's name.
+std::string LoanAccount(int slot);
 inline const std::string CheckingAccount = "assets:checking";
 inline const std::string UnassignedAccount = "budget:unassigned";
 

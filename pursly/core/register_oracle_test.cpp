@@ -401,11 +401,11 @@ TEST_F(RegisterOracleTest, TheBudgetFileSetsEachItemsBudgetBesideItsActualFigure
             if (weekday{d} == Monday) ++mondays;
         for (int slot = 1; slot <= ItemCount; ++slot) {
             const Frequency f = FrequencyOf(slot);
-            budget[ExpenseAccount(slot)][month] =
-                f == Frequency::Weekly || f == Frequency::Indefinite ? WeeklyOf(slot) * mondays
-                : f == Frequency::Monthly                            ? PaymentOf(slot)
-                : DueMonths[slot][month] == 1                        ? PaymentOf(slot)
-                                                                     : 0;
+            const bool weekly = f == Frequency::Weekly || f == Frequency::Indefinite;
+            const bool due = weekly || f == Frequency::Monthly || DueMonths[slot][month] == 1;
+            for (const auto& [account, goal] :
+                 BudgetedAccounts(slot, weekly ? WeeklyOf(slot) : PaymentOf(slot)))
+                budget[account][month] = due ? goal * (weekly ? mondays : 1) : 0;
         }
         for (int source = 1; source <= 2; ++source)
             budget[IncomeAccount(source)][month] =

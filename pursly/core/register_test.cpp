@@ -145,9 +145,8 @@ TEST_F(RegisterTest, APaymentEntryAsTheToolsSeeIt) {
               "    assets:checking                     -1200.00 = 1800.00\n"
               "    expenses:MORTG:interest               812.50\n"
               "    expenses:MORTG:escrow                 150.00\n"
-              "    expenses:MORTG                        237.50\n"
-              "    (budget:MORTG)                      -1200.00 = 0.00  ; arrears: 0.00, loan: "
-              "149762.50\n"
+              "    liabilities:loan:MORTG                237.50 = -149762.50\n"
+              "    (budget:MORTG)                      -1200.00 = 0.00  ; arrears: 0.00\n"
               "\n");
 }
 
@@ -163,9 +162,10 @@ TEST_F(RegisterTest, AccountNamesTakeOnlyWhatTheJournalReads) {
     EXPECT_EQ(EnvelopeAccount(3), "budget:a_b_c");
     EXPECT_EQ(ExpenseAccount(4), "expenses:_X_");
     EXPECT_EQ(IncomeAccount(1), "income:JOB");
-    EXPECT_EQ(SavingsAccount(0), "savings:free");
+    EXPECT_EQ(SavingsAccount(0), "assets:savings:free");
     SavingsCode[2] = "free";
-    EXPECT_EQ(SavingsAccount(2), "savings:free_2");
+    EXPECT_EQ(SavingsAccount(2), "assets:savings:free_2");
+    EXPECT_EQ(LoanAccount(6), "liabilities:loan:CAR_6");
     ItemCode[7] = "unassigned";
     EXPECT_EQ(EnvelopeAccount(7), "budget:unassigned_7");
 }
@@ -453,11 +453,11 @@ TEST_F(RegisterTest, TheOpeningEntryHoldsTheBudgetAsPursprepLeftIt) {
     const Balances balances = LastBalances({opening});
     EXPECT_EQ(balances, ModelBalances());
     EXPECT_EQ(balances.accounts.at("assets:checking"), 300000);
-    EXPECT_EQ(balances.accounts.at("savings:EMERG"), 120000);
-    EXPECT_EQ(balances.accounts.at("savings:free"), 80000);
+    EXPECT_EQ(balances.accounts.at("assets:savings:EMERG"), 120000);
+    EXPECT_EQ(balances.accounts.at("assets:savings:free"), 80000);
     EXPECT_EQ(balances.accounts.at("budget:unassigned"), 300000);
     EXPECT_EQ(balances.arrears.at("budget:MORTG"), ToCents(ItemAmounts[kMortg][6]));
-    EXPECT_EQ(balances.loans.at("budget:MORTG"), 15000000);
+    EXPECT_EQ(balances.loans.at("liabilities:loan:MORTG"), 15000000);
     EXPECT_EQ(comparison.exact_loans.at(kMortg), 15000000);
 }
 

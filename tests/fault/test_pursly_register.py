@@ -286,12 +286,12 @@ class TheComparisonAtStart(PurslyRegister):
         payment = next(k for k, line in enumerate(lines) if "; pursly: 3 payment" in line)
         deposit = next(k for k, line in enumerate(lines) if "; pursly: 2 deposit" in line)
 
-        def paid_more(text):  # 900.00 made 901.00, on checking and the expense alike
+        def paid_more(text):  # 900.00 made 901.00, on checking and the principal alike
             out = text.split("\n")
             for k in range(payment + 1, payment + 6):
                 out[k] = out[k].replace("-900.00 =", "-901.00 =")
             principal = next(k for k in range(payment + 1, len(out))
-                             if out[k].strip().startswith("expenses:MORTG "))
+                             if out[k].strip().startswith("liabilities:loan:MORTG "))
             figure = re.search(r"(\d+)\.(\d\d)", out[principal])
             cents = int(figure.group(1)) * 100 + int(figure.group(2)) + 100
             out[principal] = out[principal].replace(
