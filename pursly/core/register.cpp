@@ -196,7 +196,14 @@ bool ParseHeader(std::string_view line, Entry& entry, int& postings) {
     const size_t tag = line.rfind(kTagStart);
     if (tag == std::string_view::npos || tag < 11) return false;
     entry.date = std::string(line.substr(0, 10));
-    entry.description = FromJournalText(line.substr(11, tag - 11));
+    size_t description = 11;
+    if (line[11] == '(') {  // "2026-01-05 (1234) Payment RENT 1234"
+        const size_t close = line.find(") ", 12);
+        if (close == std::string_view::npos || close > tag) return false;
+        entry.code = std::string(line.substr(12, close - 12));
+        description = close + 2;
+    }
+    entry.description = FromJournalText(line.substr(description, tag - description));
     std::string_view rest = line.substr(tag + kTagStart.size());
     const size_t first = rest.find(' ');
     const size_t second = first == std::string_view::npos ? first : rest.find(' ', first + 1);
@@ -344,9 +351,11 @@ std::string LoanAccount(int slot) {
 }
 
 std::string FormatEntry(const Entry& entry) {
-    std::string text = entry.date + " " + Description(entry.description) + std::string(kTagStart) +
-                       std::to_string(entry.number) + " " + EntryKindName(entry.kind) + " " +
-                       std::to_string(entry.postings.size()) + "\n";
+    const std::string code = entry.code.empty() ? "" : "(" + entry.code + ") ";
+    std::string text = entry.date + " " + code + Description(entry.description) +
+                       std::string(kTagStart) + std::to_string(entry.number) + " " +
+                       EntryKindName(entry.kind) + " " + std::to_string(entry.postings.size()) +
+                       "\n";
     for (const Posting& p : entry.postings) {
         std::string line = "    " + (p.is_virtual ? "(" + p.account + ")" : p.account);
         const std::string amount = FormatCents(p.amount);
@@ -384,10 +393,32 @@ Entry DepositEntry(const DepositResult& result, const BudgetDay& day, int number
     return entry;
 }
 
+std::string CheckNumber(std::string_view note) {
+    size_t at = 0;
+    const auto lower = [&](size_t k) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(note[k])));
+    };
+    for (const std::string_view word : {"check", "chk", "ck", "no.", "no", "#"}) {
+        bool matches = note.size() > word.size();
+        for (size_t k = 0; matches && k < word.size(); ++k) matches = lower(k) == word[k];
+        if (matches) {
+            at = word.size();
+            break;
+        }
+    }
+    while (at < note.size() && (note[at] == ' ' || note[at] == '.' || note[at] == '#')) ++at;
+    const std::string_view digits = note.substr(at);
+    if (digits.empty() || digits.size() > 10) return "";
+    for (const char c : digits)
+        if (c < '0' || c > '9') return "";
+    return std::string(digits);
+}
+
 Entry PaymentEntry(const PaymentResult& result, const std::string& note, const BudgetDay& day,
                    int number) {
     Entry entry = NewEntry(EntryKind::Payment, day, number,
                            "Payment " + ItemCode[result.slot] + (note.empty() ? "" : " " + note));
+    entry.code = CheckNumber(note);
     entry.postings.push_back(Real(CheckingAccount, -result.amount, CheckingCents()));
     const std::string expense = ExpenseAccount(result.slot);
     if (result.loan.applies) {

@@ -48,7 +48,8 @@ struct Entry {
     int number = 0;    // 1, 2, ... in the file's order
     std::string date;  // "2026-12-21"
     EntryKind kind = EntryKind::Adjustment;
-    std::string description;  // "Deposit", "RENT chk 1234", ...
+    std::string description;  // "Deposit", "Payment RENT chk 1234", ...
+    std::string code;         // a payment's check number, "1234": the journal's code field
     std::vector<Posting> postings;
     bool operator==(const Entry&) const = default;
 };
@@ -67,6 +68,14 @@ inline const std::string UnassignedAccount = "budget:unassigned";
 
 // The journal text of one entry, a blank line after it.
 std::string FormatEntry(const Entry& entry);
+
+// The check number a payment's note gives, for the entry's code field: the digits of a note
+// that is a number, bare or after "#", "no.", "ck", "chk" or "check" (any case, a blank or a dot
+// between), "" for any other note. A note is typed at "check number or shop": a shop is never
+// a bare number, and these are the ways a check's number is written. The entry keeps the note
+// in its description too, as typed, so the register screen and the tools' descriptions show
+// it as the user wrote it and it reads back whole.
+std::string CheckNumber(std::string_view note);
 
 // The entries an operation's result makes, numbered `number`, dated `day`, for the model as the
 // operation left it (balances and arrears are read from the model).

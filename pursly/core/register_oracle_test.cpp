@@ -126,6 +126,7 @@ class RegisterOracleTest : public ::testing::Test {
             DepositResult d = Deposit(deposit, day);
             ASSERT_EQ(d.refusal, Refusal::None);
             Append(DepositEntry(d, day, Next()));
+            for (int s = 1; s <= 2; ++s) flows[IncomeAccount(s)] -= deposit.income[s];
             if (week == 10) {
                 DepositRequest extra;
                 extra.income[2] = 12345;
@@ -133,6 +134,7 @@ class RegisterOracleTest : public ::testing::Test {
                 d = Deposit(extra, day);
                 ASSERT_EQ(d.refusal, Refusal::None);
                 Append(DepositEntry(d, day, Next()));
+                flows[IncomeAccount(2)] -= extra.income[2];
             }
             for (int slot = 1; slot <= ItemCount; ++slot) {
                 const bool everyday = FrequencyOf(slot) == Frequency::Weekly ||
@@ -143,6 +145,14 @@ class RegisterOracleTest : public ::testing::Test {
                     Pay({slot, amount, "wk " + std::to_string(week), true}, day);
                 ASSERT_EQ(p.refusal, Refusal::None) << slot;
                 Append(PaymentEntry(p, "wk " + std::to_string(week), day, Next()));
+                const std::string spent = ExpenseAccount(slot);
+                if (p.loan.applies) {
+                    flows[spent + ":interest"] += p.loan.interest_due;
+                    flows[spent + ":escrow"] += p.loan.escrow;
+                    flows[spent] += p.loan.beyond_balance;
+                } else {
+                    flows[spent] += amount;
+                }
             }
             auto move = [&](const MoveResult& m) {
                 ASSERT_EQ(m.refusal, Refusal::None) << week;
@@ -180,6 +190,10 @@ class RegisterOracleTest : public ::testing::Test {
             << name << ": the envelopes add up to checking";
     }
 
+    // What the year's deposits brought (negative, as the journal has income) and its payments
+    // spent, by account, as the operations reported them: a loan's interest and escrow, never
+    // its principal.
+    std::map<std::string, Cents> flows;
     ProgramState state;
     TempDataDir dir;
 };
@@ -219,6 +233,63 @@ TEST_F(RegisterOracleTest, HledgerAndLedgerReadTheRegisterAsThePursfileHasIt) {
                                      "--balance-format", "%(account)\t%(display_total)\n"});
         ASSERT_EQ(bal.status, 0) << "ledger could not read the register";
         ExpectModelBalances(ReadBalances(bal.out, '\t'), "ledger");
+    }
+    if (!hledger || !ledger)
+        GTEST_SKIP() << (hledger ? "ledger" : "hledger") << " is not installed";
+}
+
+// The tools' statements of a year with savings, a reserve account and two loans: the balance
+// sheet's assets are checking and the savings, its liabilities what each loan still owes, its
+// net worth the one less the other; the income statement's figures are what came in and what
+// was spent (a loan's interest and escrow, not what paid it down); ledger's balances agree.
+TEST_F(RegisterOracleTest, TheBalanceSheetAndIncomeStatementAddUpToTheCent) {
+    const bool hledger = OnPath("hledger"), ledger = OnPath("ledger");
+    if (!hledger && !ledger)
+        GTEST_SKIP() << "neither hledger nor ledger is installed (scripts/install-deps.sh --tests)";
+    WriteAYear();
+    ASSERT_TRUE(IsTimePayment(1) && IsTimePayment(2) && ReserveInUse(1) && FreeSavingsCents() > 0);
+    std::map<std::string, Cents> owned{{CheckingAccount, CheckingCents()},
+                                       {SavingsAccount(0), FreeSavingsCents()},
+                                       {SavingsAccount(1), ReserveCents(1)}};
+    std::map<std::string, Cents> owed{{LoanAccount(1), LoanBalanceOf(1)},
+                                      {LoanAccount(2), LoanBalanceOf(2)}};
+    ASSERT_GT(owed[LoanAccount(1)], 13107200) << "a balance beyond the file's single";
+    const Cents worth = CheckingCents() + FreeSavingsCents() + ReserveCents(1) - LoanBalanceOf(1) -
+                        LoanBalanceOf(2);
+    ASSERT_GT(flows.size(), 10u);
+    const std::string file = (dir.path() / RegisterFileName).string();
+    if (hledger) {
+        const ToolRun bs = RunTool({"hledger", "bs", "-f", file, "--flat", "-O", "csv"});
+        ASSERT_EQ(bs.status, 0);
+        std::map<std::string, Cents> sheet = ReadBalances(bs.out, ',');
+        for (const auto& [account, balance] : owned) EXPECT_EQ(sheet[account], balance) << account;
+        for (const auto& [account, balance] : owed) EXPECT_EQ(sheet[account], balance) << account;
+        EXPECT_EQ(sheet["Net:"], worth) << bs.out;
+        const ToolRun is = RunTool({"hledger", "is", "-f", file, "--flat", "-O", "csv"});
+        ASSERT_EQ(is.status, 0);
+        std::map<std::string, Cents> statement = ReadBalances(is.out, ',');
+        Cents net = 0;
+        for (const auto& [account, flow] : flows) {
+            EXPECT_EQ(statement[account], account.rfind("income:", 0) == 0 ? -flow : flow)
+                << account << "\n"
+                << is.out;
+            net -= flow;
+        }
+        EXPECT_EQ(statement["Net:"], net);
+        for (const auto& [account, figure] : statement)
+            EXPECT_TRUE(account.rfind("liabilities:", 0) != 0) << "a principal is no expense";
+    }
+    if (ledger) {
+        const ToolRun bal = RunTool({"ledger", "-f", file, "bal", "--flat", "--no-total",
+                                     "--balance-format", "%(account)\t%(display_total)\n", "assets",
+                                     "liabilities", "expenses", "income"});
+        ASSERT_EQ(bal.status, 0);
+        std::map<std::string, Cents> balances = ReadBalances(bal.out, '\t');
+        for (const auto& [account, balance] : owned)
+            EXPECT_EQ(balances[account], balance) << account;
+        for (const auto& [account, balance] : owed)
+            EXPECT_EQ(balances[account], -balance) << account;
+        for (const auto& [account, flow] : flows) EXPECT_EQ(balances[account], flow) << account;
     }
     if (!hledger || !ledger)
         GTEST_SKIP() << (hledger ? "ledger" : "hledger") << " is not installed";

@@ -150,6 +150,32 @@ TEST_F(RegisterTest, APaymentEntryAsTheToolsSeeIt) {
               "\n");
 }
 
+TEST_F(RegisterTest, ACheckNumberGoesIntoTheCodeFieldAndTheNoteReadsBackAsTyped) {
+    const std::pair<const char*, const char*> notes[] = {
+        {"1234", "1234"},    {"#1234", "1234"},   {"Chk 101", "101"}, {"chk. 7", "7"},
+        {"CHECK #55", "55"}, {"no. 12", "12"},    {"ck12", "12"},     {"shop", ""},
+        {"12 eggs", ""},     {"#", ""},           {"chk", ""},        {"", ""},
+        {"nod 1", ""},       {"12345678901", ""}, {"1.5", ""},        {"notebook 2", ""},
+    };
+    constexpr int kFood = 3;
+    ItemAmounts[kFood][3] = 500.00f;
+    for (const auto& [note, code] : notes) {
+        SCOPED_TRACE(note);
+        EXPECT_EQ(CheckNumber(note), code);
+        const PaymentResult p = Pay({kFood, 100, note, true}, kDay);
+        ASSERT_EQ(p.refusal, Refusal::None);
+        const Entry entry = PaymentEntry(p, note, kDay, 4);
+        const std::string text = FormatEntry(entry);
+        EXPECT_EQ(text.substr(0, 11 + (*code ? std::string(code).size() + 3 : 0)),
+                  std::string("2026-01-12 ") + (*code ? "(" + std::string(code) + ") " : ""));
+        const RegisterRead read = ParseRegister(text);
+        ASSERT_EQ(read.state, RegisterState::Sound);
+        EXPECT_EQ(read.entries.at(0), entry);
+        EXPECT_EQ(read.entries[0].description,
+                  "Payment FOOD" + std::string(*note ? " " : "") + note);
+    }
+}
+
 TEST_F(RegisterTest, AccountNamesTakeOnlyWhatTheJournalReads) {
     ItemCode[2] = "CAR";
     ItemCode[3] = "a b;c";
