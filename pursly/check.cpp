@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/program_exit.h"
+#include "base/safe_write.h"
 #include "pursly/core/envelopes.h"
 #include "pursly/core/register.h"
 #include "pursly/pursly.h"
@@ -61,6 +62,10 @@ int CheckFilesAgree(std::FILE* out, std::FILE* err) {
     }
     if (read.entries.empty())
         return CannotCheck(err, journal, "holds no entries yet; pursly opens it at its next start");
+    // A register in the old accounts is compared as pursly's next start converts it.
+    if (pursly::HasOldAccounts(read))
+        read = pursly::ParseRegister(
+            pursly::ConvertedRegisterText(ReadWholeFile(journal.c_str()), read));
 
     const auto day = pursly::BudgetDayFromText(ClockDateText(), 0);
     const pursly::Comparison comparison =

@@ -156,6 +156,15 @@ void CheckRegister() {
         read = pursly::ReadRegister(pursly::RegisterFileName);
     }
     if (const auto fault = pursly::CheckAssertions(read)) StopOnFailedAssertion(*fault);
+    if (pursly::HasOldAccounts(read)) {
+        const std::string kept = pursly::ConvertRegister(pursly::RegisterFileName, read);
+        ShowReport(
+            {"The register now keeps savings under assets, each loan as a liability and "
+             "its",
+             "principal out of spending; the register as it was is kept as " + kept + "."});
+        read = pursly::ReadRegister(pursly::RegisterFileName);
+        if (const auto fault = pursly::CheckAssertions(read)) StopOnFailedAssertion(*fault);
+    }
     Session.next_entry = read.NextNumber();
     pursly::MarkForeignPaymentNotes(read.entries);
     const pursly::Comparison comparison = pursly::CompareWithModel(read, Session.today);

@@ -738,6 +738,152 @@ void SetDamagedTailAside(const std::string& path, const RegisterRead& read) {
     WriteFileSafely(path, kept + "\n");
 }
 
+namespace {
+
+constexpr std::string_view kOldSavingsPrefix = "savings:";
+
+// An old register's entry in today's accounts; loans holds each envelope account's loan as
+// the entries so far left it, and is brought up to this entry.
+Entry ConvertedEntry(const Entry& old, std::map<std::string, Cents>& loans) {
+    Entry entry = old;
+    for (Posting& p : entry.postings)
+        if (p.account.rfind(kOldSavingsPrefix, 0) == 0)
+            p.account = kSavingsPrefix + p.account.substr(8);
+    if (entry.kind == EntryKind::Move) {
+        std::string& words = entry.description;
+        for (size_t at = words.find(kOldSavingsPrefix); at != std::string::npos;
+             at = words.find(kOldSavingsPrefix, at + 1)) {
+            if (at >= 7 && words.compare(at - 7, 7, "assets:") == 0) continue;
+            words.insert(at, "assets:");
+            at += 7;
+        }
+    }
+    // The loan accounts this entry changes, in the order of their envelope postings.
+    std::vector<Posting> changes;
+    for (Posting& p : entry.postings) {
+        if (!p.loan) continue;
+        const Cents was = loans.count(p.account) != 0 ? loans[p.account] : 0;
+        if (*p.loan != was || loans.count(p.account) == 0) {
+            changes.push_back(Real(kLoanPrefix + p.account.substr(7), was - *p.loan, -*p.loan));
+            loans[p.account] = *p.loan;
+        }
+        p.loan.reset();
+    }
+    if (changes.empty()) return entry;
+    std::vector<Posting> postings;
+    for (const Posting& p : entry.postings) {
+        if (p.is_virtual) continue;
+        postings.push_back(p);
+    }
+    for (const Posting& change : changes) {
+        // What paid the loan down was posted as spent on the item; what else was spent there
+        // (a payment beyond the balance) stays, and interest added to the balance is interest.
+        const std::string item = change.account.substr(std::string_view(kLoanPrefix).size());
+        auto spent = std::find_if(postings.begin(), postings.end(), [&](const Posting& p) {
+            return entry.kind == EntryKind::Payment && p.account == "expenses:" + item;
+        });
+        if (spent != postings.end()) {
+            const Cents rest = spent->amount - change.amount;
+            const auto interest = std::find_if(
+                postings.begin(), postings.end(),
+                [&](const Posting& p) { return p.account == "expenses:" + item + ":interest"; });
+            if (rest > 0 && spent->amount == 0 && interest != postings.end()) {
+                interest->amount += rest;
+                postings.erase(spent);
+            } else if (rest == 0) {
+                postings.erase(spent);
+            } else {
+                spent->amount = rest;
+            }
+            postings.push_back(change);
+            continue;
+        }
+        // Elsewhere the loan came or changed with the budget: against equity.
+        const std::string equity =
+            entry.kind == EntryKind::Opening ? "equity:opening" : "equity:adjustment";
+        const auto other = std::find_if(postings.begin(), postings.end(),
+                                        [&](const Posting& p) { return p.account == equity; });
+        if (other == postings.end())
+            postings.push_back(Real(equity, -change.amount));
+        else
+            other->amount -= change.amount;
+        postings.push_back(change);
+    }
+    // Real postings first, with equity last, then the virtual ones as they were.
+    std::stable_partition(postings.begin(), postings.end(),
+                          [](const Posting& p) { return p.account.rfind("equity:", 0) != 0; });
+    for (const Posting& p : entry.postings)
+        if (p.is_virtual) postings.push_back(p);
+    entry.postings = std::move(postings);
+    return entry;
+}
+
+}  // namespace
+
+bool HasOldAccounts(const RegisterRead& read) {
+    for (const Entry& entry : read.entries)
+        for (const Posting& p : entry.postings)
+            if (p.loan || p.account.rfind(kOldSavingsPrefix, 0) == 0) return true;
+    return false;
+}
+
+std::string ConvertedRegisterText(const std::string& text, const RegisterRead& read) {
+    std::vector<std::string_view> lines;
+    for (size_t at = 0; at <= text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        lines.emplace_back(text.data() + at, end - at);
+        at = end + 1;
+    }
+    const bool crlf = text.find("\r\n") != std::string::npos;
+    // Line number (from 1) -> what takes its place: an entry's header its whole new text, its
+    // postings nothing.
+    std::map<int, std::string> replaced;
+    std::map<std::string, Cents> loans;
+    for (size_t k = 0; k < read.entries.size(); ++k) {
+        std::string entry = FormatEntry(ConvertedEntry(read.entries[k], loans));
+        entry.pop_back();  // its blank line: the file's own stays
+        entry.pop_back();
+        if (crlf) {
+            std::string lines_crlf;
+            for (const char c : entry)
+                lines_crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+            entry = lines_crlf + "\r";
+        }
+        const std::vector<int>& at = read.entry_lines[k];
+        replaced[at[0]] = entry;
+        for (size_t j = 1; j < at.size(); ++j) replaced[at[j]] = "";
+    }
+    std::string converted;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const auto it = replaced.find(static_cast<int>(k) + 1);
+        if (it != replaced.end() && it->second.empty()) continue;
+        converted += it != replaced.end() ? std::string_view(it->second) : lines[k];
+        if (k + 1 < lines.size()) converted += '\n';
+    }
+    return converted;
+}
+
+std::string ConvertRegister(const std::string& path, const RegisterRead& read) {
+    const std::string text = ReadWholeFile(path.c_str());
+    const std::string converted = ConvertedRegisterText(text, read);
+    const std::string dir_part =
+        path.find('/') == std::string::npos ? "" : path.substr(0, path.rfind('/') + 1);
+    std::string kept = dir_part + OldRegisterFileName;
+    for (int n = 2;; ++n) {
+        struct stat info {};
+        if (::stat(kept.c_str(), &info) != 0) break;
+        try {
+            if (ReadWholeFile(kept.c_str()) == text) break;  // a conversion stopped half-way
+        } catch (const FatalError&) {
+        }
+        kept = dir_part + OldRegisterFileName + "." + std::to_string(n);
+    }
+    WriteFileSafely(kept, text);
+    WriteFileSafely(path, converted);
+    return kept.substr(dir_part.size());
+}
+
 void MarkForeignPaymentNotes(const std::vector<Entry>& entries) {
     ForeignPaymentNote = {};
     if (entries.empty()) return;

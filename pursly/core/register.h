@@ -114,6 +114,25 @@ RegisterRead ParseRegister(const std::string& text);
 // DanglingLinkMessage for a symbolic link to a file that is not there.
 RegisterRead ReadRegister(const std::string& path);
 inline constexpr const char* DanglingLinkMessage = " is a link to a file that is missing";
+// Registers written before the accounts added up to net worth: savings as "savings:CODE" and
+// "savings:free", a loan's balance only in its envelope postings' "loan:" comment, and a loan
+// payment's principal spent on "expenses:CODE". pursly converts such a register once, at its
+// start, keeping the old file beside it as OldRegisterFileName.
+inline constexpr const char* OldRegisterFileName = "PURSFILE.journal.old";
+bool HasOldAccounts(const RegisterRead& read);
+// The register's text with every entry in today's accounts: the savings under assets:savings,
+// each loan in its liabilities:loan account (opened, and changed wherever its "loan:" figure
+// changed, against the principal in a payment and against equity elsewhere), the principal no
+// longer spent. Every entry keeps its number, date and words, every balance its figure; the
+// lines between and inside the entries are kept as they are.
+std::string ConvertedRegisterText(const std::string& text, const RegisterRead& read);
+// Converts the register at path (read as `read`): first the old text is written beside it as
+// OldRegisterFileName (or, where a different file of that name is there, ".old.2", ".old.3",
+// ...), then the converted text over the register, each with the atomic write, so that a stop
+// at any moment leaves the old register or the new one, and an old one is converted again at
+// the next start. Returns the name the old text is kept under.
+std::string ConvertRegister(const std::string& path, const RegisterRead& read);
+
 // After the user has been told: keeps a damaged last entry in the register as comment lines
 // ("; damaged: ..."), so both tools read the file again and nothing of it is lost. Rewrites the
 // file safely.

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -293,6 +294,130 @@ TEST_F(RegisterOracleTest, TheBalanceSheetAndIncomeStatementAddUpToTheCent) {
     }
     if (!hledger || !ledger)
         GTEST_SKIP() << (hledger ? "ledger" : "hledger") << " is not installed";
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to);
+
+// A year's register as pursly wrote it before the accounts added up (beside this file: the
+// year above, then pursprep's changes with a loan's balance typed again), converted: every
+// entry keeps its number, date, words and envelope postings, every balance its figure, and the
+// tools read each loan's balance from its account.
+TEST_F(RegisterOracleTest, AYearsOldRegisterIsConvertedWithEveryEntryAndBalance) {
+    const std::string old_text = ReadFileText(
+        (std::filesystem::path(__FILE__).parent_path() / "old_register_year.journal").string());
+    const RegisterRead old = ParseRegister(old_text);
+    ASSERT_EQ(old.state, RegisterState::Sound);
+    ASSERT_GT(old.entries.size(), 270u);
+    ASSERT_TRUE(HasOldAccounts(old));
+    WriteFileText(RegisterFileName, old_text);
+    EXPECT_EQ(ConvertRegister(RegisterFileName, old), OldRegisterFileName);
+    EXPECT_EQ(ReadFileText(OldRegisterFileName), old_text);
+    const RegisterRead read = ReadRegister(RegisterFileName);
+    ASSERT_EQ(read.state, RegisterState::Sound);
+    EXPECT_FALSE(HasOldAccounts(read));
+    EXPECT_EQ(CheckAssertions(read), std::nullopt);
+    ASSERT_EQ(read.entries.size(), old.entries.size());
+
+    const std::string kLoan = "liabilities:loan:";
+    // The old figures by the new names: savings under assets, a loan's last "loan:" figure as
+    // what its account owes; each payment's principal, which paid the loan down, no longer spent.
+    std::map<std::string, Cents> expected_loans, principal;
+    for (size_t k = 0; k < old.entries.size(); ++k) {
+        const Entry& was = old.entries[k];
+        const Entry& now = read.entries[k];
+        SCOPED_TRACE("entry " + std::to_string(was.number));
+        EXPECT_EQ(now.number, was.number);
+        EXPECT_EQ(now.date, was.date);
+        EXPECT_EQ(now.kind, was.kind);
+        EXPECT_EQ(now.description, Replaced(was.description, "savings:", "assets:savings:"));
+        std::vector<Posting> envelopes;
+        for (Posting p : was.postings) {
+            if (p.loan) expected_loans[kLoan + p.account.substr(7)] = *p.loan;
+            if (!p.is_virtual) continue;
+            p.loan.reset();
+            envelopes.push_back(p);
+        }
+        std::vector<Posting> envelopes_now;
+        Cents real = 0;
+        for (const Posting& p : now.postings) {
+            if (p.is_virtual) envelopes_now.push_back(p);
+            real += p.is_virtual ? 0 : p.amount;
+            if (was.kind == EntryKind::Payment && p.account.rfind(kLoan, 0) == 0)
+                principal["expenses:" + p.account.substr(kLoan.size())] += p.amount;
+        }
+        EXPECT_EQ(envelopes_now, envelopes);
+        EXPECT_EQ(real, 0);
+    }
+    ASSERT_EQ(expected_loans.size(), 2u);
+    ASSERT_EQ(principal.size(), 2u);
+    const Balances before = LastBalances(old.entries);
+    const Balances after = LastBalances(read.entries);
+    EXPECT_EQ(after.arrears, before.arrears);
+    EXPECT_EQ(after.loans, expected_loans);
+    std::map<std::string, Cents> accounts;
+    for (const auto& [account, balance] : before.accounts)
+        accounts[account.rfind("savings:", 0) == 0 ? "assets:" + account : account] = balance;
+    EXPECT_EQ(after.accounts, accounts);
+
+    const bool hledger = OnPath("hledger"), ledger = OnPath("ledger");
+    const std::string file = (dir.path() / RegisterFileName).string();
+    // What every account holds in the old register, the principal taken out of spending.
+    std::map<std::string, Cents> old_totals;
+    for (const Entry& entry : old.entries)
+        for (const Posting& p : entry.postings)
+            old_totals[(p.account.rfind("savings:", 0) == 0 ? "assets:" : "") + p.account] +=
+                p.amount;
+    for (const auto& [account, paid_down] : principal) old_totals[account] -= paid_down;
+    for (const auto& [account, owed] : expected_loans) old_totals[account] = -owed;
+    if (hledger) {
+        EXPECT_EQ(RunTool({"hledger", "check", "-f", file}).status, 0);
+        const ToolRun bal = RunTool({"hledger", "bal", "-f", file, "--flat", "-E", "--no-total",
+                                     "-O", "csv", "not:budget"});
+        ASSERT_EQ(bal.status, 0);
+        std::map<std::string, Cents> shown = ReadBalances(bal.out, ',');
+        shown.erase("account");
+        std::map<std::string, Cents> wanted;
+        for (const auto& [account, total] : old_totals)
+            if (account.rfind("budget:", 0) != 0 && total != 0) wanted[account] = total;
+        // Equity takes the loans' other side, so it alone differs from the old figures; the
+        // whole still balances.
+        Cents total = 0;
+        for (auto it = shown.begin(); it != shown.end();) {
+            total += it->second;
+            it = it->second == 0 || it->first.rfind("equity:", 0) == 0 ? shown.erase(it)
+                                                                       : std::next(it);
+        }
+        EXPECT_EQ(total, 0);
+        for (auto it = wanted.begin(); it != wanted.end();)
+            it = it->first.rfind("equity:", 0) == 0 ? wanted.erase(it) : std::next(it);
+        EXPECT_EQ(shown, wanted);
+    }
+    if (ledger) {
+        EXPECT_EQ(RunTool({"ledger", "-f", file, "bal"}).status, 0);
+    }
+    if (!hledger || !ledger)
+        GTEST_SKIP() << (hledger ? "ledger" : "hledger") << " is not installed";
+}
+
+// A conversion stopped after the old text was kept is finished over the same copy; a copy of
+// something else under the old name is never written over.
+TEST_F(RegisterOracleTest, AConversionAgainKeepsTheOldTextOnceAndNothingElseIsWrittenOver) {
+    const std::string old_text = ReadFileText(
+        (std::filesystem::path(__FILE__).parent_path() / "old_register_year.journal").string());
+    const RegisterRead old = ParseRegister(old_text);
+    WriteFileText(RegisterFileName, old_text);
+    WriteFileText(OldRegisterFileName, old_text);
+    EXPECT_EQ(ConvertRegister(RegisterFileName, old), OldRegisterFileName);
+    const std::string converted = ReadFileText(RegisterFileName);
+    EXPECT_EQ(converted, ConvertedRegisterText(old_text, old));
+
+    WriteFileText(RegisterFileName, old_text);
+    WriteFileText(OldRegisterFileName, "; a file of the user's\n");
+    WriteFileText(std::string(OldRegisterFileName) + ".2", "; another\n");
+    EXPECT_EQ(ConvertRegister(RegisterFileName, old), std::string(OldRegisterFileName) + ".3");
+    EXPECT_EQ(ReadFileText(OldRegisterFileName), "; a file of the user's\n");
+    EXPECT_EQ(ReadFileText(std::string(OldRegisterFileName) + ".3"), old_text);
+    EXPECT_EQ(ReadFileText(RegisterFileName), converted);
 }
 
 // Replaces every "from" in text by "to".
