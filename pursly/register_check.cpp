@@ -158,10 +158,8 @@ void CheckRegister() {
     if (const auto fault = pursly::CheckAssertions(read)) StopOnFailedAssertion(*fault);
     if (pursly::HasOldAccounts(read)) {
         const std::string kept = pursly::ConvertRegister(pursly::RegisterFileName, read);
-        ShowReport(
-            {"The register now keeps savings under assets, each loan as a liability and "
-             "its",
-             "principal out of spending; the register as it was is kept as " + kept + "."});
+        ShowReport({"The register now keeps savings under assets and each loan as a liability, its",
+                    "principal no longer spent; the old register is kept as " + kept + "."});
         read = pursly::ReadRegister(pursly::RegisterFileName);
         if (const auto fault = pursly::CheckAssertions(read)) StopOnFailedAssertion(*fault);
     }

@@ -879,6 +879,9 @@ std::string ConvertRegister(const std::string& path, const RegisterRead& read) {
         }
         kept = dir_part + OldRegisterFileName + "." + std::to_string(n);
     }
+    // What a conversion killed between its temporary file and the rename left goes first.
+    RemoveLeftoverTemporaryFiles(kept);
+    RemoveLeftoverTemporaryFiles(path);
     WriteFileSafely(kept, text);
     WriteFileSafely(path, converted);
     return kept.substr(dir_part.size());

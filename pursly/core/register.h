@@ -8,13 +8,17 @@
 //       (budget:RENT)                125.00 = 250.00  ; arrears: 0.00
 //       (budget:MISC)                 -3.50 = 12.00  ; arrears: -3.50
 //
-// Accounts: assets:checking; budget:CODE for each envelope (virtual postings, so the envelopes
-// are a division of checking, not money of their own), budget:unassigned for the money no
-// envelope holds; savings:CODE for each reserve account and savings:free; income:CODE;
-// expenses:CODE (with :interest and :escrow for a loan's parts); equity:opening and
-// equity:adjustment balance the opening and adjustment entries. Every posting to checking, an
-// envelope or a savings account asserts the balance it left ("= 250.00"); an envelope posting
-// carries its arrears and, for a loan, the loan's exact balance ("loan: 1234.56").
+// Accounts: assets:checking; assets:savings:CODE for each reserve account and
+// assets:savings:free; liabilities:loan:CODE for what each time-payment account owes (opened
+// with its balance, paid down by each payment's principal); budget:CODE for each envelope
+// (virtual postings, so the envelopes are a division of checking, not money of their own),
+// budget:unassigned for the money no envelope holds; income:CODE; expenses:CODE (for a loan
+// only its :interest and :escrow, and what a payment gave beyond the balance owed);
+// equity:opening and equity:adjustment balance the opening and adjustment entries. Every
+// posting to checking, savings, a loan or an envelope asserts the balance it left
+// ("= 250.00"; a loan's exact balance as a liability's, "= -149762.50"); an envelope posting
+// carries its arrears. A payment whose note is a check number has it in the code field too:
+// "2026-01-05 (1234) Payment RENT 1234".
 // The header's "pursly: N KIND P" numbers the entry, names its kind and counts its postings, so a
 // killed append shows as an entry cut short.
 #pragma once
