@@ -1,7 +1,8 @@
 """The conversion of a register in the old accounts (savings:CODE, a loan only in the "loan:"
 comments, the principal spent) under a kill at each of its writes: the real pursly, in tmux,
-under strace, which sends SIGKILL at the n-th file call on the register, its old copy or the
-directory, for n = 1, 2, ... until a run gets through. After every kill the register is the old
+under strace, which sends SIGKILL at the n-th fsync, linkat or rename, for n = 1, 2, ... until a
+run gets through: before and after each file's data is forced to the disk, before its name is
+made and before it takes the register's or the old copy's name, and after. After every kill the register is the old
 text or the converted one, byte for byte, the old copy absent or the old text, and the next
 start finishes the conversion: the converted register, the old text beside it, no temporary
 file left, and both tools read the register. The fixture (old_accounts/) is a week pursly
@@ -23,8 +24,10 @@ REGISTER = "PURSFILE.journal"
 OLD_COPY = "PURSFILE.journal.old"
 FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "old_accounts")
 SENTENCE = "the old register is kept as PURSFILE.journal.old."
-# The calls that create, write, sync and rename files: strace counts those on these paths.
-CALLS = "openat,write,fsync,fdatasync,linkat,rename,renameat,renameat2,unlinkat"
+# The calls of the atomic write whose moment decides what a kill leaves: the data forced to the
+# disk (a kill while it is written leaves an unnamed file that vanishes), the temporary name
+# made, the rename, the directory forced to the disk. Nothing before the conversion makes them.
+CALLS = ("fsync", "linkat", "rename")
 
 
 @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
@@ -41,11 +44,9 @@ class ConversionUnderKills(tmuxterm.DataDirTest):
         """pursly started on the fixture's day, under strace when told where to kill it."""
         program = tmuxterm.binary("pursly")
         if kill_at is not None:
-            paths = []
-            for name in (".", REGISTER, OLD_COPY):
-                paths += ["-P", name, "-P", os.path.realpath(self.path(name))]
-            program = "strace -f -o /dev/null %s -e trace=%s -e inject=%s:signal=KILL:when=%d %s" % (
-                " ".join(paths), CALLS, CALLS, kill_at, program)
+            call, n = kill_at
+            program = "strace -f -o /dev/null -e trace=%s -e inject=%s:signal=KILL:when=%d %s" % (
+                call, call, n, program)
         self.term.run("clear; sh -c '%s; echo \"EXIT\"\"=$?\"'" % program)
         # A kill may come before the date is asked (the lock, the data file's reading).
         if self.wait_exit_or("Please enter the date (MM-DD-YY)") is None:
@@ -83,15 +84,17 @@ class ConversionUnderKills(tmuxterm.DataDirTest):
         self.assertNotIn(b"loan: ", converted)
         self.assertEqual(self.files(), [REGISTER, OLD_COPY])
 
-        kills = 0
-        for n in range(1, 80):
-            with self.subTest(kill_at=n):
+        kills, done = 0, set()
+        for call, n in [(call, n) for call in CALLS for n in range(1, 9)]:
+            if call in done:
+                continue
+            with self.subTest(call=call, n=n):
                 for name in self.files():
                     os.remove(self.path(name))
                 with open(self.path(REGISTER), "wb") as f:
                     f.write(self.old)
                 shutil.copy(os.path.join(FIXTURE, "PURSFILE"), self.path("PURSFILE"))
-                self.run_pursly(kill_at=n)
+                self.run_pursly(kill_at=(call, n))
                 # The conversion's sentence waits for a key: a run that gets there unkilled
                 # has made every write of the conversion.
                 status = self.wait_exit_or(SENTENCE)
@@ -100,7 +103,8 @@ class ConversionUnderKills(tmuxterm.DataDirTest):
                     self.term.wait_for("* End Session")
                     self.choose(7)
                     self.wait_exit()
-                    break
+                    done.add(call)
+                    continue
                 kills += 1
                 self.assertEqual(status, 128 + 9, self.term.screen())
                 self.assertIn(self.read(REGISTER), (self.old, converted))
@@ -114,7 +118,8 @@ class ConversionUnderKills(tmuxterm.DataDirTest):
                                 ["ledger", "-f", self.path(REGISTER), "bal"]):
                     if shutil.which(command[0]):
                         subprocess.run(command, check=True, capture_output=True)
-        self.assertGreater(kills, 5, "the kills reached the conversion's writes")
+        self.assertEqual(done, set(CALLS), "a run got through after the kills")
+        self.assertGreaterEqual(kills, 8, "a kill at each call of the two writes")
 
     def wait_exit_or(self, text, timeout=10.0):
         """The exit status of a killed run, or None once the screen shows text."""
