@@ -23,6 +23,27 @@ std::string UsageError(std::string_view program, std::string_view problem) {
     return name + ": " + std::string(problem) + " (try " + name + " --help)\n";
 }
 
+std::string QuotedArgument(std::string_view argument) {
+    // The longest refusal, pursconf's for a bad --backup value, is 59 columns besides the
+    // quoted argument; at most 16 characters of it (18 with the quotes) keep it within 80.
+    constexpr size_t kShown = 16;
+    std::string_view shown = argument;
+    bool cut = false;
+    if (argument.size() > kShown) {
+        size_t end = kShown - 3;
+        // Not inside a UTF-8 character: back to the start of the one the cut falls in.
+        while (end > 0 && (static_cast<unsigned char>(argument[end]) & 0xC0) == 0x80) --end;
+        shown = argument.substr(0, end);
+        cut = true;
+    }
+    std::string text = "\"";
+    for (char c : shown) {
+        const auto byte = static_cast<unsigned char>(c);
+        text += byte < 0x20 || byte == 0x7F ? '?' : c;
+    }
+    return text + (cut ? "...\"" : "\"");
+}
+
 std::optional<int> AnswerCommandLine(int argc, char** argv, std::string_view program,
                                      std::string_view help, std::FILE* out, std::FILE* err,
                                      const ProgramOption* own) {
@@ -41,7 +62,7 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, std::string_view pro
     optind = 0;  // a fresh scan, also when called more than once in a process
     for (;;) {
         const int at = optind == 0 ? 1 : optind;  // the argument being read
-        int option = getopt_long(argc, argv, "+", options, nullptr);
+        int option = getopt_long(argc, argv, "+h", options, nullptr);
         if (option == -1) break;
         if (option == 'O') {
             own_asked = true;
@@ -55,12 +76,11 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, std::string_view pro
             put(out, VersionText(program));
             return 0;
         }
-        put(err, UsageError(program, "unknown option \"" + std::string(argv[at]) + "\""));
+        put(err, UsageError(program, "unknown option " + QuotedArgument(argv[at])));
         return UsageExitStatus;
     }
     if (optind < argc) {
-        put(err, UsageError(program, "takes no arguments, not \"" + std::string(argv[optind]) +
-                                         "\"; it works on the current directory"));
+        put(err, UsageError(program, "takes no arguments, not " + QuotedArgument(argv[optind])));
         return UsageExitStatus;
     }
     if (own_asked) return own->answer(out, err);

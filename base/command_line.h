@@ -1,4 +1,4 @@
-// The command line every program answers alike: --help and --version on standard output with
+// The command line every program answers alike: --help (-h) and --version on standard output with
 // status 0, anything else unknown as a one-line error with status 2. The programs otherwise
 // read no options: they work on the current directory.
 #pragma once
@@ -25,7 +25,7 @@ struct ProgramOption {
     int (*answer)(std::FILE* out, std::FILE* err);
 };
 
-// Reads argv with getopt_long. --help writes help, --version the version text, to out;
+// Reads argv with getopt_long. --help (or -h) writes help, --version the version text, to out;
 // an unknown option or any argument writes one line to err. The program's own option, when it
 // has one, is answered by its function once the whole line has been read. The exit status to
 // end with then, or nothing when the program is to run.
@@ -35,5 +35,10 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, std::string_view pro
 
 // The one-line error for a command line the program does not take, with the hint to --help.
 std::string UsageError(std::string_view program, std::string_view problem);
+
+// An argument as a refusal quotes it: in double quotes, control characters shown as '?', and
+// cut to its first characters and "..." when long, so every refusal stays one line of at most
+// 80 columns.
+std::string QuotedArgument(std::string_view argument);
 
 }  // namespace purs

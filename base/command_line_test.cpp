@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/version.h"
@@ -38,6 +39,7 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
     };
     const Case cases[] = {
         {{"--help"}, "Usage: pursprep"},
+        {{"-h"}, "Usage: pursprep"},
         {{"--version"}, "pursprep " PURS_VERSION},
         {{"--vers"}, "pursprep " PURS_VERSION},      // getopt's unique abbreviation
         {{"--help", "--bogus"}, "Usage: pursprep"},  // answered before the rest is read
@@ -58,15 +60,13 @@ TEST(CommandLine, AnythingElseIsOneLineOfErrorWithStatusTwo) {
     };
     const Case cases[] = {
         {{"--bogus"}, "pursprep: unknown option \"--bogus\" (try pursprep --help)\n"},
-        {{"-h"}, "pursprep: unknown option \"-h\" (try pursprep --help)\n"},
         {{"-xy"}, "pursprep: unknown option \"-xy\" (try pursprep --help)\n"},
+        {{"-H"}, "pursprep: unknown option \"-H\" (try pursprep --help)\n"},
         {{"--help=yes"}, "pursprep: unknown option \"--help=yes\" (try pursprep --help)\n"},
-        {{"PURSFILE"},
-         "pursprep: takes no arguments, not \"PURSFILE\"; it works on the current directory "
-         "(try pursprep --help)\n"},
-        {{"--", "--help"},
-         "pursprep: takes no arguments, not \"--help\"; it works on the current directory "
-         "(try pursprep --help)\n"},
+        {{"PURSFILE"}, "pursprep: takes no arguments, not \"PURSFILE\" (try pursprep --help)\n"},
+        {{"--", "--help"}, "pursprep: takes no arguments, not \"--help\" (try pursprep --help)\n"},
+        {{std::string(200, 'x')},
+         "pursprep: takes no arguments, not \"xxxxxxxxxxxxx...\" (try pursprep --help)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0]);
@@ -74,6 +74,24 @@ TEST(CommandLine, AnythingElseIsOneLineOfErrorWithStatusTwo) {
         EXPECT_EQ(a.status, UsageExitStatus);
         EXPECT_EQ(a.err, c.error);
         EXPECT_EQ(a.out, "");
+    }
+}
+
+// A refusal is one line within 80 columns whatever was typed: the argument is cut and its
+// control characters (an escape sequence, say) never reach the terminal.
+TEST(CommandLine, AnArgumentIsQuotedShortAndPrintable) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "\"\""},
+        {"sixteen-letters!", "\"sixteen-letters!\""},
+        {"seventeen-letters", "\"seventeen-let...\""},
+        {"a\x1b[2Jb\tc\x7f", "\"a?[2Jb?c?\""},
+        // A cut that would fall inside a two-byte character goes back to its start.
+        {"123456789012\xc3\xa9zzzz", "\"123456789012...\""},
+        {"12345678901\xc3\xa9zzzzz", "\"12345678901\xc3\xa9...\""},
+    };
+    for (const auto& [argument, quoted] : cases) {
+        SCOPED_TRACE(argument);
+        EXPECT_EQ(QuotedArgument(argument), quoted);
     }
 }
 

@@ -7,10 +7,10 @@ namespace purs {
 namespace {
 
 // The signals another process or the terminal sends to end this one.
-constexpr int kHeld[] = {SIGHUP, SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2,
+constexpr int kHeld[] = {SIGHUP,  SIGINT, SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2,
                          SIGALRM, SIGPWR, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO};
 
-int depth = 0;     // holds alive
+int depth = 0;        // holds alive
 bool lifted = false;  // a SignalsLetThrough is alive inside them
 
 sigset_t HeldSet() {

@@ -24,7 +24,7 @@ if [[ -z $build ]]; then
     cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
         -DBUILD_BENCHMARKS=ON >/dev/null || exit 1
     cmake --build "$build" -j"$(nproc)" --target pursprep pursconf pursly bench_floor write_fixture \
-        million_keys purs_benchmarks >/dev/null || { echo "bench: 0 passed, 1 failed (build)"; exit 1; }
+        million_keys purs_benchmarks bank_benchmarks >/dev/null || { echo "bench: 0 passed, 1 failed (build)"; exit 1; }
 fi
 
 passed=0
@@ -45,6 +45,9 @@ if [[ -x $build/purs_benchmarks ]]; then
     fi
 else
     echo "== benchmarks: purs_benchmarks not built (Google Benchmark missing)"
+fi
+if [[ -x $build/bank_benchmarks ]]; then
+    step bank-statements "$build/bank_benchmarks" --benchmark_min_time=$([[ $quick -eq 1 ]] && echo 0.001 || echo 0.5)
 fi
 if [[ $quick -eq 1 ]]; then
     step terminal python3 "$here/bench/drive.py" --build-dir "$build" --runs 1 --idle 0.2

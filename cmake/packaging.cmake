@@ -18,6 +18,14 @@ endif()
 include(GNUInstallDirs)
 set(PURS_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/pursprep)
 install(TARGETS pursprep pursconf pursly RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The compiler's and the static runtime's version notes (.comment) are of no use in an
+# installed program; they go, as Debian's own packages drop them.
+install(CODE "
+  foreach(program IN ITEMS pursprep pursconf pursly)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()")
 
 # The manual pages and the changelog are installed compressed, as Debian keeps them
 # (gzip -n: no name or time in the header, so the same source gives the same bytes).
@@ -39,9 +47,18 @@ foreach(page IN ITEMS pursprep.1 pursconf.1 pursly.1 PURSFILE.5)
   install(FILES ${CMAKE_BINARY_DIR}/share/${page}.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endforeach()
-install(FILES ${CMAKE_BINARY_DIR}/share/changelog.gz packaging/copyright README.md
-              docs/PERFORMANCE.md docs/RELIABILITY.md
+# The user's notes: the README of the installed programs and the envelope rules. The
+# developers' notes (docs/ARCHITECTURE.md, PERFORMANCE.md, RELIABILITY.md) stay in the source.
+install(FILES ${CMAKE_BINARY_DIR}/share/changelog.gz packaging/copyright docs/ENVELOPES.md
         DESTINATION ${PURS_DOC_DIR})
+install(FILES packaging/README.md DESTINATION ${PURS_DOC_DIR})
+# What lintian is to leave unsaid of the installed programs, and why (the script says).
+install(CODE "
+  execute_process(COMMAND \"${CMAKE_COMMAND}\"
+    -DBIN_DIR=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
+    -DOUTPUT=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/lintian/overrides/pursprep
+    -P \"${CMAKE_SOURCE_DIR}/cmake/lintian_overrides.cmake\"
+    COMMAND_ERROR_IS_FATAL ANY)")
 
 # The Debian package: the three programs stripped, Depends worked out by dpkg-shlibdeps from
 # what they link (curses, the C library), the CUPS client library recommended (it is loaded

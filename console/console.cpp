@@ -275,7 +275,7 @@ void PutCursor(const Position& p) {
 
 }  // namespace
 
-std::string ReadLine(std::string_view prompt) {
+std::string ReadLine(std::string_view prompt, EndingKeys ending_keys) {
     PrintText(prompt);
     std::string line;
     // Where each typed character went and where the cursor stood before it, so Backspace
@@ -289,6 +289,10 @@ std::string ReadLine(std::string_view prompt) {
     for (;;) {
         std::string key = NextKey();
         if (key == "\r") break;
+        if (std::find(ending_keys.begin(), ending_keys.end(), key) != ending_keys.end()) {
+            S().cursor_visible = false;
+            return key;
+        }
         if (key == "\b") {
             if (!line.empty()) {
                 line.pop_back();
@@ -316,7 +320,7 @@ std::string ReadLine(std::string_view prompt) {
 // "Redo from start" stands meanwhile on the row below the question (above it when the
 // question is on row 25); once an answer is accepted, what it covered comes back, except
 // where the new answer itself has since been typed over it.
-std::string AskLine(std::string_view prompt, bool line_end) {
+std::string AskLine(std::string_view prompt, bool line_end, EndingKeys ending_keys) {
     PrintText(prompt);
     PrintText("? ");
     const Position answer_at = CursorNow();
@@ -324,13 +328,16 @@ std::string AskLine(std::string_view prompt, bool line_end) {
     std::vector<Cell> covered;  // the cells under the message, kept at the first refusal
     std::vector<Cell> message;  // the message as written
     for (;;) {
-        std::string line = ReadLine();
+        std::string line = ReadLine("", ending_keys);
+        const bool ending_key =
+            std::find(ending_keys.begin(), ending_keys.end(), line) != ending_keys.end();
         std::vector<std::string> items = SplitItems(line);
-        if (items.size() == 1) {
+        if (ending_key || items.size() == 1) {
             for (size_t i = 0; i < covered.size(); ++i) {
                 Cell& cell = S().At(message_row, static_cast<int>(i) + 1);
                 if (cell == message[i]) cell = covered[i];
             }
+            if (ending_key) return line;
             if (line_end) GoToNextRow();
             return CleanItem(items.front());
         }

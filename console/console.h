@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -59,10 +60,17 @@ void TabTo(int col);
 void ClearScreen();
 void ClearRow(int row);
 void ClearRowTail(int row);
-// Lets the user type a line (echo, Backspace edits) and returns it as typed.
-std::string ReadLine(std::string_view prompt = "");
-// The question form: prompt, "? ", one item (comma rule, quotes removed).
-std::string AskLine(std::string_view prompt = "", bool line_end = false);
+// The keys that end a line at once, as their key texts (F1 for help, Escape to leave), for a
+// question that takes them; none of them can be typed into a line, so the answer that is one
+// of them is told apart from a typed one.
+using EndingKeys = std::span<const std::string>;
+// Lets the user type a line (echo, Backspace edits) and returns it as typed; one of the
+// ending keys instead returns that key's text, whatever was typed before it.
+std::string ReadLine(std::string_view prompt = "", EndingKeys ending_keys = {});
+// The question form: prompt, "? ", one item (comma rule, quotes removed); one of the ending
+// keys returns that key's text as ReadLine does.
+std::string AskLine(std::string_view prompt = "", bool line_end = false,
+                    EndingKeys ending_keys = {});
 std::string PollKey();
 // Shows the screen and blocks until a key arrives.
 std::string NextKey();

@@ -475,7 +475,9 @@ class CursesDisplay : public Display {
         Glyph& made = glyph_bytes_[code];
         made = Glyph{};
         char bytes[MB_LEN_MAX];
-        (void)wctomb(nullptr, 0);
+        // Back to the initial shift state; whether the encoding has shift states is not needed
+        // (a plain (void) does not quiet the fortified header's unused-result check).
+        [[maybe_unused]] const int stateful = wctomb(nullptr, 0);
         const bool single =
             glyph < 0x7F || (!utf8_ && wctomb(bytes, static_cast<wchar_t>(glyph)) == 1);
         if ((utf8_ || single) && wcwidth(static_cast<wchar_t>(glyph)) == 1) {

@@ -48,6 +48,22 @@ TEST_F(LineInput, KeysWithoutACharacterAreNotTyped) {
     EXPECT_EQ(ReadLine(), "7");
 }
 
+// A question that takes F1 or Escape gets the key's text at once, whatever was typed before
+// it, and a "Redo from start" it left is taken back; without them the keys are passed over.
+TEST_F(LineInput, AnEndingKeyEndsTheLineWithItsText) {
+    const std::string f1("\0;", 2);
+    const std::string keys[] = {f1, "\x1b"};
+    MoveCursor(10, 1);
+    state.keys.Type("12").Key(f1);
+    EXPECT_EQ(ReadLine("", keys), f1);
+    MoveCursor(24, 1);
+    state.keys.Type("1,2\r").Type("3").Key("\x1b");
+    EXPECT_EQ(AskLine("Q", false, keys), "\x1b");
+    EXPECT_EQ(screen.RowTrimmed(25), "");
+    state.keys.Key(f1).Type("4\r");
+    EXPECT_EQ(ReadLine(), "4");
+}
+
 TEST_F(LineInput, BackspaceAcrossTheRowEndGoesBackToTheRowAbove) {
     MoveCursor(5, 79);
     state.keys.Type("abc\b\bz\r");

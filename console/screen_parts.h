@@ -27,9 +27,10 @@ inline constexpr std::string_view NumberMask = "#";
 
 // A question of row 24 answered with AskLine. An answer typed past the end of the row runs
 // on to row 25, which the questions that follow do not clear: it is cleared here, in the
-// question's colours, once the answer is taken.
-inline std::string AskPromptRowAnswer() {
-    std::string answer = AskLine("");
+// question's colours, once the answer is taken. The ending keys end the answer as AskLine
+// has them.
+inline std::string AskPromptRowAnswer(EndingKeys ending_keys = {}) {
+    std::string answer = AskLine("", false, ending_keys);
     if (TheScreen().cursor_row == ContinueRow) ClearRow(ContinueRow);
     return answer;
 }

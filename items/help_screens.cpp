@@ -14,9 +14,6 @@ namespace purs {
 
 namespace {
 
-// Each help text is up to six rows (screen rows 13 to 18), printed from column 11.
-using HelpText = std::array<std::string_view, 6>;
-
 constexpr HelpText RateText = {
     "The Interest rate is usually stated on your monthly",
     "statements. Be sure you enter the ANNUAL rate and not",
@@ -166,6 +163,18 @@ void ShowFieldHelp(FieldHelp help) {
     }
 }
 
+// The end of the help on request: the box stands until a key, then the saved screen is back.
+void WaitAndRestore() {
+    SetColourPair(3);
+    ClearRow(PromptRow);
+    ClearRow(ContinueRow);
+    MoveCursor(PromptRow, 1);
+    PrintText("To continue, press any key");
+    SetColourPair(2);
+    WaitKey();
+    RestoreScreen();
+}
+
 }  // namespace
 
 void ShowHelp() {
@@ -180,15 +189,14 @@ void ShowHelp() {
         ShowFieldHelp(FieldHelp::PaymentsInArrears);
     else if (field != nullptr)
         ShowFieldHelp(field->help);
-    if (!on_request) return;
-    SetColourPair(3);
-    ClearRow(PromptRow);
-    ClearRow(ContinueRow);
-    MoveCursor(PromptRow, 1);
-    PrintText("To continue, press any key");
-    SetColourPair(2);
-    WaitKey();
-    RestoreScreen();
+    if (on_request) WaitAndRestore();
+}
+
+void ShowHelpBox(const HelpText& text) {
+    SaveScreen();
+    DrawHelpBox();
+    PrintHelpText(text);
+    WaitAndRestore();
 }
 
 }  // namespace purs

@@ -5,8 +5,10 @@
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "console/screen.h"
 #include "console/screen_parts.h"
 #include "pursly/core/envelopes.h"
+#include "pursly/help_texts.h"
 #include "store/budget_model.h"
 
 namespace purs {
@@ -15,11 +17,32 @@ namespace {
 
 constexpr size_t MaxNoteLength = 24;  // as the payment logic and ItemNotes keep it
 
-void AskOnPromptRow(std::string_view question) {
-    SetColourPair(3);
-    ClearRow(PromptRow);
-    PrintAt(PromptRow, 1, 3, question);
-    Entry = AskPromptRowAnswer();
+// The question with " (H=Help)" after it, when the row holds both and min_room characters
+// more; a question too long for it is asked as it is, and H works there still.
+std::string WithHelpKey(std::string_view question, size_t min_room) {
+    constexpr std::string_view HelpKeyText = " (H=Help)";
+    std::string text(question);
+    if (text.size() + HelpKeyText.size() + min_room <= static_cast<size_t>(Screen::Cols))
+        text += HelpKeyText;
+    return text;
+}
+
+// Asks on the prompt row until the answer is not a request for help; each request shows the
+// help and asks the question again. Entry holds the answer. A lone H (or h) is always help,
+// in a note as well: the one letter is no shop or check number a household would keep, and
+// a key that means help at every question but one would be a trap. An H among other text is
+// text.
+void AskOnPromptRow(HelpEntry help, std::string_view question) {
+    // "? " and six characters: an answer longer than the rest of the row runs on to row 25.
+    constexpr size_t AnswerRoom = 2 + 6;
+    for (;;) {
+        SetColourPair(3);
+        ClearRow(PromptRow);
+        PrintAt(PromptRow, 1, 3, WithHelpKey(question, AnswerRoom));
+        Entry = AskPromptRowAnswer(HelpEndingKeys());
+        if (!IsHelpKey(Entry)) return;
+        ShowPurslyHelp(help);
+    }
 }
 
 void RefuseEntry() {
@@ -31,10 +54,10 @@ void RefuseEntry() {
 
 }  // namespace
 
-bool AskAmount(std::string_view question, std::int64_t preset_cents, std::int64_t& cents,
-               bool negative_allowed) {
+bool AskAmount(HelpEntry help, std::string_view question, std::int64_t preset_cents,
+               std::int64_t& cents, bool negative_allowed) {
     for (;;) {
-        AskOnPromptRow(question);
+        AskOnPromptRow(help, question);
         if (AnswerIs(Entry, "Zz")) {
             AbortToMenu = 1;
             return false;
@@ -49,8 +72,7 @@ bool AskAmount(std::string_view question, std::int64_t preset_cents, std::int64_
                 continue;
             }
         }
-        const bool command =
-            AnswerIs(Entry, "Dd") || AnswerIs(Entry, "Ee") || AnswerIs(Entry, "Hh");
+        const bool command = AnswerIs(Entry, "Dd") || AnswerIs(Entry, "Ee");
         if (Entry.find_first_not_of(' ') == std::string::npos && !command) {
             if (preset_cents >= 0) {
                 cents = preset_cents;
@@ -70,9 +92,9 @@ bool AskAmount(std::string_view question, std::int64_t preset_cents, std::int64_
     }
 }
 
-bool AskNote(std::string_view question, std::string& note) {
+bool AskNote(HelpEntry help, std::string_view question, std::string& note) {
     for (;;) {
-        AskOnPromptRow(question);
+        AskOnPromptRow(help, question);
         if (AnswerIs(Entry, "Zz")) {
             AbortToMenu = 1;
             return false;
@@ -87,9 +109,10 @@ bool AskNote(std::string_view question, std::string& note) {
     }
 }
 
-int AskUntilAccepted(std::string_view question, int (*accept)(const std::string& answer)) {
+int AskUntilAccepted(HelpEntry help, std::string_view question,
+                     int (*accept)(const std::string& answer)) {
     for (;;) {
-        AskOnPromptRow(question);
+        AskOnPromptRow(help, question);
         if (AnswerIs(Entry, "Zz")) {
             AbortToMenu = 1;
             return -1;
@@ -110,8 +133,8 @@ int SlotNumberOf(const std::string& answer) {
     return pursly::SlotInUse(slot) ? slot : -1;
 }
 
-int AskSavingsAccount(std::string_view question) {
-    return AskUntilAccepted(question, [](const std::string& answer) {
+int AskSavingsAccount(HelpEntry help, std::string_view question) {
+    return AskUntilAccepted(help, question, [](const std::string& answer) {
         if (answer.empty()) return 0;
         const int account =
             answer.size() == 1 && answer[0] >= '1' && answer[0] <= '5' ? answer[0] - '0' : 0;
@@ -119,13 +142,27 @@ int AskSavingsAccount(std::string_view question) {
     });
 }
 
-bool AskYesNo(std::string_view question) {
+void AskYesNoKey(HelpEntry help, std::string_view question) {
     SetColourPair(3);
     ClearRow(PromptRow);
-    PrintAt(PromptRow, 1, 3, question);
-    WaitYesNo();
+    PrintAt(PromptRow, 1, 3, WithHelpKey(question, 0));
+    for (;;) {
+        WaitKey();
+        if (AnswerIs(KeyIn, "YyNnZz")) return;
+        HelpOnKey(help);
+    }
+}
+
+bool AskYesNo(HelpEntry help, std::string_view question) {
+    AskYesNoKey(help, question);
     if (AnswerIs(KeyIn, "Zz")) AbortToMenu = 1;
     return AnswerIs(KeyIn, "Yy");
+}
+
+bool HelpOnKey(HelpEntry help) {
+    if (!IsHelpKey(KeyIn)) return false;
+    ShowPurslyHelp(help);
+    return true;
 }
 
 void ShowMessage(std::string_view message) {

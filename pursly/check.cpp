@@ -62,6 +62,10 @@ int CheckFilesAgree(std::FILE* out, std::FILE* err) {
     }
     if (read.entries.empty())
         return CannotCheck(err, journal, "holds no entries yet; pursly opens it at its next start");
+    if (const auto fault = pursly::CheckAssertions(read))
+        return CannotCheck(err, journal,
+                           "entry No. " + std::to_string(fault->entry) + ", line " +
+                               std::to_string(fault->line) + ", does not add up: " + fault->text);
     // A register in the old accounts is compared as pursly's next start converts it.
     if (pursly::HasOldAccounts(read))
         read = pursly::ParseRegister(

@@ -37,21 +37,24 @@ void ReconcileChecking() {
     DrawChecking();
     pursly::Cents statement = 0;
     // An overdrawn account's statement is negative, and is recorded like any other.
-    if (!AskAmount("Balance on the bank statement (Z=Menu)", -1, statement, true)) return;
+    if (!AskAmount(HelpEntry::StatementBalance, "Balance on the bank statement (Z=Menu)", -1,
+                   statement, true))
+        return;
     const pursly::CheckingResult compared = pursly::CompareWithStatement(statement);
     PrintFigure(11, "Statement balance", 40, compared.statement);
     PrintFigure(12, "Difference (statement - PURSLY)", 40, compared.difference);
     bool record = false;
     if (compared.difference == 0) {
         PrintAt(14, 1, 5, "The balances agree.");
-        record = AskYesNo("Record this statement? (Y/N)");
+        record = AskYesNo(HelpEntry::StatementRecord, "Record this statement? (Y/N)");
     } else {
         PrintAt(14, 1, 5,
                 "The balances differ by " + pursly::FormatCents(compared.difference) +
                     ": a deposit or payment may not be recorded yet.");
         PrintAt(15, 1, 2,
                 "Taking the statement's balance puts the difference in the unassigned money.");
-        record = AskYesNo("Take the statement's balance as the checking balance? (Y/N)");
+        record = AskYesNo(HelpEntry::StatementTake,
+                          "Take the statement's balance as the checking balance? (Y/N)");
     }
     if (!record) {
         AbortToMenu = 1;

@@ -33,7 +33,7 @@ TEST_F(CheckingTest, AgreeingBalancesAreRecordedAsTheStatement) {
     EXPECT_EQ(compared.RowTrimmed(12), "Difference (statement - PURSLY)              0.00");
     EXPECT_EQ(compared.RowTrimmed(14), "The balances agree.");
     EXPECT_EQ(PairOf(compared.At(14, 1)), 5);
-    EXPECT_EQ(compared.RowTrimmed(24), "Record this statement? (Y/N)");
+    EXPECT_EQ(compared.RowTrimmed(24), "Record this statement? (Y/N) (H=Help)");
     EXPECT_EQ(keys.Snapshot(2).RowTrimmed(24), "The statement is recorded. Press any key.");
 
     EXPECT_EQ(pursly::ToCents(CheckingCopy), 51234);
@@ -48,7 +48,7 @@ TEST_F(CheckingTest, ADifferenceIsShownAndTakenOnlyWhenTheUserSaysSo) {
     ReconcileChecking();
     EXPECT_THAT(keys.Snapshot(0).RowText(14), HasSubstr("The balances differ by -12.34"));
     EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24),
-              "Take the statement's balance as the checking balance? (Y/N)");
+              "Take the statement's balance as the checking balance? (Y/N) (H=Help)");
     EXPECT_EQ(AbortToMenu, 1);
     EXPECT_TRUE(DataFileNow() == file_before);
     EXPECT_FALSE(RegisterExists());

@@ -54,21 +54,25 @@ bool AskIncome(pursly::DepositRequest& request) {
         const std::string question = "Income from " + IncomeCode[static_cast<size_t>(s)] +
                                      " this week (ENTER=" + pursly::FormatCents(estimate) +
                                      ") (Z=Menu)";
-        if (!AskAmount(question, estimate, request.income[static_cast<size_t>(s)])) return false;
+        if (!AskAmount(HelpEntry::DepositIncome, question, estimate,
+                       request.income[static_cast<size_t>(s)]))
+            return false;
         ShowTyped(s, request.income[static_cast<size_t>(s)]);
     }
     return true;
 }
 
 bool AskSavingsPart(pursly::DepositRequest& request) {
-    if (!AskAmount("Amount of it to put in savings (ENTER=0) (Z=Menu)", 0, request.to_savings))
+    if (!AskAmount(HelpEntry::DepositToSavings, "Amount of it to put in savings (ENTER=0) (Z=Menu)",
+                   0, request.to_savings))
         return false;
     if (request.to_savings == 0) return true;
     bool any_reserve = false;
     for (int a = 1; a <= MaxSavings; ++a) any_reserve = any_reserve || pursly::ReserveInUse(a);
     request.savings_account =
         any_reserve
-            ? AskSavingsAccount("Into which reserve account (1-5), ENTER=free savings (Z=Menu)")
+            ? AskSavingsAccount(HelpEntry::DepositReserve,
+                                "Into which reserve account (1-5), ENTER=free savings (Z=Menu)")
             : 0;
     return request.savings_account >= 0;
 }
@@ -94,7 +98,8 @@ void DepositIncome() {
     pursly::DepositRequest request;
     if (pursly::DepositMadeThisWeek(Session.today)) {
         const bool again =
-            AskYesNo("This week's deposit is recorded already. Deposit more this week? (Y/N)");
+            AskYesNo(HelpEntry::DepositMore,
+                     "This week's deposit is recorded already. Deposit more this week? (Y/N)");
         if (!again) {
             AbortToMenu = 1;
             return;

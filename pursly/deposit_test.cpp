@@ -97,7 +97,7 @@ TEST_F(DepositTest, ASecondDepositInTheWeekAsksFirst) {
     keys.Snap().Type("N");
     DepositIncome();
     EXPECT_EQ(LastSnap().RowTrimmed(24),
-              "This week's deposit is recorded already. Deposit more this week? (Y/N)");
+              "This week's deposit is recorded already. Deposit more this week? (Y/N) (H=Help)");
     EXPECT_EQ(AbortToMenu, 1);
     EXPECT_TRUE(DataFileNow() == saved);
 

@@ -27,8 +27,12 @@ void RunPurslyLoop() {
     StartSessionDay();
     CheckBudgetPresent();
     CheckRegister();
+    // The bar waits on the action last chosen, whether it was done or left with Z: the next
+    // action of a week is most often the same again (one bill after another).
+    int last_action = kDeposit;
     for (;;) {
-        PurslyMenu();
+        PurslyMenu(last_action);
+        last_action = MenuChoice;
         switch (MenuChoice) {
             case kDeposit:
                 DepositIncome();

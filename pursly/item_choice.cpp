@@ -17,7 +17,7 @@ void ShowChoiceHelp(const char* what) {
     SetColourPair(4);
     ClearRow(StatusRow);
     PrintAt(StatusRow, 1, 4,
-            std::string("\x18 \x19 move marker. ENTER=") + what + ". N=By number. Z=Menu");
+            std::string("\x18 \x19 move marker. ENTER=") + what + ". N=By number. Z=Menu. H=Help");
 }
 
 void PutMarker(int index, int first) {
@@ -36,13 +36,15 @@ int ChooseSheetItem(const char* what) {
         ShowChoiceHelp(what);
         PutMarker(index, first);
         WaitKey();
+        if (HelpOnKey(HelpEntry::ItemChoice)) continue;
         if (AnswerIs(KeyIn, "Zz")) {
             AbortToMenu = 1;
             return 0;
         }
         if (KeyIn == "\r" && count > 0) return SheetItemAt(index);
         if (AnswerIs(KeyIn, "Nn")) {
-            const int item = AskUntilAccepted("Item number? (Z=Menu)", SlotNumberOf);
+            const int item =
+                AskUntilAccepted(HelpEntry::ItemChoice, "Item number? (Z=Menu)", SlotNumberOf);
             if (item < 0) return 0;
             // The chosen item is shown marked before the questions about it.
             PrintAt(SheetFirstRow + index - first, MarkerCol, 2, " ");

@@ -1,5 +1,6 @@
 // pursly's menu: the family's menu look, with this week's bills in a column beside it and
 // the balances at the left.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/screen_parts.h"
+#include "pursly/answers.h"
 #include "pursly/core/envelopes.h"
 #include "pursly/pursly.h"
 #include "pursly/screen_parts.h"
@@ -70,13 +72,19 @@ void DrawBalances() {
 
 }  // namespace
 
-void PurslyMenu() {
+void PurslyMenu(int bar_on) {
     DrawMenuEntries(kEntries);
     DrawDueThisWeek();
     DrawBalances();
     PrintMenuHelpLine();
+    PrintText("  H=Help");
     MenuChoice = kEntries[0].action;
-    RunMenuBar(kEntries, MenuFirstRow);
+    int bar_row = MenuFirstRow;
+    const auto on = std::find_if(kEntries.begin(), kEntries.end(),
+                                 [bar_on](const MenuEntry& e) { return e.action == bar_on; });
+    if (on != kEntries.end())
+        MoveMenuBar(kEntries, bar_row, MenuFirstRow + static_cast<int>(on - kEntries.begin()));
+    RunMenuBar(kEntries, bar_row, [] { HelpOnKey(HelpEntry::Menu); });
 }
 
 }  // namespace purs

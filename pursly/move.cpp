@@ -56,10 +56,12 @@ void MoveMoney() {
             "Items by their numbers on the sheet.  U=Unassigned money  S=Savings  Z=Menu");
     const char* ends = "item number, U=unassigned money, S=savings (Z=Menu)";
     for (;;) {
-        const int from = AskUntilAccepted(std::string("Move from: ") + ends, EndOf);
+        const int from =
+            AskUntilAccepted(HelpEntry::MoveFrom, std::string("Move from: ") + ends, EndOf);
         if (from < 0) return;
         MoveFrom = from;
-        const int to = AskUntilAccepted(std::string("Move to: ") + ends, OtherEndOf);
+        const int to =
+            AskUntilAccepted(HelpEntry::MoveTo, std::string("Move to: ") + ends, OtherEndOf);
         if (to < 0) return;
         // Within checking (envelopes and the unassigned money), or between checking and
         // savings: savings to savings is the one move there is not.
@@ -73,11 +75,12 @@ void MoveMoney() {
         int account = 0;
         if (from == Savings || to == Savings) {
             account =
-                AskSavingsAccount("Savings: reserve account 1-5, ENTER=free savings (Z=Menu)");
+                AskSavingsAccount(HelpEntry::MoveSavings,
+                                  "Savings: reserve account 1-5, ENTER=free savings (Z=Menu)");
             if (account < 0) return;
         }
         pursly::Cents amount = 0;
-        if (!AskAmount("Amount to move (Z=Menu)", -1, amount)) return;
+        if (!AskAmount(HelpEntry::MoveAmount, "Amount to move (Z=Menu)", -1, amount)) return;
         pursly::MoveResult result;
         if (envelopes)
             result = pursly::MoveBetweenEnvelopes(from, to, amount);

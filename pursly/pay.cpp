@@ -83,7 +83,8 @@ void ShowPaymentResult(const pursly::PaymentResult& result, const std::string& n
 // The amount, with the question before a payment beyond the envelope; false after Z.
 bool AskPaymentAmount(pursly::PaymentRequest& request) {
     for (;;) {
-        if (!AskAmount("Amount paid (ENTER=" +
+        if (!AskAmount(HelpEntry::PayAmount,
+                       "Amount paid (ENTER=" +
                            pursly::FormatCents(pursly::PaymentOf(request.slot)) + ") (Z=Menu)",
                        pursly::PaymentOf(request.slot), request.amount))
             return false;
@@ -96,7 +97,7 @@ bool AskPaymentAmount(pursly::PaymentRequest& request) {
         if (request.amount <= envelope) return true;
         const std::string question = "That is " + pursly::FormatCents(request.amount - envelope) +
                                      " more than the envelope holds. Pay it anyway? (Y/N)";
-        if (AskYesNo(question)) {
+        if (AskYesNo(HelpEntry::PayBeyond, question)) {
             request.confirm_beyond = true;
             return true;
         }
@@ -116,7 +117,9 @@ void PayBill() {
     ShowChosen(request.slot);
     for (;;) {
         if (!AskPaymentAmount(request)) return;
-        if (!AskNote("Note: check number or shop (ENTER=none) (Z=Menu)", request.note)) return;
+        if (!AskNote(HelpEntry::PayNote, "Note: check number or shop (ENTER=none) (Z=Menu)",
+                     request.note))
+            return;
         const pursly::PaymentResult result = pursly::Pay(request, Session.today);
         if (result.refusal != pursly::Refusal::None) {
             // Nothing was changed: the amount is asked again.

@@ -35,7 +35,7 @@ TEST_F(PayTest, MarkerChoosesTheItemAndTheEnvelopeAndCheckingGoDown) {
     EXPECT_EQ(TextAt(sheet, 4, 1, 9), "> 1 HOUSE");
     EXPECT_EQ(PairOf(sheet.At(4, 1)), 1);
     EXPECT_EQ(sheet.RowTrimmed(23),
-              "\x18 \x19 move marker. ENTER=Pay this item. N=By number. Z=Menu");
+              "\x18 \x19 move marker. ENTER=Pay this item. N=By number. Z=Menu. H=Help");
     EXPECT_EQ(TextAt(keys.Snapshot(1), 4, 1, 1), " ");
     EXPECT_EQ(TextAt(keys.Snapshot(1), 5, 1, 8), "> 2 FOOD");
 
@@ -85,7 +85,7 @@ TEST_F(PayTest, PayingBeyondTheEnvelopeAsksFirst) {
     keys.Type("22\r").Type("\r").Snap().Type("N").Type("\r").Type("Y").Type("\r").Snap().Type(" ");
     PayBill();
     EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24),
-              "That is 10.00 more than the envelope holds. Pay it anyway? (Y/N)");
+              "That is 10.00 more than the envelope holds. Pay it anyway? (Y/N) (H=Help)");
     EXPECT_THAT(LastSnap().RowText(12), HasSubstr("More than the envelope held"));
     EXPECT_EQ(pursly::EnvelopeOf(3), -1000);
 }

@@ -34,7 +34,8 @@ inline constexpr FamilyProgram Pursly{.name = "PURSLY",
                                       .title = "PURSLY",
                                       .sibling = "pursprep",
                                       .sibling_name = "PURSPREP",
-                                      .default_date = ClockDateText};
+                                      .default_date = ClockDateText,
+                                      .escape_leaves_date = true};
 
 // The day of the session from the accepted date: Session.today and WeekOfMonth. A date before
 // the register's last entry, or more than eight weeks after it, is confirmed first (Y/N); N
@@ -54,8 +55,9 @@ void CheckRegister();
 // line on err and status 1 when either cannot be read or the register is not whole.
 int CheckFilesAgree(std::FILE* out, std::FILE* err);
 
-// The menu with this week's bills beside it; sets MenuChoice (a PurslyAction) on Enter.
-void PurslyMenu();
+// The menu with this week's bills beside it, the bar on the entry of bar_on (a
+// PurslyAction); sets MenuChoice (a PurslyAction) on Enter. H or F1 shows the menu's help.
+void PurslyMenu(int bar_on = kDeposit);
 // After the family's start-up: the session's day, the budget and register checks, then the
 // chosen actions until the program ends (throws ProgramEnd).
 void RunPurslyLoop();

@@ -108,7 +108,8 @@ bool OlderRegisterIsTakenOn(const pursly::Comparison& comparison) {
             "An older copy of the register was put back. To keep the newer one, answer N,");
     PrintAt(22, 1, 2,
             "put it back as " + std::string(pursly::RegisterFileName) + " and start PURSLY again.");
-    return AskYesNo("Record PURSFILE's figures in this register as an adjustment? (Y/N)");
+    return AskYesNo(HelpEntry::OlderRegister,
+                    "Record PURSFILE's figures in this register as an adjustment? (Y/N)");
 }
 
 void ShowComparison(const pursly::Comparison& comparison, const pursly::RegisterRead& read) {

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/screen_parts.h"
+#include "pursly/answers.h"
 #include "pursly/core/envelopes.h"
 #include "pursly/core/register.h"
 #include "pursly/pursly.h"
@@ -81,8 +82,8 @@ bool DateIsConfirmed(const std::string& last_entry) {
                 "A deposit on it would fund the envelopes for the weeks between, and every later");
         PrintAt(14, 1, 2, "entry would be dated after it.");
     }
-    PrintAt(PromptRow, 1, 3, "Is " + TodayText + " the right date? (Y/N)");
-    WaitYesNo();
+    AskYesNoKey(days < 0 ? HelpEntry::EarlierDate : HelpEntry::LaterDate,
+                "Is " + TodayText + " the right date? (Y/N)");
     return AnswerIs(KeyIn, "Yy");
 }
 
@@ -117,8 +118,7 @@ void CheckBudgetPresent() {
     ClearScreen();
     PrintAt(10, 1, 2, "This data file holds no budget yet: its last item is not 'MISC'.");
     PrintAt(11, 1, 2, "Create the budget with PURSPREP first.");
-    PrintAt(PromptRow, 1, 3, "Load PURSPREP now? (Y/N)");
-    WaitYesNo();
+    AskYesNoKey(HelpEntry::NoBudget, "Load PURSPREP now? (Y/N)");
     if (AnswerIs(KeyIn, "Yy")) HandOver(Pursly);
     EndSession();
 }

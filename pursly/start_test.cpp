@@ -134,7 +134,8 @@ TEST_F(PurslyStartTest, DateBeforeTheRegistersLastEntryIsConfirmedFirst) {
                                 "entry, 12-20-26."
                               : "The register's last entry is dated 12-20-26: this date lies "
                                 "before it.");
-            EXPECT_EQ(shown.RowTrimmed(24), "Is " + typed.substr(0, 8) + " the right date? (Y/N)");
+            EXPECT_EQ(shown.RowTrimmed(24),
+                      "Is " + typed.substr(0, 8) + " the right date? (Y/N) (H=Help)");
         }
         EXPECT_EQ(TodayText, c.today);
         EXPECT_EQ(Session.today.Iso().substr(2),
@@ -198,7 +199,7 @@ TEST_F(PurslyStartTest, FileWithoutABudgetSaysSoAndOffersPursprep) {
         EXPECT_EQ(RunPursly(), 0);
         const Screen& shown = keys.Snapshot(keys.SnapshotCount() - 1);
         EXPECT_THAT(shown.RowText(10), HasSubstr("This data file holds no budget yet"));
-        EXPECT_EQ(shown.RowTrimmed(24), "Load PURSPREP now? (Y/N)");
+        EXPECT_EQ(shown.RowTrimmed(24), "Load PURSPREP now? (Y/N) (H=Help)");
         EXPECT_EQ(machine.started_program, c.started);
         EXPECT_TRUE(DataFileNow() == file_before);
         EXPECT_EQ(keys.KeysLeft(), 0u);

@@ -45,7 +45,8 @@ TEST_F(ViewsTest, MenuHasPursprepsLookAndThisWeeksBillsBesideIt) {
     for (int k = 0; k < 8; ++k)
         EXPECT_THAT(TextAt(s, 7 + k, 25, 31), ::testing::StartsWith(kEntries[k]));
     EXPECT_EQ(s.At(7, 25).bg, 4);  // the red bar on the first entry
-    EXPECT_EQ(s.RowTrimmed(23), "Use \x18 and \x19 arrows to choose option and press ENTER.");
+    EXPECT_EQ(s.RowTrimmed(23),
+              "Use \x18 and \x19 arrows to choose option and press ENTER.  H=Help");
     // Week 1: HOUSE (monthly, week 1), FOOD and MISC (weekly) fall due; PHONE (week 3) does not.
     EXPECT_EQ(TextAt(s, 5, 59, 13), "DUE THIS WEEK");
     EXPECT_EQ(TextAt(s, 7, 59, 14), "HOUSE   800.00");

@@ -5,9 +5,10 @@
 # apt's own output goes to a log that is shown only when something fails.
 set -euo pipefail
 
-# Building and running: a compiler, CMake, curses, and the CUPS headers for printing (the
-# CUPS client library itself is loaded when a page is printed).
-packages=(build-essential cmake pkg-config libncurses-dev libcups2-dev)
+# Building and running: a compiler, CMake, curses, the CUPS headers for printing (the CUPS
+# client library itself is loaded when a page is printed), and the OFX and CSV readers of the
+# bank's statements.
+packages=(build-essential cmake pkg-config libncurses-dev libcups2-dev libofx-dev libcsv-dev)
 
 # The tests only.
 test_packages=(

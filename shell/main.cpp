@@ -6,12 +6,12 @@
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: pursprep [--help | --version]\n"
+    "Usage: pursprep [-h | --help | --version]\n"
     "\n"
-    "Builds and revises a household's weekly budget: bills, loans and spending categories,\n"
-    "income sources, savings and the checking account, all turned into weekly figures and\n"
-    "set against each other. A full-screen program for a terminal of at least 80 columns by\n"
-    "25 rows, driven from the keyboard.\n"
+    "Builds and revises a household's weekly budget: bills, loans and spending\n"
+    "categories, income sources, savings and the checking account, all turned into\n"
+    "weekly figures and set against each other. A full-screen program for a terminal\n"
+    "of at least 80 columns by 25 rows, driven from the keyboard.\n"
     "\n"
     "It works on the current directory and reads no other options:\n"
     "  PURSFILE       the budget: read at start, written after every completed action\n"
@@ -19,8 +19,8 @@ constexpr const char* kHelp =
     "  PURSFILE.BAK   the backup copy made at every save (or DRIVEA/PURSFILE,\n"
     "                 DRIVEB/PURSFILE or none, as chosen in pursconf)\n"
     "\n"
-    "pursconf prepares a directory for it; run that first. From its menu pursprep hands\n"
-    "over to pursly, the everyday program, which works on the same PURSFILE.\n"
+    "pursconf prepares a directory for it; run that first. From its menu pursprep\n"
+    "hands over to pursly, the everyday program, which works on the same PURSFILE.\n"
     "\n"
     "The manual: man pursprep; the data file: man 5 PURSFILE.\n";
 

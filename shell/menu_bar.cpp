@@ -57,12 +57,17 @@ void MoveMenuBar(MenuEntries entries, int& bar_row, int to_row) {
     MenuChoice = entries[static_cast<size_t>(bar_row - MenuFirstRow)].action;
 }
 
-void RunMenuBar(MenuEntries entries, int bar_row) {
+void RunMenuBar(MenuEntries entries, int bar_row, void (*other_key)()) {
     for (;;) {
         WaitKey();
         if (!KeyIn.empty() && KeyIn[0] == '\r') break;
-        if (KeyIn == "2" && bar_row < LastRow(entries)) MoveMenuBar(entries, bar_row, bar_row + 1);
-        if (KeyIn == "8" && bar_row > MenuFirstRow) MoveMenuBar(entries, bar_row, bar_row - 1);
+        if (KeyIn == "2") {
+            if (bar_row < LastRow(entries)) MoveMenuBar(entries, bar_row, bar_row + 1);
+        } else if (KeyIn == "8") {
+            if (bar_row > MenuFirstRow) MoveMenuBar(entries, bar_row, bar_row - 1);
+        } else if (other_key != nullptr) {
+            other_key();
+        }
     }
     SetColourPair(2);
 }

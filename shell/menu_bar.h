@@ -21,7 +21,8 @@ void DrawMenuEntries(MenuEntries entries);
 void PrintMenuHelpLine();
 // Takes the bar from bar_row to to_row; MenuChoice becomes the new entry's action.
 void MoveMenuBar(MenuEntries entries, int& bar_row, int to_row);
-// Moves the bar with 8 and 2 until Enter; leaves pair 2 selected.
-void RunMenuBar(MenuEntries entries, int bar_row);
+// Moves the bar with 8 and 2 until Enter; leaves pair 2 selected. Every other key goes to
+// other_key, when there is one (KeyIn holds it), and the bar waits on.
+void RunMenuBar(MenuEntries entries, int bar_row, void (*other_key)() = nullptr);
 
 }  // namespace purs

@@ -32,6 +32,10 @@ struct FamilyProgram {
     // The date an empty answer to the date question stands for (e.g. today's from the
     // system clock); null when an empty answer is refused like any other bad date.
     std::string (*default_date)() = nullptr;
+    // Escape at the date question ends the program as End Session does (nothing read but the
+    // data file, nothing written); otherwise Escape is passed over like any key that is no
+    // character.
+    bool escape_leaves_date = false;
 };
 
 // Exit statuses. The set-up message puts the machine back like End Session, but the program
@@ -70,7 +74,8 @@ void ShowTitle(const FamilyProgram& program);
 // RestoreMachineState, ProgramEnd.
 void CheckSetupDone(const FamilyProgram& program);
 // Asks for today's date until an answer passes; sets TodayText, CurrentMonth, DayOfMonth.
-// An empty answer stands for the program's default date when it has one.
+// An empty answer stands for the program's default date when it has one; Escape ends the
+// program (EndSession) when the program's escape_leaves_date says so.
 void AskTodayDate(const FamilyProgram& program);
 // Undoes the keyboard and vector changes of start-up and clears the screen in 11 on 0.
 void RestoreMachineState();

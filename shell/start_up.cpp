@@ -145,11 +145,14 @@ void AskTodayDate(const FamilyProgram& program) {
     // The colours the title screen left; set here as well so the question never depends
     // on what ran in between.
     SetColours(DateColour, ColourPair[7].bg);
+    static const std::string Escape = "\x1b";
+    const EndingKeys ending = program.escape_leaves_date ? EndingKeys(&Escape, 1) : EndingKeys();
     for (;;) {
         ClearScreen();
         MoveCursor(10, 1);
         PrintLine("Please enter the date (MM-DD-YY)");
-        TodayText = ReadLine();
+        TodayText = ReadLine("", ending);
+        if (!ending.empty() && TodayText == Escape) EndSession();
         if (TodayText.empty() && program.default_date != nullptr)
             TodayText = program.default_date();
         if (DateIsAccepted()) return;

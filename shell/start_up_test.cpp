@@ -102,6 +102,15 @@ TEST_F(StartUpTest, DateAnswersAreAcceptedOrRefusedByTheFourTests) {
     }
 }
 
+// Escape, which a program may take as the way out of the date question, is passed over by
+// pursprep's like any key that is no character.
+TEST_F(StartUpTest, PursprepsDateQuestionPassesOverEscape) {
+    keys.Type("05-0").Key("\x1b").Type("6-92\r");
+    AskTodayDate(Pursprep);
+    EXPECT_EQ(TodayText, "05-06-92");
+    EXPECT_EQ(keys.KeysLeft(), 0u);
+}
+
 TEST_F(StartUpTest, DateQuestionIsYellowOnTheTitleGround) {
     ShowTitle(Pursprep);
     keys.Snap().Type("05-06-92\r");

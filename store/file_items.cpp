@@ -86,13 +86,19 @@ std::string_view WithoutSign(std::string_view item) {
     return item;
 }
 
+// Out of line and never inlined: the message's string would otherwise make every item's
+// read keep the stack guard's check for a throw it almost never makes.
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowPastEnd() {
+    throw FatalError("Input past end of file");
+}
+
 }  // namespace
 
 inline std::string_view ItemReader::NextItem() {
     const char* p = text_.data() + pos_;
     const char* const end = text_.data() + text_.size();
     while (p < end && IsBlank(*p)) ++p;
-    if (p >= end) throw FatalError("Input past end of file");
+    if (p >= end) ThrowPastEnd();
 
     std::string_view item;
     if (*p == '"') {

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     purs::SetupOptions options;
     std::string error;
     if (!purs::ParseSetupArguments(arguments, options, error)) {
-        std::cerr << purs::UsageError("pursconf", error);
+        std::cerr << purs::SetupRefusal(error);
         return purs::UsageExitStatus;
     }
     return purs::RunSetup(options, std::cin, std::cout, std::cerr);

@@ -25,6 +25,10 @@ bool ParseSetupArguments(const std::vector<std::string>& arguments, SetupOptions
 // The usage text of --help.
 std::string SetupUsage();
 
+// What pursconf says to a command line it does not take: the error of ParseSetupArguments,
+// then the usage line that names what it takes.
+std::string SetupRefusal(const std::string& error);
+
 // Does the set-up in the current directory, asking its questions on out and reading the
 // answers from in, line by line. Writes CLRVALUE; writes a new, empty PURSFILE when there is
 // none, or when the user answers yes to replacing one; marks an existing PURSFILE whose

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/command_line.h"
@@ -135,7 +137,8 @@ TEST_F(SetupProgramTest, HelpAndVersionAnswerAndTouchNoFile) {
 TEST_F(SetupProgramTest, AsksWhereTheBackupGoesUntilAnswered) {
     EXPECT_EQ(Run({}, "7\nabc\n2\n"), 0);
     EXPECT_THAT(out.str(), ::testing::HasSubstr("In PURSFILE.BAK, next to PURSFILE"));
-    EXPECT_THAT(out.str(), ::testing::HasSubstr("Please answer with one of the digits 1 to 5."));
+    EXPECT_THAT(out.str(),
+                ::testing::HasSubstr("Please answer with one of the digits 1 to 5, or Z."));
     EXPECT_EQ(FileModel(), Fresh(2));
     EXPECT_TRUE(fs::is_directory("DRIVEB"));
     EXPECT_FALSE(fs::exists("DRIVEA"));
@@ -172,7 +175,7 @@ TEST_F(SetupProgramTest, BackupOptionChoosesWithoutAsking) {
 TEST_F(SetupProgramTest, AnExistingBudgetIsReplacedOnlyAfterAnExplicitYes) {
     BudgetModel kept = PopulatedModel();
     std::string text = FormatDataFile(kept);
-    for (const char* answer : {"no\n", "\n", "", "n\n", "maybe\n"}) {
+    for (const char* answer : {"no\n", "\n", "n\n", "maybe\n"}) {
         SCOPED_TRACE(answer);
         WriteFileText("PURSFILE", text);
         EXPECT_EQ(Run({}, answer), 0);
@@ -211,6 +214,68 @@ TEST_F(SetupProgramTest, AnUnreadableBudgetIsNeverReplacedWithoutAsking) {
     EXPECT_EQ(FileModel(), Fresh(4));
 }
 
+// Everything in the directory: each name with its contents (a directory as "/").
+std::map<std::string, std::string> DirectoryContents() {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::directory_iterator("."))
+        contents[entry.path().filename()] =
+            entry.is_directory() ? "/" : ReadFileText(entry.path().filename().string());
+    return contents;
+}
+
+// Each row of the text on the terminal, where the typed answer ends the row of its prompt.
+void ExpectLinesWithin80Columns(std::string text, size_t typed = 0) {
+    const std::string prompt_end = "leave): ";
+    for (size_t at = text.find(prompt_end); at != std::string::npos;
+         at = text.find(prompt_end, at)) {
+        at += prompt_end.size();
+        text.insert(at, std::string(typed, 'x') + "\n");
+    }
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+}
+
+// Z at any question, or the end of the input, leaves the directory exactly as it was: the
+// questions come first and the writing after the last answer.
+TEST_F(SetupProgramTest, LeavingAtAnyQuestionWritesNothing) {
+    const std::string budget = FormatDataFile(PopulatedModel());
+    struct Case {
+        const char* before;  // PURSFILE's contents; nullptr for none
+        const char* answers;
+    };
+    const Case cases[] = {
+        {nullptr, "Z\n"},           {nullptr, "7\nz\n"},          {nullptr, ""},
+        {budget.c_str(), "Z\n"},    {budget.c_str(), "yes\nZ\n"}, {budget.c_str(), ""},
+        {"\"short\"\r\n", " z \n"}, {"\"short\"\r\n", "y\nZ\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before ? c.before : "none").substr(0, 8) + " " + c.answers);
+        TempDataDir own;
+        WriteFileText("CLRVALUE", "kept");
+        if (c.before != nullptr) WriteFileText("PURSFILE", c.before);
+        // The lock's own file, which the lock may leave, is not the set-up's doing.
+        auto before = DirectoryContents();
+        before.erase("PURSFILE.LCK");
+        EXPECT_EQ(Run({"--mono"}, c.answers), 1);
+        auto after = DirectoryContents();
+        after.erase("PURSFILE.LCK");
+        EXPECT_EQ(after, before);
+        EXPECT_THAT(out.str(), ::testing::EndsWith(
+                                   "Left with nothing written; the directory is as it was.\n"));
+    }
+}
+
+TEST_F(SetupProgramTest, EveryQuestionAndTextFitsEightyColumns) {
+    ExpectLinesWithin80Columns(SetupUsage());
+    WriteFileText("PURSFILE", "\"short\"\r\n");
+    const char* const answers[] = {"x\ny\nx\n2\n", "yes\n3\n", "no\n"};
+    for (const char* answer : answers) {
+        Run({}, answer);
+        ExpectLinesWithin80Columns(out.str(), 3);  // room for a "yes"
+        ExpectLinesWithin80Columns(err.str());
+    }
+}
+
 TEST(SetupArguments, RefusesWhatItDoesNotKnow) {
     for (std::vector<std::string> arguments : {std::vector<std::string>{"--backup"},
                                                {"--backup", "6"},
@@ -225,6 +290,22 @@ TEST(SetupArguments, RefusesWhatItDoesNotKnow) {
         std::string error;
         EXPECT_FALSE(ParseSetupArguments(arguments, options, error));
         EXPECT_FALSE(error.empty());
+    }
+    // The refusal says what was wrong on one line and what pursconf takes on the next.
+    const std::pair<std::vector<std::string>, std::string> refusals[] = {
+        {{"extra"}, "pursconf: takes options only, not \"extra\" (try pursconf --help)"},
+        {{"--mono", "-x"}, "pursconf: unknown option \"-x\" (try pursconf --help)"},
+        {{"--backup", "123456789012345678"},
+         "pursconf: --backup takes 1 to 5, not \"1234567890123...\" (try pursconf --help)"},
+        {{"--backup"}, "pursconf: --backup needs a value from 1 to 5 (try pursconf --help)"},
+    };
+    for (const auto& [arguments, first] : refusals) {
+        SetupOptions options;
+        std::string error;
+        EXPECT_FALSE(ParseSetupArguments(arguments, options, error));
+        EXPECT_EQ(SetupRefusal(error),
+                  first + "\nUsage: pursconf [--defaults] [--mono] [--no-blink] [--backup N]\n");
+        ExpectLinesWithin80Columns(SetupRefusal(error));
     }
     SetupOptions options;
     std::string error;

@@ -135,6 +135,7 @@ Posting EnvelopePosting(int slot, Cents amount, std::optional<Cents> arrears = s
     p.is_virtual = true;
     p.balance = EnvelopeOf(slot);
     p.arrears = arrears ? *arrears : ArrearsOf(slot);
+    p.slot = slot;
     return p;
 }
 
@@ -234,6 +235,12 @@ bool ParsePosting(std::string_view line, Posting& posting) {
             tags = comma == std::string_view::npos ? std::string_view{} : tags.substr(comma + 1);
             const size_t colon = tag.find(':');
             const std::string_view name = tag.substr(0, colon);
+            if (colon != std::string_view::npos && name == "slot") {
+                int slot = 0;
+                if (!ParseInt(Trim(tag.substr(colon + 1)), slot)) return false;
+                posting.slot = slot;
+                continue;
+            }
             if (colon == std::string_view::npos || (name != "arrears" && name != "loan")) continue;
             const auto value = ParseCents(Trim(tag.substr(colon + 1)), kJournalLimit);
             if (!value) return false;
@@ -364,10 +371,13 @@ std::string FormatEntry(const Entry& entry) {
             line.size() + 2 + amount.size() < width ? width - line.size() - amount.size() : 2, ' ');
         line += amount;
         if (p.balance) line += " = " + FormatCents(*p.balance);
+        // The slot first: every figure of the line then comes after it, so a line cut short
+        // anywhere lacks a figure (see WholeLastPosting).
         std::string tags;
-        if (p.arrears) tags += "arrears: " + FormatCents(*p.arrears);
-        if (p.loan)
-            tags += (tags.empty() ? "" : ", ") + std::string("loan: ") + FormatCents(*p.loan);
+        const auto add = [&](const std::string& tag) { tags += (tags.empty() ? "" : ", ") + tag; };
+        if (p.slot) add("slot: " + std::to_string(*p.slot));
+        if (p.arrears) add("arrears: " + FormatCents(*p.arrears));
+        if (p.loan) add("loan: " + FormatCents(*p.loan));
         if (!tags.empty()) line += "  ; " + tags;
         text += line + "\n";
     }
@@ -609,8 +619,11 @@ RegisterRead ParseRegister(const std::string& text) {
     size_t k = 0;
     while (k < lines.size()) {
         const std::string_view line = lines[k].text;
-        if (Trim(line) == "comment") {
-            while (k < lines.size() && Trim(lines[k].text) != "end comment") ++k;
+        // Compared with strings of their own: a literal compared inline becomes fragments of
+        // it in the program, which spelling checks of the package take for words.
+        static const std::string block_start = "comment", block_end = "end comment";
+        if (Trim(line) == block_start) {
+            while (k < lines.size() && Trim(lines[k].text) != block_end) ++k;
             ++k;
             continue;
         }
@@ -893,6 +906,8 @@ void MarkForeignPaymentNotes(const std::vector<Entry>& entries) {
     // Envelope account -> the date and amount of its last payment. An entry written after a
     // later one carries its own date in the description: "... (for 2025-12-29)".
     std::map<std::string, std::pair<std::string, Cents>> last;
+    // Slot -> the account and the date and amount of the last payment from it.
+    std::map<int, std::pair<std::string, std::pair<std::string, Cents>>> last_by_slot;
     for (const Entry& entry : entries) {
         if (entry.kind != EntryKind::Payment) continue;
         std::string date = entry.date;
@@ -903,14 +918,27 @@ void MarkForeignPaymentNotes(const std::vector<Entry>& entries) {
             if (tail.substr(0, kFor.size()) == kFor)
                 date = std::string(tail.substr(kFor.size(), 10));
         }
-        for (const Posting& posting : entry.postings)
-            if (posting.is_virtual) last[posting.account] = {date, -posting.amount};
+        for (const Posting& posting : entry.postings) {
+            if (!posting.is_virtual) continue;
+            last[posting.account] = {date, -posting.amount};
+            if (posting.slot)
+                last_by_slot[*posting.slot] = {posting.account, {date, -posting.amount}};
+        }
     }
+    std::set<std::string> in_use;
+    for (int slot = 1; slot <= MaxItems; ++slot)
+        if (SlotInUse(slot)) in_use.insert(EnvelopeAccount(slot));
     for (int slot = 1; slot <= MaxItems; ++slot) {
         if (!SlotInUse(slot)) continue;
         const PaymentNote note = ParsePaymentNote(ItemNotes[slot][1]);
         if (!note.present) continue;
-        const auto found = last.find(EnvelopeAccount(slot));
+        auto found = last.find(EnvelopeAccount(slot));
+        // An item renamed since its last payment: that payment was made from its slot under a
+        // name no item has now.
+        if (const auto renamed = last_by_slot.find(slot); found == last.end() &&
+                                                          renamed != last_by_slot.end() &&
+                                                          in_use.count(renamed->second.first) == 0)
+            found = last.emplace(EnvelopeAccount(slot), renamed->second.second).first;
         if (found == last.end() || found->second != std::pair{note.date, note.amount})
             ForeignPaymentNote[static_cast<size_t>(slot)] = ItemNotes[slot][1];
     }
@@ -1019,6 +1047,68 @@ bool SaveLostAfterLastEntry(const RegisterRead& read, const Balances& before,
 
 }  // namespace
 
+namespace {
+
+// The envelope account each item slot was last written under.
+std::map<int, std::string> EnvelopeAccountsBySlot(const std::vector<Entry>& entries) {
+    std::map<int, std::string> accounts;
+    for (const Entry& entry : entries)
+        for (const Posting& p : entry.postings)
+            if (p.slot) accounts[*p.slot] = p.account;
+    return accounts;
+}
+
+// An item renamed in pursprep keeps its slot: its envelope, arrears and loan go from the old
+// account to the new one, in two postings of the adjustment, and the comparison then goes on
+// as if the register had known the new name all along.
+void RecordRenames(const std::vector<Entry>& entries, const Balances& file, Balances& registered,
+                   Entry& entry, std::vector<std::string>& differences) {
+    for (const auto& [slot, old_account] : EnvelopeAccountsBySlot(entries)) {
+        if (!SlotInUse(slot)) continue;
+        const std::string account = EnvelopeAccount(slot);
+        if (account == old_account || registered.accounts.count(account) != 0 ||
+            file.accounts.count(old_account) != 0 || registered.accounts.count(old_account) == 0)
+            continue;
+        const Cents envelope = registered.accounts[old_account];
+        Posting closed;
+        closed.account = old_account;
+        closed.amount = -envelope;
+        closed.is_virtual = true;
+        closed.balance = 0;
+        closed.arrears = 0;
+        Posting opened;
+        opened.account = account;
+        opened.amount = envelope;
+        opened.is_virtual = true;
+        opened.balance = envelope;
+        opened.arrears =
+            registered.arrears.count(old_account) != 0 ? registered.arrears[old_account] : Cents{0};
+        opened.slot = slot;
+        // The loan's account goes with it: what the old name owed, the new one owes.
+        const std::string old_loan = kLoanPrefix + old_account.substr(7);
+        const auto loan = registered.loans.find(old_loan);
+        const bool has_loan = loan != registered.loans.end() && loan->second != 0;
+        if (has_loan) {
+            const Cents owed = loan->second;
+            entry.postings.push_back(Real(old_loan, owed, 0));
+            entry.postings.push_back(Real(LoanAccount(slot), -owed, -owed));
+            registered.loans[LoanAccount(slot)] = owed;
+            registered.loans[old_loan] = 0;
+        }
+        registered.accounts[account] = envelope;
+        registered.accounts[old_account] = 0;
+        registered.arrears[account] = *opened.arrears;
+        registered.arrears[old_account] = 0;
+        entry.postings.push_back(closed);
+        entry.postings.push_back(opened);
+        differences.push_back(old_account.substr(7) + " is now " + account.substr(7) + ": its " +
+                              (has_loan ? "envelope, arrears and loan" : "envelope and arrears") +
+                              " go with it.");
+    }
+}
+
+}  // namespace
+
 Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
     Comparison comparison;
     Entry entry = NewEntry(EntryKind::Adjustment, day, read.NextNumber(), "Adjustment to PURSFILE");
@@ -1051,7 +1141,8 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         return comparison;
     }
 
-    const Balances registered = LastBalances(read.entries);
+    Balances registered = LastBalances(read.entries);
+    RecordRenames(read.entries, file, registered, entry, comparison.differences);
     const Balances before =
         LastBalances(std::vector<Entry>(read.entries.begin(), read.entries.end() - 1));
     comparison.save_lost = SaveLostAfterLastEntry(read, before, file);

@@ -5,8 +5,8 @@
 //   2026-12-21 Deposit  ; pursly: 12 deposit 4
 //       income:JOB                  -500.00
 //       assets:checking              500.00 = 1234.56
-//       (budget:RENT)                125.00 = 250.00  ; arrears: 0.00
-//       (budget:MISC)                 -3.50 = 12.00  ; arrears: -3.50
+//       (budget:RENT)                125.00 = 250.00  ; slot: 3, arrears: 0.00
+//       (budget:MISC)                 -3.50 = 12.00  ; slot: 9, arrears: -3.50
 //
 // Accounts: assets:checking; assets:savings:CODE for each reserve account and
 // assets:savings:free; liabilities:loan:CODE for what each time-payment account owes (opened
@@ -17,8 +17,9 @@
 // equity:opening and equity:adjustment balance the opening and adjustment entries. Every
 // posting to checking, savings, a loan or an envelope asserts the balance it left
 // ("= 250.00"; a loan's exact balance as a liability's, "= -149762.50"); an envelope posting
-// carries its arrears. A payment whose note is a check number has it in the code field too:
-// "2026-01-05 (1234) Payment RENT 1234".
+// carries its arrears and its item's slot, so that an item renamed in pursprep (the same
+// slot, another code) is known as such. A payment whose note is a check number has it in the
+// code field too: "2026-01-05 (1234) Payment RENT 1234".
 // The header's "pursly: N KIND P" numbers the entry, names its kind and counts its postings, so a
 // killed append shows as an entry cut short.
 #pragma once
@@ -45,6 +46,7 @@ struct Posting {
     std::optional<Cents> balance;  // the balance it left, asserted
     std::optional<Cents> arrears;  // envelope postings
     std::optional<Cents> loan;     // a loan's exact balance after a payment
+    std::optional<int> slot;       // an envelope's item slot, which outlives a rename
     bool operator==(const Posting&) const = default;
 };
 

@@ -130,6 +130,9 @@ TEST_F(RegisterTest, APaymentNoteShowsOnlyUnderTheItemItWasMadeFor) {
     MarkNotesAndExpectShown({}, {{kCar, true}, {kFood, true}, {kPhone, true}});
     std::swap(ItemCode[kFood], ItemCode[kPhone]);  // the items moved, their notes did not
     MarkNotesAndExpectShown(entries, {{kCar, false}, {kFood, false}, {kPhone, false}});
+    std::swap(ItemCode[kFood], ItemCode[kPhone]);
+    ItemCode[kFood] = "GROC";  // renamed in its slot: the note is still its own
+    MarkNotesAndExpectShown(entries, {{kCar, false}, {kFood, true}, {kPhone, true}});
     // A payment made since is the item's own.
     ASSERT_EQ(Pay({kFood, 1000, "", true}, kDay).refusal, Refusal::None);
     EXPECT_TRUE(LastPaymentOf(kFood).present);
@@ -146,7 +149,7 @@ TEST_F(RegisterTest, APaymentEntryAsTheToolsSeeIt) {
               "    expenses:MORTG:interest               812.50\n"
               "    expenses:MORTG:escrow                 150.00\n"
               "    liabilities:loan:MORTG                237.50 = -149762.50\n"
-              "    (budget:MORTG)                      -1200.00 = 0.00  ; arrears: 0.00\n"
+              "    (budget:MORTG)                      -1200.00 = 0.00  ; slot: 1, arrears: 0.00\n"
               "\n");
 }
 
@@ -403,9 +406,8 @@ TEST_F(RegisterTest, ChangesMadeByPursprepAreToldAndRecordedOnce) {
              ItemFreq[kGifts] = "-";
          },
          {"Envelope GIFTS: ", "Envelope MISC: "}},
-        {"an item renamed",
-         [] { ItemCode[kGifts] = "PETS"; },
-         {"Envelope GIFTS: ", "New in PURSFILE: Envelope PETS, "}},
+        {"an item renamed", [] { ItemCode[kGifts] = "PETS"; }, {"GIFTS is now PETS: "}},
+        {"a loan renamed", [] { ItemCode[kMortg] = "ERG"; }, {"MORTG is now ERG: "}},
         {"a loan balance typed again",
          [] { ItemAmounts[kMortg][5] = 140000.00f; },
          {"Balance of MORTG: "}},
@@ -439,6 +441,37 @@ TEST_F(RegisterTest, ChangesMadeByPursprepAreToldAndRecordedOnce) {
             EXPECT_EQ(registered.accounts.at(account), balance) << account;
         EXPECT_FALSE(CompareWithModel(read, kDay).entry);
     }
+}
+
+// A renamed item (the same slot, another code) takes its envelope, arrears and loan to the new
+// name; the old name is left at nothing, its loan closed, and the file's arrears are not
+// worked out again.
+TEST_F(RegisterTest, ARenamedItemTakesItsEnvelopeArrearsAndLoanAlong) {
+    RunAWeek();
+    ItemAmounts[kPhone][6] = ToStored(-2500);  // arrears of pursly's own, not pursprep's
+    Append(MoveEntry(MoveBetweenEnvelopes(kMisc, kPhone, 100), kDay, Next()));
+    const Balances was = LastBalances(ReadRegister(RegisterFileName).entries);
+    ItemCode[kMortg] = "ERG";
+    ItemCode[kPhone] = "CELL";
+    const BudgetModel file = Model;
+    const Comparison comparison = CompareWithModel(ReadRegister(RegisterFileName), kDay);
+    EXPECT_EQ(
+        comparison.differences,
+        (std::vector<std::string>{"MORTG is now ERG: its envelope, arrears and loan go with it.",
+                                  "PHONE is now CELL: its envelope and arrears go with it."}));
+    EXPECT_TRUE(comparison.new_arrears.empty());
+    Record(comparison);
+    EXPECT_TRUE(Model == file);  // nothing of the file changes
+    const Balances now = LastBalances(ReadRegister(RegisterFileName).entries);
+    for (const auto& [from, to] :
+         {std::pair{"budget:MORTG", "budget:ERG"}, std::pair{"budget:PHONE", "budget:CELL"}}) {
+        EXPECT_EQ(now.accounts.at(to), was.accounts.at(from));
+        EXPECT_EQ(now.arrears.at(to), was.arrears.at(from));
+        EXPECT_EQ(now.accounts.at(from), 0);
+    }
+    EXPECT_EQ(now.loans.at("liabilities:loan:ERG"), was.loans.at("liabilities:loan:MORTG"));
+    EXPECT_EQ(now.loans.at("liabilities:loan:MORTG"), 0);
+    EXPECT_FALSE(CompareWithModel(ReadRegister(RegisterFileName), kDay).entry);
 }
 
 TEST_F(RegisterTest, ArrearsPursprepWorkedOutAgainCountTheEnvelope) {

@@ -71,6 +71,10 @@ std::string RegisterWatch::CheckRegisterAlone(const std::filesystem::path& dir) 
     if (read.state != pursly::RegisterState::Sound)
         return "the register does not read back whole (line " + std::to_string(read.problem_line) +
                "):\n" + read.damaged_text.substr(0, 1200);
+    if (const auto fault = pursly::CheckAssertions(read))
+        return "the register's own balances do not add up at entry No. " +
+               std::to_string(fault->entry) + ", line " + std::to_string(fault->line) + ": " +
+               fault->text;
     const Balances last = pursly::LastBalances(read.entries);
     Cents envelopes = 0;
     for (const auto& [account, balance] : last.accounts)

@@ -13,6 +13,7 @@
 #include "console/screen.h"
 #include "platform/machine.h"
 #include "platform/test_machine.h"
+#include "pursly/core/budget_file.h"
 #include "pursly/core/register.h"
 #include "pursly/pursly.h"
 #include "pursly/session.h"
@@ -212,7 +213,8 @@ void CheckedDisplay::CheckDirectory() const {
     for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
         std::string name = entry.path().filename().string();
         if (name != "PURSFILE" && name != "PURSFILE.BAK" && name != "CLRVALUE" &&
-            name != "DRIVEA" && name != "DRIVEB" && name != pursly::RegisterFileName)
+            name != "DRIVEA" && name != "DRIVEB" && name != pursly::RegisterFileName &&
+            name != pursly::BudgetFileName)
             ReportFault("file left in the data directory: " + name);
     }
     if (!std::filesystem::exists(dir_ / "PURSFILE")) ReportFault("PURSFILE is gone");

@@ -292,10 +292,13 @@ class DataDirTest(unittest.TestCase):
         self.term.key("Enter")
         self.term.wait_for("MENU")
 
-    def choose(self, row_index):
-        """Moves the menu bar down row_index entries from the top and presses Enter."""
-        for _ in range(row_index):
+    def choose(self, row_index, from_index=0):
+        """Moves the menu bar from entry from_index (the top unless told) to entry row_index
+        and presses Enter."""
+        for _ in range(row_index - from_index):
             self.term.type("2")
+        for _ in range(from_index - row_index):
+            self.term.type("8")
         self.term.key("Enter")
 
     def answer(self, question, text, enter=True):

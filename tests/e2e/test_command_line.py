@@ -18,10 +18,15 @@ class CommandLine(tmuxterm.DataDirTest):
     def test_help_version_and_bad_arguments_answer_without_drawing_or_writing(self):
         cases = [  # argument, status, the line the answer starts with
             ("--help", 0, "Usage: {p} "),
+            ("-h", 0, "Usage: {p} "),
             ("--version", 0, "{p} 1.6"),
             ("--colour", 2, '{p}: unknown option "--colour" (try {p} --help)'),
-            ("here", 2, '{p}: takes no arguments, not "here"; it works on the current directory'),
+            ("here", 2, '{p}: takes no arguments, not "here" (try {p} --help)'),
+            ("a-long-name-given-by-mistake", 2,
+             '{p}: takes no arguments, not "a-long-name-g..." (try {p} --help)'),
         ]
+        # pursconf takes options, and names them after its refusal.
+        takes = {"pursconf": 'pursconf: takes options only, not "{a}" (try pursconf --help)'}
         for program in PROGRAMS:
             for argument, status, first in cases:
                 with self.subTest(program=program, argument=argument):
@@ -34,8 +39,15 @@ class CommandLine(tmuxterm.DataDirTest):
                     # drawn, and the terminal settings are as they were.
                     lines = self.joined_lines()
                     typed = max(i for i, line in enumerate(lines) if command in line)
+                    if program in takes and first.startswith("{p}: takes"):
+                        first = takes[program].format(a=first.split('"')[1])
                     self.assertTrue(lines[typed + 1].startswith(first.format(p=program)),
                                     lines[typed + 1])
+                    # Every line of the answer fits the terminal, the help included.
+                    answer = lines[typed + 1:lines.index("", typed + 1) if status else None]
+                    for line in answer:
+                        if "EXIT=" not in line:
+                            self.assertLessEqual(len(line.rstrip()), 80, line)
                     self.assert_terminal_restored()
                     names = sorted(n for n in os.listdir(self.dir) if not n.startswith(".stty"))
                     self.assertEqual(names, [])

@@ -100,8 +100,7 @@ class PurslyBooks(tmuxterm.DataDirTest):
             1, "PURSFILE and PURSFILE.journal differ in 2 figures, the first: Checking: 1400.00 "
                "in the register, 1500.00 in PURSFILE.\n", ""))
         self.assertEqual(self.check("now"), (
-            2, "", 'pursly: takes no arguments, not "now"; it works on the current directory '
-                   "(try pursly --help)\n"))
+            2, "", 'pursly: takes no arguments, not "now" (try pursly --help)\n'))
         os.remove(self.path("PURSFILE.journal"))
         self.assertEqual(self.check(), (1, "", "pursly: PURSFILE.journal: File not found\n"))
 

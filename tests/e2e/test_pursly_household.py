@@ -53,8 +53,10 @@ class PurslyHousehold(tmuxterm.DataDirTest):
         self.term.key("Enter")
         self.answer("Income from PAY this week (ENTER=1200.00) (Z=Menu)", "")
         self.answer("Amount of it to put in savings (ENTER=0) (Z=Menu)", "")
-        self.answer("The deposit is made. Press any key.", " ", enter=False)
-        self.answer("Hit any key to return to system", " ", enter=False)
+        # The save fails: the deposit is never said to be made.
+        shown = self.term.wait_for("Hit any key to return to system")
+        self.assertNotIn("The deposit is made.", shown)
+        self.term.type(" ")
         self.assertEqual(self.wait_exit(), 1)
         os.chmod(self.dir, 0o700)
         saved = self.read("PURSFILE")
@@ -74,7 +76,12 @@ class PurslyHousehold(tmuxterm.DataDirTest):
         self.assertEqual(kinds, ["opening", "deposit", "adjustment"])
         self.assertEqual(balances["assets:checking"], "1000.00")
         self.assertEqual(self.data_file().settings()[3], "1000")
-        self.assertEqual(self.read("PURSFILE"), saved)
+        # The figures are the file's as they were; only the register's last entry number,
+        # which PURSFILE keeps in the settings line's last item, moves on to the adjustment.
+        after, before = self.data_file(), tmuxterm.PursFile(saved)
+        self.assertEqual(after.settings()[-1], "3")
+        after.set_line(after.SETTINGS_LINE, before.line(before.SETTINGS_LINE))
+        self.assertEqual(after.to_bytes(), saved)
         if shutil.which("hledger"):
             subprocess.run(["hledger", "check", "-f", self.path("PURSFILE.journal")],
                            check=True, capture_output=True)

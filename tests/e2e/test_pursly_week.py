@@ -100,8 +100,8 @@ class PurslyWeek(tmuxterm.DataDirTest):
         self.term.type(" ")
         self.term.wait_for("* End Session")
 
-        # The envelope sheet.
-        self.choose(3)
+        # The envelope sheet: the bar stayed on Pay.
+        self.choose(3, from_index=1)
         self.term.wait_for("B=Bar chart")
         rows = self.term.rows()
         self.assertEqual(rows[3].rstrip(),
@@ -114,7 +114,7 @@ class PurslyWeek(tmuxterm.DataDirTest):
         self.term.wait_for("* End Session")
 
         # Back to pursprep, which shows the balance pursly left.
-        self.choose(6)
+        self.choose(6, from_index=3)
         self.answer("Please enter the date (MM-DD-YY)", "12-07-26")
         self.term.wait_for("MENU")
         self.choose(1)

@@ -13,7 +13,10 @@ import sys
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing",
+                                "py"))
+import fault_run  # noqa: E402
+import test_full_disk  # noqa: E402  (its filling of a small disk)
 import tmuxterm  # noqa: E402
 
 REGISTER = "PURSFILE.journal"
@@ -177,17 +180,8 @@ class OneRetryForEveryWrite(PurslyRegister):
         opened = self.register()
         self.write_register("; " + "-" * (-(len(opened) + 3) % 4096) + "\n" + opened)
         self.assertEqual(len(self.read(REGISTER)) % 4096, 0)
-
-        def fill():
-            fd = os.open(self.path("fill"), os.O_WRONLY | os.O_CREAT)
-            try:
-                while os.write(fd, b"\0" * 512) > 0:
-                    pass
-            except OSError:
-                pass
-            finally:
-                os.close(fd)
-        self.deposit_retried("Disk full", lambda: os.remove(self.path("fill")), fill)
+        self.deposit_retried("Disk full", lambda: os.remove(self.path("fill")),
+                             lambda: test_full_disk.FullDisk.fill(self))
 
     @unittest.skipUnless(can_drop_privileges(), "needs root to run pursly as another user")
     def test_r_after_the_register_is_made_writable_records_the_deposit_once(self):
@@ -204,14 +198,16 @@ class OneRetryForEveryWrite(PurslyRegister):
 class AnyRegisterTheToolsRead(PurslyRegister):
     def continue_past_reports(self):
         """Presses a key on each report of the register's check until the menu shows."""
-        while True:
-            shown = self.term.wait_for("To continue, press any key.") \
-                if "* End Session" not in self.term.screen() else ""
-            if not shown:
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            shown = self.term.screen()
+            if "* End Session" in shown:
                 return
-            self.term.type(" ")
-            self.term.wait_gone("To continue, press any key.")
-            time.sleep(0.1)
+            if "To continue, press any key." in shown:
+                self.term.type(" ")
+                self.term.wait_gone("To continue, press any key.")
+            time.sleep(0.05)
+        self.fail("no menu after the register's check:\n" + self.term.screen())
 
     def raise_checking_in_pursprep(self):
         data = self.data_file()
@@ -323,6 +319,32 @@ class TheComparisonAtStart(PurslyRegister):
                 self.assertEqual(self.read(REGISTER), register)
                 self.assertEqual(self.read("PURSFILE"), data)
 
+    def test_an_item_renamed_in_its_slot_takes_its_envelope_arrears_and_loan_along(self):
+        self.week_of_entries()  # MORTG paid beyond its envelope: arrears
+        data = self.data_file()
+        arrears, balance = data.item_amount(1, 6), data.item_amount(1, 5)
+        self.assertNotEqual(float(arrears), 0)
+        data.set_line(data.item_code_line(1), '"ERG"')  # pursprep renames MORTG in its slot
+        self.write_data_file(data)
+        register = self.register()
+        self.start_pursly()
+        shown = self.term.wait_for("To continue, press any key.")
+        self.assertIn("MORTG is now ERG: its envelope, arrears and loan go with it.", shown)
+        self.assertNotIn("New in PURSFILE", shown)
+        self.term.type(" ")
+        self.end_session()
+        after = self.data_file()
+        self.assertEqual(after.item_amount(1, 6), arrears)  # never worked out again
+        self.assertEqual(after.item_amount(1, 5), balance)
+        self.assert_tools_accept()
+        self.assertEqual(float(self.hledger_balance("budget:MORTG")), 0)
+        self.assertEqual(self.hledger_balance("budget:ERG"),
+                         re.findall(r"\(budget:MORTG\)\s+\S+ = (\S+)", register)[-1])
+        # The loan's account goes along: the old one closed, the new one owing what it owed.
+        self.assertEqual(float(self.hledger_balance("liabilities:loan:MORTG")), 0)
+        self.assertEqual(self.hledger_balance("liabilities:loan:ERG"),
+                         re.findall(r"liabilities:loan:MORTG\s+\S+ = (\S+)", register)[-1])
+
     def answer_report(self, text):
         shown = self.term.wait_for(text)
         self.term.wait_for("To continue, press any key.")
@@ -425,4 +447,4 @@ class SmallerFaults(PurslyRegister):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    fault_run.main()

@@ -1,0 +1,164 @@
+#include "pursly/help_texts.h"
+
+#include <array>
+#include <string>
+
+#include "console/key_map.h"
+#include "console/keys.h"
+
+namespace purs {
+
+namespace {
+
+// In the order of HelpEntry, a row of the box a line.
+// clang-format off
+constexpr std::array<HelpText, HelpEntryCount> Texts{{
+    // EarlierDate
+    {"The date you entered lies before the register's last entry,",
+     "which is most often a slip of the keys. Answer Y if the date",
+     "is right: the session works on that day, and a deposit made",
+     "on it funds every envelope for that week again. Answer N, or",
+     "Z, to enter the date again."},
+    // LaterDate
+    {"The date you entered lies more than eight weeks after the",
+     "register's last entry, which is most often a year typed",
+     "wrong. Answer Y if the date is right: the session works on",
+     "that day, and every later entry is dated after it. Answer N,",
+     "or Z, to enter the date again."},
+    // NoBudget
+    {"PURSLY works on the budget PURSPREP builds, and this data",
+     "file holds none yet: its last item is not MISC. Answer Y to",
+     "load PURSPREP now and create the budget there; answer N, or",
+     "Z, to end PURSLY. Nothing is written either way."},
+    // OlderRegister
+    {"The register ends before an entry that PURSFILE was saved",
+     "with: an older copy of it was put back. Answer N to change",
+     "nothing, then put the newer copy back as PURSFILE.journal",
+     "and start PURSLY again. Answer Y to go on with this copy:",
+     "PURSFILE's figures are recorded in it as an adjustment, the",
+     "arrears as PURSFILE holds them."},
+    // Menu
+    {"Move the bar with the up and down arrows and press ENTER.",
+     "Deposit puts this week's income into the envelopes. Pay a",
+     "bill or spend takes money from an item's envelope. Move money",
+     "goes between envelopes, the unassigned money and savings.",
+     "Envelopes and Register show what is there; Checking compares",
+     "with the bank. H or F1 gives help at every question."},
+    // DepositMore
+    {"This week's income has been deposited already, and each",
+     "envelope has had its weekly amount. Answer Y to deposit more",
+     "money this week (a second pay check, a gift): it goes to",
+     "checking and to MISC only. Answer N, or Z, to go back to the",
+     "menu with nothing recorded."},
+    // DepositIncome
+    {"Enter what this income paid you this week, in dollars and",
+     "cents: 1200 or 1187.45. ENTER alone takes the amount shown,",
+     "the weekly figure PURSPREP keeps for it. Each source is asked",
+     "in turn. Then each envelope gets its weekly amount, and what",
+     "is over or short goes to MISC. Nothing is recorded before the",
+     "last answer; Z goes back to the menu."},
+    // DepositToSavings
+    {"Enter how much of this week's income goes to savings instead",
+     "of the envelopes, in dollars and cents. ENTER alone, or 0,",
+     "puts nothing in savings. The amount leaves checking, and",
+     "MISC gets that much less of what is over or short.",
+     "Z goes back to the menu with nothing recorded."},
+    // DepositReserve
+    {"Savings are kept as free savings or in the reserve accounts",
+     "of your budget, numbered 1 to 5 as on PURSPREP's savings",
+     "screen. Enter the number of the reserve account that gets the",
+     "money, or press ENTER alone for free savings. A number with",
+     "no account in use is refused. Z goes back to the menu with",
+     "nothing recorded."},
+    // ItemChoice
+    {"Choose the item of the budget this is about. Move the marker",
+     "with the up and down arrows and press ENTER, or press N and",
+     "enter the item's number as the sheet shows it at the left.",
+     "The sheet shows what each envelope holds now.",
+     "Z goes back to the menu with nothing recorded."},
+    // PayAmount
+    {"Enter the amount you paid or spent from this item's envelope,",
+     "in dollars and cents: 45 or 45.50. ENTER alone takes the",
+     "budget's payment, as shown. It comes out of the envelope and",
+     "out of checking. A loan's payment pays its interest and",
+     "escrow first; the rest comes off its balance.",
+     "Z goes back to the menu with nothing recorded."},
+    // PayBeyond
+    {"The amount is more than this envelope holds. Answer Y to pay",
+     "it anyway: the envelope goes below zero and the item is",
+     "behind its budget by the difference. Answer N to enter",
+     "another amount. Z goes back to the menu with nothing",
+     "recorded."},
+    // PayNote
+    {"A short note kept with the payment in the register: a check",
+     "number or the shop's name, up to 24 characters, without",
+     "double quotes. ENTER alone keeps no note. H alone asks for",
+     "this help, so a note cannot be the single letter H.",
+     "Z alone goes back to the menu with nothing recorded."},
+    // MoveFrom
+    {"Money moves between the envelopes, the unassigned money (in",
+     "checking, in no envelope) and savings. Enter where it comes",
+     "from: an item's number as the sheet shows it, U for the",
+     "unassigned money or S for savings. The next question asks",
+     "where it goes. Z goes back to the menu with nothing recorded."},
+    // MoveTo
+    {"Enter where the money goes: an item's number as the sheet",
+     "shows it, U for the unassigned money or S for savings. It",
+     "cannot go where it comes from, and money moves between",
+     "savings and checking, not from savings to savings.",
+     "Z goes back to the menu with nothing recorded."},
+    // MoveSavings
+    {"A move to or from savings takes free savings or one of the",
+     "reserve accounts of your budget, numbered 1 to 5 as on",
+     "PURSPREP's savings screen. Enter the reserve account's",
+     "number, or press ENTER alone for free savings.",
+     "Z goes back to the menu with nothing recorded."},
+    // MoveAmount
+    {"Enter the amount to move, in dollars and cents: 20 or 20.50.",
+     "It cannot be more than the place it comes from holds. A move",
+     "between envelopes or to the unassigned money stays in",
+     "checking; a move to or from savings changes checking.",
+     "The move is recorded with this answer. Z goes back to the",
+     "menu with nothing recorded."},
+    // StatementBalance
+    {"Enter the closing balance your bank's last statement shows",
+     "for this checking account, in dollars and cents; put a minus",
+     "sign before an overdrawn balance: -12.50. PURSLY compares it",
+     "with its own checking balance and shows the difference.",
+     "Nothing is recorded before you answer the next question.",
+     "Z goes back to the menu."},
+    // StatementRecord
+    {"The statement agrees with PURSLY's checking balance. Answer Y",
+     "to record it as the last statement balance, so the next",
+     "comparison starts from here. Answer N, or Z, to go back to",
+     "the menu with nothing recorded."},
+    // StatementTake
+    {"The statement and PURSLY's checking balance differ. Often a",
+     "deposit or payment is not recorded yet, or a check has not",
+     "reached the bank. Answer Y to take the statement's balance:",
+     "the difference goes into the unassigned money (or comes out",
+     "of it). Answer N, or Z, to go back to the menu with nothing",
+     "recorded, and look for the missing entry first."},
+}};
+// clang-format on
+
+}  // namespace
+
+const HelpText& HelpTextOf(HelpEntry entry) {
+    return Texts[static_cast<size_t>(entry)];
+}
+
+EndingKeys HelpEndingKeys() {
+    static const std::array<std::string, 1> keys{KeyTextOf(TerminalKey::F1, false)};
+    return keys;
+}
+
+bool IsHelpKey(std::string_view key) {
+    return AnswerIs(key, "Hh") || key == HelpEndingKeys().front();
+}
+
+void ShowPurslyHelp(HelpEntry entry) {
+    ShowHelpBox(HelpTextOf(entry));
+}
+
+}  // namespace purs
