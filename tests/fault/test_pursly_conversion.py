@@ -70,6 +70,14 @@ class ConversionUnderKills(tmuxterm.DataDirTest):
         self.assertEqual(self.wait_exit(), 0)
 
     def test_a_kill_at_any_write_of_the_conversion_loses_nothing(self):
+        # pursly --check compares the old register as the start will convert it, writing
+        # nothing.
+        check = subprocess.run([tmuxterm.binary("pursly"), "--check"], cwd=self.dir,
+                               capture_output=True, text=True)
+        self.assertEqual((check.returncode, check.stdout),
+                         (0, "PURSFILE and PURSFILE.journal agree: 3 entries, the last of "
+                             "2026-12-21.\n"))
+        self.assertEqual(self.files(), [REGISTER])
         # An unkilled run: what the converted register is.
         self.run_pursly()
         self.term.wait_for(SENTENCE)
