@@ -69,7 +69,7 @@ int CheckFilesAgree(std::FILE* out, std::FILE* err) {
     // A register in the old accounts is compared as pursly's next start converts it.
     if (pursly::HasOldAccounts(read))
         read = pursly::ParseRegister(
-            pursly::ConvertedRegisterText(ReadWholeFile(journal.c_str()), read));
+            pursly::ConvertedRegisterText(pursly::ReadRegisterText(journal), read));
 
     const auto day = pursly::BudgetDayFromText(ClockDateText(), 0);
     const pursly::Comparison comparison =

@@ -687,7 +687,17 @@ RegisterRead ReadRegister(const std::string& path) {
     // user looking for a file that is not missing at all. FIFOs, devices and oversized files
     // are refused by name in the read, as PURSFILE is.
     if (S_ISDIR(info.st_mode)) throw FatalError(FileErrorMessage(EISDIR));
-    return ParseRegister(ReadWholeFile(path.c_str()));
+    return ParseRegister(ReadRegisterText(path));
+}
+
+std::string ReadRegisterText(const std::string& path) {
+    try {
+        return ReadWholeFile(path.c_str(), LargestRegister);
+    } catch (const FatalError& error) {
+        if (std::string(error.what()) == path + " is too large")
+            throw FatalError(path + OversizedRegisterMessage);
+        throw;
+    }
 }
 
 namespace {
@@ -734,7 +744,7 @@ std::string CommentText(std::string_view line) {
 
 void SetDamagedTailAside(const std::string& path, const RegisterRead& read) {
     if (read.state != RegisterState::DamagedTail) return;
-    const std::string text = ReadWholeFile(path.c_str());
+    const std::string text = ReadRegisterText(path);
     if (text.size() < read.damaged_text.size() ||
         text.compare(text.size() - read.damaged_text.size(), std::string::npos,
                      read.damaged_text) != 0)
@@ -878,7 +888,7 @@ std::string ConvertedRegisterText(const std::string& text, const RegisterRead& r
 }
 
 std::string ConvertRegister(const std::string& path, const RegisterRead& read) {
-    const std::string text = ReadWholeFile(path.c_str());
+    const std::string text = ReadRegisterText(path);
     const std::string converted = ConvertedRegisterText(text, read);
     const std::string dir_part =
         path.find('/') == std::string::npos ? "" : path.substr(0, path.rfind('/') + 1);
@@ -887,7 +897,8 @@ std::string ConvertRegister(const std::string& path, const RegisterRead& read) {
         struct stat info {};
         if (::stat(kept.c_str(), &info) != 0) break;
         try {
-            if (ReadWholeFile(kept.c_str()) == text) break;  // a conversion stopped half-way
+            if (ReadWholeFile(kept.c_str(), LargestRegister) == text)
+                break;  // a conversion stopped half-way
         } catch (const FatalError&) {
         }
         kept = dir_part + OldRegisterFileName + "." + std::to_string(n);

@@ -116,6 +116,16 @@ struct RegisterRead {
     int NextNumber() const;    // the number for the next entry
 };
 RegisterRead ParseRegister(const std::string& text);
+// The register only grows, by some 80 KB a year for a household's deposits and bills and a
+// few times that with its spending: it is read whatever its size up to LargestRegister, a
+// bound no household's lifetime reaches, kept only so that a file that is no register (or a
+// runaway one) is not read into memory whole. Past it, ReadRegisterText says what to do.
+inline constexpr size_t LargestRegister = size_t{1} << 30;
+inline constexpr const char* OversizedRegisterMessage =
+    " is over 1 GiB: rename it, and PURSLY begins a new one";
+// The register's text at path, up to LargestRegister; FatalError as ReadWholeFile, and path +
+// OversizedRegisterMessage past the bound.
+std::string ReadRegisterText(const std::string& path);
 // The register at path; FatalError for one that cannot be read, and path +
 // DanglingLinkMessage for a symbolic link to a file that is not there.
 RegisterRead ReadRegister(const std::string& path);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/program_exit.h"
+#include "base/safe_write.h"
 #include "pursly/core/core_test_budget.h"
 #include "testing/test_support.h"
 
@@ -151,6 +152,27 @@ TEST_F(RegisterTest, APaymentEntryAsTheToolsSeeIt) {
               "    liabilities:loan:MORTG                237.50 = -149762.50\n"
               "    (budget:MORTG)                      -1200.00 = 0.00  ; slot: 1, arrears: 0.00\n"
               "\n");
+}
+
+// A register far beyond any data file's size (years of a household's entries) is read whole,
+// appended to and set right at its end like any other.
+TEST_F(RegisterTest, ARegisterOfManyMegabytesIsReadAndAppendedTo) {
+    Record(CompareWithModel(ReadRegister(RegisterFileName), kDay));
+    std::string text = testing_support::ReadFileText(RegisterFileName);
+    while (text.size() < 3 * LargestFileRead) text += "; a year of notes kept by hand\n";
+    testing_support::WriteFileText(RegisterFileName, text);
+    const PaymentResult p = Pay({3, 100, "", true}, kDay);
+    ASSERT_EQ(p.refusal, Refusal::None);
+    Append(PaymentEntry(p, "", kDay, Next()));
+    testing_support::WriteFileText(RegisterFileName,
+                                   testing_support::ReadFileText(RegisterFileName) + "2026-01");
+    RegisterRead read = ReadRegister(RegisterFileName);
+    ASSERT_EQ(read.state, RegisterState::DamagedTail);
+    SetDamagedTailAside(RegisterFileName, read);
+    read = ReadRegister(RegisterFileName);
+    ASSERT_EQ(read.state, RegisterState::Sound);
+    EXPECT_EQ(read.entries.size(), 2u);
+    EXPECT_EQ(CheckAssertions(read), std::nullopt);
 }
 
 TEST_F(RegisterTest, ACheckNumberGoesIntoTheCodeFieldAndTheNoteReadsBackAsTyped) {
