@@ -806,19 +806,18 @@ Entry ConvertedEntry(const Entry& old, std::map<std::string, Cents>& loans) {
             return entry.kind == EntryKind::Payment && p.account == "expenses:" + item;
         });
         if (spent != postings.end()) {
-            const Cents rest = spent->amount - change.amount;
+            // As a payment is written today: the interest that fell due, the escrow, the loan,
+            // then what went beyond the balance owed.
+            const Cents principal = spent->amount;
+            const Cents rest = principal - change.amount;
+            postings.erase(spent);
             const auto interest = std::find_if(
                 postings.begin(), postings.end(),
                 [&](const Posting& p) { return p.account == "expenses:" + item + ":interest"; });
-            if (rest > 0 && spent->amount == 0 && interest != postings.end()) {
-                interest->amount += rest;
-                postings.erase(spent);
-            } else if (rest == 0) {
-                postings.erase(spent);
-            } else {
-                spent->amount = rest;
-            }
+            const bool added_to_balance = rest > 0 && principal == 0 && interest != postings.end();
+            if (added_to_balance) interest->amount += rest;
             postings.push_back(change);
+            if (rest != 0 && !added_to_balance) postings.push_back(Real("expenses:" + item, rest));
             continue;
         }
         // Elsewhere the loan came or changed with the budget: against equity.

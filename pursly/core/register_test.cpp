@@ -175,6 +175,83 @@ TEST_F(RegisterTest, ARegisterOfManyMegabytesIsReadAndAppendedTo) {
     EXPECT_EQ(CheckAssertions(read), std::nullopt);
 }
 
+// An entry of today written as pursly wrote it before the accounts added up: savings as
+// "savings:", no loan account (its other side in an opening or adjustment taken off equity),
+// the loan's balance after the entry as the "loan:" comment of its envelope's posting, and a
+// payment's principal (all it paid beyond interest and escrow) spent on the item.
+Entry InOldAccounts(Entry entry) {
+    const std::string loans = "liabilities:loan:";
+    const auto is_loan = [&](const Posting& p) { return p.account.rfind(loans, 0) == 0; };
+    const auto is_item = [](const Posting& p) {  // "expenses:CODE", no sub-account
+        return p.account.rfind("expenses:", 0) == 0 && p.account.find(':', 9) == std::string::npos;
+    };
+    Cents loans_opened = 0, paid_down = 0, beyond = 0;
+    for (const Posting& p : entry.postings) {
+        if (is_loan(p)) {
+            (entry.kind == EntryKind::Payment ? paid_down : loans_opened) += p.amount;
+            for (Posting& envelope : entry.postings)
+                if (envelope.account == "budget:" + p.account.substr(loans.size()))
+                    envelope.loan = -*p.balance;
+        }
+        if (is_item(p)) beyond += p.amount;
+    }
+    const bool loan_payment = entry.kind == EntryKind::Payment &&
+                              std::any_of(entry.postings.begin(), entry.postings.end(), is_loan);
+    std::vector<Posting> postings;
+    for (Posting p : entry.postings) {
+        if (is_loan(p) || (loan_payment && is_item(p))) continue;
+        if (p.account.rfind("assets:savings:", 0) == 0) p.account = p.account.substr(7);
+        if (p.account.rfind("equity:", 0) == 0) p.amount += loans_opened;
+        // Interest added to the balance was not posted: only what was paid of it.
+        if (loan_payment && paid_down < 0 && p.account.find(":interest") != std::string::npos)
+            p.amount += paid_down;
+        if (loan_payment && p.is_virtual) {
+            Posting principal;
+            principal.account = "expenses:" + p.account.substr(7);
+            principal.amount = std::max<Cents>(paid_down, 0) + beyond;
+            postings.push_back(principal);
+        }
+        postings.push_back(p);
+    }
+    entry.postings = postings;
+    return entry;
+}
+
+// The conversion gives, entry for entry, what today's code writes for the same operations: an
+// opening with two loans, a payment, one short of the interest due (the rest added to the
+// balance) and one beyond the balance owed.
+TEST_F(RegisterTest, AConvertedRegisterIsWhatTodaysCodeWritesForTheSameOperations) {
+    std::vector<Entry> today;
+    const Comparison opening = CompareWithModel(ReadRegister(RegisterFileName), kDay);
+    ApplyComparison(opening);
+    today.push_back(*opening.entry);
+    const std::pair<int, Cents> payments[] = {{kMortg, 120000}, {kMortg, 30000}, {2, 910000}};
+    for (const auto& [slot, amount] : payments) {
+        const PaymentResult p = Pay({slot, amount, "", true}, kDay);
+        ASSERT_EQ(p.refusal, Refusal::None);
+        today.push_back(PaymentEntry(p, "", kDay, static_cast<int>(today.size()) + 1));
+    }
+    const std::string beyond = "    expenses:CAR   ";
+    ASSERT_NE(FormatEntry(today.back()).find(beyond), std::string::npos) << "beyond the balance";
+    std::string written, old;
+    std::map<std::string, Cents> loans;
+    for (const Entry& entry : today) {
+        written += FormatEntry(entry);
+        Entry before = InOldAccounts(entry);
+        // Every posting to a loan's envelope carries the loan as it stands.
+        for (Posting& p : before.postings)
+            if (p.is_virtual && p.account != UnassignedAccount) {
+                if (p.loan) loans[p.account] = *p.loan;
+                if (loans.count(p.account) != 0) p.loan = loans[p.account];
+            }
+        old += FormatEntry(before);
+    }
+    const RegisterRead read = ParseRegister(old);
+    ASSERT_EQ(read.state, RegisterState::Sound) << old;
+    ASSERT_TRUE(HasOldAccounts(read));
+    EXPECT_EQ(ConvertedRegisterText(old, read), written) << old;
+}
+
 TEST_F(RegisterTest, ACheckNumberGoesIntoTheCodeFieldAndTheNoteReadsBackAsTyped) {
     const std::pair<const char*, const char*> notes[] = {
         {"1234", "1234"},    {"#1234", "1234"},   {"Chk 101", "101"}, {"chk. 7", "7"},
