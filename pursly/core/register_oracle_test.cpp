@@ -524,6 +524,32 @@ TEST_F(RegisterOracleTest, ANotesSemicolonAndBarAreKeptForBothTools) {
     }
 }
 
+// A check number is the entry's code in both tools; any other note is no code.
+TEST_F(RegisterOracleTest, ACheckNumberIsTheCodeBothToolsRead) {
+    const BudgetDay day = MakeBudgetDay(2026, 1, 5);
+    const Comparison opening = CompareWithModel(ReadRegister(RegisterFileName), day);
+    ApplyComparison(opening);
+    Append(*opening.entry);
+    for (const char* note : {"#1234", "Chk 101", "shop"}) {
+        const PaymentResult p = Pay({4, 100, note, true}, day);
+        ASSERT_EQ(p.refusal, Refusal::None);
+        Append(PaymentEntry(p, note, day, Next()));
+    }
+    const std::string file = (dir.path() / RegisterFileName).string();
+    if (OnPath("hledger")) {
+        const ToolRun codes = RunTool({"hledger", "codes", "-f", file, "desc:Payment"});
+        ASSERT_EQ(codes.status, 0);
+        EXPECT_EQ(codes.out, "1234\n101\n");  // "shop" is none
+    }
+    if (OnPath("ledger")) {
+        const ToolRun codes =
+            RunTool({"ledger", "-f", file, "reg", "expenses", "--format", "%(code)|%(payee)\n"});
+        ASSERT_EQ(codes.status, 0);
+        const std::string item = "|Payment " + ItemCode[4] + " ";
+        EXPECT_EQ(codes.out, "1234" + item + "#1234\n101" + item + "Chk 101\n" + item + "shop\n");
+    }
+}
+
 // A damaged end is kept as comments the tools read: bytes that are not UTF-8, and control
 // codes, are written as "\\xHH", never copied.
 TEST_F(RegisterOracleTest, ADamagedEndSetAsideIsReadByBothTools) {
