@@ -111,7 +111,7 @@ TEST_F(ReviewFaultsTest, ASaveLostAfterALoanPaymentKeepsTheExactBalanceBeforeIt)
     CheckRegister();
     EXPECT_EQ(pursly::LoanBalanceOf(1), exact);
     const pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
-    EXPECT_EQ(pursly::LastBalances(read.entries).loans.at("budget:HOUSE"), exact);
+    EXPECT_EQ(pursly::LastBalances(read.entries).loans.at("liabilities:loan:HOUSE"), exact);
 }
 
 // The console keeps what is typed outside ASCII in the PC's character set ("é" is code 130);

@@ -342,12 +342,12 @@ class TheComparisonAtStart(PurslyRegister):
         payment = next(k for k, line in enumerate(lines) if "; pursly: 3 payment" in line)
         deposit = next(k for k, line in enumerate(lines) if "; pursly: 2 deposit" in line)
 
-        def paid_more(text):  # 900.00 made 901.00, on checking and the expense alike
+        def paid_more(text):  # 900.00 made 901.00, on checking and the principal alike
             out = text.split("\n")
             for k in range(payment + 1, payment + 6):
                 out[k] = out[k].replace("-900.00 =", "-901.00 =")
             principal = next(k for k in range(payment + 1, len(out))
-                             if out[k].strip().startswith("expenses:MORTG "))
+                             if out[k].strip().startswith("liabilities:loan:MORTG "))
             figure = re.search(r"(\d+)\.(\d\d)", out[principal])
             cents = int(figure.group(1)) * 100 + int(figure.group(2)) + 100
             out[principal] = out[principal].replace(
@@ -400,11 +400,10 @@ class TheComparisonAtStart(PurslyRegister):
         self.assertEqual(float(self.hledger_balance("budget:MORTG")), 0)
         self.assertEqual(self.hledger_balance("budget:ERG"),
                          re.findall(r"\(budget:MORTG\)\s+\S+ = (\S+)", register)[-1])
-        loans = re.findall(r"\((budget:\w+)\).*loan: (\S+)", self.register())
-        last_mortg = [loan for account, loan in loans if account == "budget:MORTG"][-1]
-        last_erg = [loan for account, loan in loans if account == "budget:ERG"][-1]
-        self.assertEqual(float(last_mortg), 0)  # the old loan closed
-        self.assertEqual(last_erg, re.findall(r"\(budget:MORTG\).*loan: (\S+)", register)[-1])
+        # The loan's account goes along: the old one closed, the new one owing what it owed.
+        self.assertEqual(float(self.hledger_balance("liabilities:loan:MORTG")), 0)
+        self.assertEqual(self.hledger_balance("liabilities:loan:ERG"),
+                         re.findall(r"liabilities:loan:MORTG\s+\S+ = (\S+)", register)[-1])
 
     def answer_report(self, text):
         shown = self.term.wait_for(text)
