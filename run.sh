@@ -34,19 +34,23 @@ step "building pursprep, pursconf and pursly (up to a minute the first time)" \
 mkdir -p "$data"
 cd "$data"
 data=$(pwd)
+again=./run.sh
+[[ $# -gt 0 ]] && again="./run.sh $(printf '%q' "$data")"
 if [[ -f PURSFILE && -f CLRVALUE ]]; then
     say "using the data directory $data"
 else
-    step "preparing the data directory $data (pursconf --defaults)" \
+    step "preparing $data with pursconf --defaults" \
         "$here/build/pursconf" --defaults
 fi
 
 # The full screen hides these lines while the program runs; the pause lets them be read
-# first, and the line after the program names the directory again where it stays.
+# first, and the lines after the program name the directory again where they stay. Each is
+# kept short, so that a usual home directory's path does not break it at 80 columns.
 if [[ -t 0 ]]; then
-    read -r -p "run.sh: press Enter to start pursprep in $data (Ctrl-C stops here) "
+    read -r -p "run.sh: press Enter to start pursprep (Ctrl-C stops here) "
 fi
 status=0
 "$here/build/pursprep" || status=$?
-say "your budget is in $data; ./run.sh $data starts pursprep there again"
+say "your budget is in $data"
+say "$again starts pursprep there again"
 exit "$status"

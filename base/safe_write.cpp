@@ -225,7 +225,7 @@ std::string FileErrorMessage(int error_number) {
     }
 }
 
-std::string ReadWholeFile(const char* name) {
+std::string ReadWholeFile(const char* name, size_t largest) {
     // O_NONBLOCK: a FIFO in the file's place must not hang the start before it can be refused.
     int fd = open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) throw FatalError(FileErrorMessage(errno));
@@ -235,6 +235,10 @@ std::string ReadWholeFile(const char* name) {
         close(fd);
         throw FatalError(directory ? "File not found"
                                    : std::string(name) + " is not a regular file");
+    }
+    if (static_cast<unsigned long long>(st.st_size) > largest) {  // refused before a byte is read
+        close(fd);
+        throw FatalError(std::string(name) + " is too large");
     }
     std::string text;
     char buffer[65536];
@@ -248,7 +252,7 @@ std::string ReadWholeFile(const char* name) {
         }
         if (n == 0) break;
         text.append(buffer, static_cast<size_t>(n));
-        if (text.size() > LargestFileRead) {  // checked while reading: the file may be growing
+        if (text.size() > largest) {  // checked while reading: the file may be growing
             close(fd);
             throw FatalError(std::string(name) + " is too large");
         }

@@ -39,9 +39,8 @@ inline constexpr size_t LargestFileRead = 1 << 20;
 
 // The whole file as it is on disk; FatalError with FileErrorMessage of the cause when it
 // cannot be read ("File not found" for a missing file or a directory), with "NAME is not a
-// regular file" for a FIFO, a device or a socket, and "NAME is too large" past
-// LargestFileRead.
-std::string ReadWholeFile(const char* name);
+// regular file" for a FIFO, a device or a socket, and "NAME is too large" past largest.
+std::string ReadWholeFile(const char* name, size_t largest = LargestFileRead);
 
 // The temporary file WriteFileSafely may leave only for the instant before its rename. Its
 // name holds the process id ("PURSFILE.1234.TMP"), so two programs saving at once into one

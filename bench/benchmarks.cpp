@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/scripted_display.h"
 #include "items/budget_sheet.h"
 #include "platform/test_machine.h"
 #include "pursly/core/core_test_budget.h"
@@ -24,6 +23,7 @@
 #include "pursly/core/register.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
+#include "term/scripted_display.h"
 #include "testing/harness/fixture.h"
 #include "testing/harness/responder.h"
 #include "testing/test_support.h"

@@ -17,11 +17,12 @@
 
 #include "base/program_exit.h"
 #include "console/console.h"
-#include "console/screen.h"
-#include "console/scripted_display.h"
+#include "console/save_prompts.h"
 #include "platform/test_machine.h"
 #include "shell/shell.h"
 #include "store/budget_model.h"
+#include "term/screen.h"
+#include "term/scripted_display.h"
 #include "testing/harness/fixture.h"
 #include "testing/harness/responder.h"
 
@@ -155,6 +156,7 @@ int main(int argc, char** argv) {
     CyclingKeys keys(Keys("04-17-92\r"), cycle, limit);
     purs::TestMachine machine;
     purs::InstallDisplay(&keys);
+    purs::InstallSavePrompts(&purs::ConsoleSavePrompts());
     purs::InstallMachine(&machine);
     double cpu0 = CpuSeconds();
     std::string ending = "returned";
@@ -174,6 +176,7 @@ int main(int argc, char** argv) {
     long rss_end = StatusKiB("VmRSS:");
     long hwm_end = StatusKiB("VmHWM:");
     purs::InstallDisplay(nullptr);
+    purs::InstallSavePrompts(nullptr);
     purs::InstallMachine(nullptr);
     std::error_code ec;
     std::filesystem::current_path("/", ec);

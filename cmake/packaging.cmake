@@ -52,13 +52,17 @@ endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/share/changelog.gz packaging/copyright docs/ENVELOPES.md
         DESTINATION ${PURS_DOC_DIR})
 install(FILES packaging/README.md DESTINATION ${PURS_DOC_DIR})
-# What lintian is to leave unsaid of the installed programs, and why (the script says).
+# What lintian is to leave unsaid of the installed programs, and why (the script says). Only
+# into a staging directory (DESTDIR, as cpack installs): a package's file, of no use in a
+# prefix such as /usr/local or ~/.local that no package owns.
 install(CODE "
-  execute_process(COMMAND \"${CMAKE_COMMAND}\"
-    -DBIN_DIR=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
-    -DOUTPUT=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/lintian/overrides/pursprep
-    -P \"${CMAKE_SOURCE_DIR}/cmake/lintian_overrides.cmake\"
-    COMMAND_ERROR_IS_FATAL ANY)")
+  if(NOT \"\$ENV{DESTDIR}\" STREQUAL \"\")
+    execute_process(COMMAND \"${CMAKE_COMMAND}\"
+      -DBIN_DIR=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
+      -DOUTPUT=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/lintian/overrides/pursprep
+      -P \"${CMAKE_SOURCE_DIR}/cmake/lintian_overrides.cmake\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 
 # The Debian package: the three programs stripped, Depends worked out by dpkg-shlibdeps from
 # what they link (curses, the C library), the CUPS client library recommended (it is loaded

@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "base/program_exit.h"
-#include "console/display.h"
-#include "console/screen.h"
+#include "console/input_state.h"
+#include "term/display.h"
+#include "term/screen.h"
 
 namespace purs {
-
-std::array<ColourPairEntry, 11> ColourPair{};
 
 namespace {
 
@@ -218,6 +217,7 @@ void ResetConsole() {
     s.spare = s.cells;
     s.cursor_visible = false;
     ColourPair = DefaultColourScheme;
+    ResetInputState();
 }
 
 namespace {

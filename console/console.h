@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "term/colour_pairs.h"
+
 namespace purs {
 
 inline constexpr int StatusRow = 23;
@@ -15,31 +17,6 @@ inline constexpr int PromptRow = 24;
 inline constexpr int ContinueRow = 25;
 inline const std::string BlankLine(80, ' ');
 inline const std::string BlankTail(61, ' ');
-
-struct ColourPairEntry {
-    int fg = 7;
-    int bg = 0;
-};
-// ColourPair[1..10], filled once by ReadColourScheme.
-extern std::array<ColourPairEntry, 11> ColourPair;
-
-// The scheme the set-up program writes by default (every pair distinct, so a cell's pair
-// can be told from its colours), and its monochrome form. Index 0 is unused. Pair 1, the
-// highlights and the emphasised figure the screens call "the flashing figure", has a
-// blinking foreground (yellow, and bright white, plus 16) in both.
-inline constexpr std::array<ColourPairEntry, 11> DefaultColourScheme{{{7, 0},
-                                                                      {30, 1},
-                                                                      {15, 1},
-                                                                      {11, 1},
-                                                                      {10, 1},
-                                                                      {13, 1},
-                                                                      {7, 0},
-                                                                      {7, 1},
-                                                                      {12, 1},
-                                                                      {14, 4},
-                                                                      {8, 0}}};
-inline constexpr std::array<ColourPairEntry, 11> MonochromeColourScheme{
-    {{7, 0}, {31, 0}, {7, 0}, {15, 0}, {7, 0}, {15, 0}, {7, 0}, {7, 0}, {15, 0}, {0, 7}, {8, 0}}};
 
 void MoveCursor(int row, int col);
 // Current colours become pair n; a pair holding a colour out of range stops the program
@@ -102,7 +79,7 @@ std::string FormatMasked(std::string_view mask, double value);  // "#####.##" an
 std::string FormatTextMask(std::string_view text);              // the 5-character text field
 
 // Puts the console back to its start-up state: blank screen in 7 on 0, cursor at 1,1,
-// ColourPair = DefaultColourScheme.
+// ColourPair = DefaultColourScheme, nothing typed (ResetInputState).
 void ResetConsole();
 
 }  // namespace purs

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/screen.h"
+#include "console/input_state.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
+#include "term/screen.h"
 
 namespace purs {
 
@@ -110,6 +111,23 @@ void ClearLowerRows() {
     MoveCursor(13, 1);
     SetColourPair(2);
     PrintLine(std::string(560, ' '));
+}
+
+std::string AskPromptRowAnswer(EndingKeys ending_keys) {
+    std::string answer = AskLine("", false, ending_keys);
+    if (TheScreen().cursor_row == ContinueRow) ClearRow(ContinueRow);
+    return answer;
+}
+
+std::string EntryMessage(std::string_view entry, std::string_view rest) {
+    std::string text = "Your entry, ";
+    text.append(entry);
+    text.append(rest);
+    return text;
+}
+
+bool HoldsDoubleQuote(std::string_view text) {
+    return text.find('"') != std::string_view::npos;
 }
 
 }  // namespace purs

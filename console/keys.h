@@ -2,7 +2,10 @@
 // the number check and the save question of the Z answer. They work on KeyIn and Entry.
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "console/console.h"
 
 namespace purs {
 
@@ -27,5 +30,15 @@ enum class SaveQuestionRows { Whole, Left };
 void AskSaveAndLeave(SaveQuestionRows rows = SaveQuestionRows::Whole);
 // Blanks rows 13 to 19 in pair 2; the cursor ends at row 20, column 1.
 void ClearLowerRows();
+// A question of row 24 answered with AskLine. An answer typed past the end of the row runs
+// on to row 25, which the questions that follow do not clear: it is cleared here, in the
+// question's colours, once the answer is taken. The ending keys end the answer as AskLine
+// has them.
+std::string AskPromptRowAnswer(EndingKeys ending_keys = {});
+// "Your entry, " + the entry + the rest, as one text (so the fit rule treats it as one item).
+std::string EntryMessage(std::string_view entry, std::string_view rest);
+// The data file writes texts between double quotes without escaping, so a code holding one
+// would spoil the file: such codes are refused like a mistyped number.
+bool HoldsDoubleQuote(std::string_view text);
 
 }  // namespace purs

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/screen.h"
+#include "term/screen.h"
 #include "testing/test_support.h"
 
 namespace purs {

@@ -5,7 +5,7 @@
 
 #include "base/program_exit.h"
 #include "console/console.h"
-#include "console/screen.h"
+#include "term/screen.h"
 #include "testing/test_support.h"
 
 namespace purs {

@@ -2,9 +2,10 @@
 
 #include "base/held_signals.h"
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
-#include "console/screen.h"
 #include "store/budget_model.h"
+#include "term/screen.h"
 
 namespace purs {
 

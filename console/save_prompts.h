@@ -17,7 +17,7 @@ void ClearSaveMessage();
 void ShowSaveMessage(std::string_view text);
 
 // The disk prompts of a save on this row (pair 3, a D to go on; pair 2 once the save is
-// done). InstallDisplay installs them with the display that shows them.
+// done). A program with a screen installs them (InstallSavePrompts) where it starts.
 SavePrompts& ConsoleSavePrompts();
 
 }  // namespace purs

@@ -6,15 +6,16 @@
 
 #include "base/program_exit.h"
 #include "console/console.h"
-#include "console/display.h"
-#include "console/screen.h"
-#include "console/scripted_display.h"
+#include "console/save_prompts.h"
 #include "platform/machine.h"
 #include "platform/test_machine.h"
 #include "pursly/pursly.h"
 #include "pursly/session.h"
 #include "shell/shell.h"
 #include "store/budget_model.h"
+#include "term/display.h"
+#include "term/screen.h"
+#include "term/scripted_display.h"
 #include "testing/harness/fixture.h"
 #include "testing/harness/key_stream.h"
 
@@ -168,7 +169,7 @@ std::string User::PurslyAnswer(const std::string& all, const std::string& q) {
     if (Has(q, "Move from: ")) return Once("from", changes_ ? "S\r" : "U\r", "Z\r");
     if (Has(q, "Move to: ")) return Once("to", changes_ ? "U\r" : "S\r", "Z\r");
     if (Has(q, "Savings: reserve account")) return "\r";
-    if (Has(q, "Amount to move")) return Once("amount", "10\r", "Z\r");
+    if (Has(q, "Move how much")) return Once("amount", "10\r", "Z\r");
     if (Has(q, "Balance on the bank statement"))
         return changes_ ? "612.34\r" : FigureOnRow(4) + "\r";
     if (Has(all, "Record this statement? (Y/N)") ||
@@ -213,6 +214,7 @@ UserRun RunAsUser(const std::filesystem::path& dir, int fixture, int row, bool c
     TestMachine machine;
     if (printer) machine.memory[EquipmentHighByte] = 0x40;
     InstallDisplay(&user);
+    InstallSavePrompts(&ConsoleSavePrompts());
     InstallMachine(&machine);
     try {
         if (pursly)
@@ -223,6 +225,7 @@ UserRun RunAsUser(const std::filesystem::path& dir, int fixture, int row, bool c
     } catch (...) {
     }
     InstallDisplay(nullptr);
+    InstallSavePrompts(nullptr);
     InstallMachine(nullptr);
     std::filesystem::current_path(old, ec);
     // The date is given by the seed's first byte, so it is not part of the keys.

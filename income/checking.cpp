@@ -1,10 +1,12 @@
 #include "income/checking.h"
 
 #include "console/console.h"
+#include "console/field_masks.h"
+#include "console/input_state.h"
 #include "console/keys.h"
-#include "console/screen_parts.h"
 #include "income/block_layout.h"
 #include "income/savings.h"
+#include "income/status_texts.h"
 #include "store/budget_model.h"
 
 namespace purs {

@@ -5,9 +5,10 @@
 
 #include <string>
 
-#include "console/screen.h"
+#include "console/status_texts.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
+#include "term/screen.h"
 #include "testing/test_support.h"
 
 namespace purs {

@@ -1,6 +1,7 @@
 #include "income/question_grid.h"
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "store/budget_model.h"
 
 namespace purs {

@@ -4,13 +4,16 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/field_masks.h"
+#include "console/input_state.h"
 #include "console/keys.h"
-#include "console/screen.h"
-#include "console/screen_parts.h"
 #include "income/block_layout.h"
 #include "income/question_grid.h"
+#include "income/screen_rules.h"
+#include "income/status_texts.h"
 #include "store/budget_model.h"
 #include "store/item_figures.h"
+#include "term/screen.h"
 
 namespace purs {
 

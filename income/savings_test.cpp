@@ -6,9 +6,10 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/screen.h"
+#include "console/input_state.h"
 #include "income/checking.h"
 #include "store/budget_model.h"
+#include "term/screen.h"
 #include "testing/test_support.h"
 
 namespace purs {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
 #include "items/budget_sheet.h"
 #include "items/entry_command.h"

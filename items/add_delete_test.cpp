@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
-#include "console/screen.h"
 #include "items/budget_sheet.h"
 #include "items/entry_command.h"
 #include "store/budget_model.h"
+#include "term/screen.h"
 #include "testing/test_support.h"
 
 namespace purs {

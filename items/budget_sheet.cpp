@@ -6,12 +6,14 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
 #include "items/entry_command.h"
 #include "items/frequency_entry.h"
 #include "items/item_editors.h"
 #include "items/row_fields.h"
 #include "items/sheet_fields.h"
+#include "items/status_texts.h"
 #include "store/budget_model.h"
 
 namespace purs {

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/screen.h"
+#include "console/input_state.h"
 #include "items/correction_grid.h"
 #include "items/item_test_budget.h"
+#include "items/status_texts.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
+#include "term/screen.h"
 #include "testing/test_support.h"
 
 namespace purs {
@@ -363,6 +365,7 @@ TEST_F(BudgetSheetTest, EnterAloneAfterARefusedDoneStillEndsTheAddedRow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot);
         ResetRunState();
+        ResetInputState();
         item_tests::MakeFreshBudget();
         FillWeeklyItems(30);
         ItemCount = 30;  // no closing item

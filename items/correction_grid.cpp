@@ -3,12 +3,15 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
-#include "console/screen.h"
+#include "console/status_texts.h"
 #include "items/budget_sheet.h"
 #include "items/entry_command.h"
 #include "items/sheet_fields.h"
+#include "items/status_texts.h"
 #include "store/budget_model.h"
+#include "term/screen.h"
 
 namespace purs {
 namespace {

@@ -6,9 +6,12 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/screen.h"
+#include "console/input_state.h"
+#include "console/status_texts.h"
 #include "items/budget_sheet.h"
+#include "items/status_texts.h"
 #include "store/budget_model.h"
+#include "term/screen.h"
 #include "testing/test_support.h"
 
 namespace purs {

@@ -3,9 +3,11 @@
 #include <cstddef>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
 #include "items/correction_grid.h"
 #include "items/help_screens.h"
+#include "items/status_texts.h"
 #include "store/budget_model.h"
 
 namespace purs {

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/screen.h"
+#include "console/input_state.h"
+#include "items/status_texts.h"
 #include "store/budget_model.h"
+#include "term/screen.h"
 #include "testing/test_support.h"
 
 namespace purs {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
 #include "items/entry_command.h"
 #include "items/help_screens.h"

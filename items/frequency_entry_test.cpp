@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/screen.h"
+#include "console/input_state.h"
 #include "items/item_test_budget.h"
 #include "store/budget_model.h"
+#include "term/screen.h"
 #include "testing/test_support.h"
 
 namespace purs {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
 #include "items/row_fields.h"
 #include "items/sheet_fields.h"

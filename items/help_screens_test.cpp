@@ -6,12 +6,13 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/screen.h"
+#include "console/input_state.h"
 #include "items/budget_sheet.h"
 #include "items/frequency_entry.h"
 #include "items/item_editors.h"
 #include "items/item_test_budget.h"
 #include "store/budget_model.h"
+#include "term/screen.h"
 #include "testing/test_support.h"
 
 namespace purs {

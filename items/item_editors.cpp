@@ -3,13 +3,14 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
-#include "console/screen_parts.h"
 #include "items/entry_command.h"
 #include "items/frequency_entry.h"
 #include "items/help_screens.h"
 #include "items/row_fields.h"
 #include "items/sheet_fields.h"
+#include "items/status_texts.h"
 #include "store/budget_model.h"
 #include "store/item_figures.h"
 

@@ -1,6 +1,7 @@
 #include "items/row_fields.h"
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "items/sheet_fields.h"
 #include "store/budget_model.h"
 

@@ -11,9 +11,9 @@
 #include <system_error>
 
 #include "base/program_exit.h"
-#include "console/display.h"
 #include "platform/printer_port.h"
 #include "store/dir_lock.h"
+#include "term/display.h"
 
 namespace purs {
 

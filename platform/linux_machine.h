@@ -11,7 +11,7 @@
 namespace purs {
 
 // The machine printing through the local CUPS server. StartProgram gives the terminal up for
-// the exec through release_for_hand_over (the curses display's ReleaseTerminalForHandOver,
+// the exec through release_for_hand_over (the terminal's ReleaseTerminalForHandOver,
 // which keeps keys from ending either program meanwhile), or through the display's Release()
 // when it is null.
 std::unique_ptr<Machine> MakeLinuxMachine(void (*release_for_hand_over)() = nullptr);

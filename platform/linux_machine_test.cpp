@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/program_exit.h"
-#include "console/scripted_display.h"
+#include "term/scripted_display.h"
 #include "testing/test_support.h"
 
 namespace purs {

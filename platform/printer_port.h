@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen.h"
 #include "platform/print_server.h"
+#include "term/screen.h"
 
 namespace purs {
 

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
-#include "console/screen.h"
-#include "console/screen_parts.h"
 #include "pursly/core/envelopes.h"
 #include "pursly/help_texts.h"
 #include "store/budget_model.h"
+#include "term/screen.h"
 
 namespace purs {
 
@@ -43,10 +43,22 @@ void AskOnPromptRow(HelpEntry help, std::string_view question) {
     }
 }
 
-void RefuseEntry() {
+// "Your entry, ... is in error. Press any key", with the reason after "error: " where there is
+// one. The reason is what the household needs, so it keeps the one row: an entry too long to
+// leave it room is shown cut, its first characters and "...".
+void RefuseEntry(std::string_view why = {}) {
     SetColourPair(3);
     ClearRow(PromptRow);
-    PrintAt(PromptRow, 1, 3, EntryMessage(Entry, " is in error. Press any key"));
+    if (why.empty()) {
+        PrintAt(PromptRow, 1, 3, EntryMessage(Entry, " is in error. Press any key"));
+    } else {
+        const std::string rest = " is in error: " + std::string(why) + ". Press any key";
+        constexpr std::string_view Cut = "...";
+        const size_t room = static_cast<size_t>(Screen::Cols) - EntryMessage("", rest).size();
+        const std::string shown =
+            Entry.size() <= room ? Entry : Entry.substr(0, room - Cut.size()) + std::string(Cut);
+        PrintAt(PromptRow, 1, 3, EntryMessage(shown, rest));
+    }
     WaitKey();
 }
 
@@ -60,29 +72,23 @@ bool AskAmount(HelpEntry help, std::string_view question, std::int64_t preset_ce
             AbortToMenu = 1;
             return false;
         }
-        // The number check refuses any minus sign; a signed amount is left to ParseCents,
-        // which takes one leading minus and refuses the rest with the same message.
-        if (!negative_allowed) {
-            StepSignal = 0;
-            CheckNumberEntry();
-            if (StepSignal == 1) {
-                StepSignal = 0;
-                continue;
-            }
-        }
-        const bool command = AnswerIs(Entry, "Dd") || AnswerIs(Entry, "Ee");
-        if (Entry.find_first_not_of(' ') == std::string::npos && !command) {
-            if (preset_cents >= 0) {
-                cents = preset_cents;
-                return true;
-            }
-            RefuseEntry();
+        if (AnswerIs(Entry, "Dd") || AnswerIs(Entry, "Ee")) {
+            RefuseEntry("a command letter, not an amount");
             continue;
         }
-        const std::optional<pursly::Cents> typed =
-            command ? std::nullopt : pursly::ParseCents(Entry);
+        // Without negative_allowed a minus sign anywhere is refused, as the number check
+        // refuses it; with it, one leading minus is ParseCents' to take.
+        if (!negative_allowed && Entry.find('-') != std::string::npos) {
+            RefuseEntry("no minus sign");
+            continue;
+        }
+        if (Entry.find_first_not_of(' ') == std::string::npos && preset_cents >= 0) {
+            cents = preset_cents;
+            return true;
+        }
+        const std::optional<pursly::Cents> typed = pursly::ParseCents(Entry);
         if (!typed) {
-            RefuseEntry();
+            RefuseEntry(pursly::WhyNotCents(Entry));
             continue;
         }
         cents = *typed;
@@ -98,8 +104,12 @@ bool AskNote(HelpEntry help, std::string_view question, std::string& note) {
             return false;
         }
         // The note goes into the data file's texts, which cannot hold a double quote.
-        if (Entry.size() > pursly::MaxNoteLength || HoldsDoubleQuote(Entry)) {
-            RefuseEntry();
+        if (Entry.size() > pursly::MaxNoteLength) {
+            RefuseEntry("at most " + std::to_string(pursly::MaxNoteLength) + " characters");
+            continue;
+        }
+        if (HoldsDoubleQuote(Entry)) {
+            RefuseEntry("no double quote");
             continue;
         }
         note = Entry;
@@ -131,7 +141,35 @@ int SlotNumberOf(const std::string& answer) {
     return pursly::SlotInUse(slot) ? slot : -1;
 }
 
+namespace {
+
+// The reserve accounts in use, with their numbers, names and what each holds, and free
+// savings, for the key line while an account is asked. Five long names with large figures
+// do not fit the row: then the heading goes, and then the figures, the numbers and names
+// being what the answer needs.
+std::string SavingsAccountsLine() {
+    for (int shorter = 0; shorter <= 2; ++shorter) {
+        const bool figures = shorter < 2;
+        std::string line = shorter == 0 ? "Reserve accounts:  " : "";
+        for (int a = 1; a <= MaxSavings; ++a) {
+            if (!pursly::ReserveInUse(a)) continue;
+            line += std::to_string(a) + " " + SavingsCode[static_cast<size_t>(a)];
+            if (figures) line += " " + pursly::FormatCents(pursly::ReserveCents(a));
+            line += "  ";
+        }
+        line += "ENTER=free savings";
+        if (figures) line += " " + pursly::FormatCents(pursly::FreeSavingsCents());
+        if (line.size() <= static_cast<size_t>(Screen::Cols)) return line;
+    }
+    return "";
+}
+
+}  // namespace
+
 int AskSavingsAccount(HelpEntry help, std::string_view question) {
+    SetColourPair(4);
+    ClearRow(StatusRow);
+    PrintAt(StatusRow, 1, 4, SavingsAccountsLine());
     return AskUntilAccepted(help, question, [](const std::string& answer) {
         if (answer.empty()) return 0;
         const int account =
@@ -141,12 +179,16 @@ int AskSavingsAccount(HelpEntry help, std::string_view question) {
 }
 
 void AskYesNoKey(HelpEntry help, std::string_view question) {
+    AskOneKey(help, question, "YyNnZz");
+}
+
+void AskOneKey(HelpEntry help, std::string_view question, std::string_view answers) {
     SetColourPair(3);
     ClearRow(PromptRow);
     PrintAt(PromptRow, 1, 3, WithHelpKey(question, 0));
     for (;;) {
         WaitKey();
-        if (AnswerIs(KeyIn, "YyNnZz")) return;
+        if (AnswerIs(KeyIn, answers)) return;
         HelpOnKey(help);
     }
 }

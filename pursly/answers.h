@@ -1,5 +1,6 @@
 // The questions pursly's screens ask on the prompt row, with pursprep's answer rules: a
-// refused answer gets "Your entry, ... is in error. Press any key" and the question again;
+// refused answer gets "Your entry, ... is in error. Press any key" (an amount or a note with
+// its reason after "error: ") and the question again;
 // Z goes back to the menu with nothing recorded (AbortToMenu 1). Unlike pursprep's Z there
 // is no "Save data?" question: nothing is changed until an action's last answer, so a
 // half-answered deposit or payment has nothing that could be saved.
@@ -36,7 +37,9 @@ int AskUntilAccepted(HelpEntry help, std::string_view question,
                      int (*accept)(const std::string& answer));
 // The item number of a slot in use, as typed (digits only), else -1.
 int SlotNumberOf(const std::string& answer);
-// Free savings (Enter alone: 0) or a reserve account in use (1..5); -1 after Z.
+// Free savings (Enter alone: 0) or a reserve account in use (1..5); -1 after Z. The key line
+// (row 23) lists the reserve accounts with their numbers, names and figures while it is
+// asked, and is left so: the caller draws its own key line again if it needs it.
 int AskSavingsAccount(HelpEntry help, std::string_view question);
 // Waits for Y, N or Z, passing over other keys but the help keys; true for Y. Z sets
 // AbortToMenu 1.
@@ -44,6 +47,9 @@ bool AskYesNo(HelpEntry help, std::string_view question);
 // The same question before there is a menu to go back to: KeyIn holds Y, N or Z, and
 // AbortToMenu is left as it is.
 void AskYesNoKey(HelpEntry help, std::string_view question);
+// Waits for one of the answers' keys (letters in both cases, "UuEeZz"), passing over other keys
+// but the help keys; KeyIn holds it.
+void AskOneKey(HelpEntry help, std::string_view question, std::string_view answers);
 // For a screen that waits for single keys (the menu, the marker on the sheet): true, after
 // the entry's help, when KeyIn asks for help.
 bool HelpOnKey(HelpEntry help);

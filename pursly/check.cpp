@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/program_exit.h"
+#include "base/safe_write.h"
 #include "pursly/core/envelopes.h"
 #include "pursly/core/register.h"
 #include "pursly/pursly.h"
@@ -65,6 +66,10 @@ int CheckFilesAgree(std::FILE* out, std::FILE* err) {
         return CannotCheck(err, journal,
                            "entry No. " + std::to_string(fault->entry) + ", line " +
                                std::to_string(fault->line) + ", does not add up: " + fault->text);
+    // A register in the old accounts is compared as pursly's next start converts it.
+    if (pursly::HasOldAccounts(read))
+        read = pursly::ParseRegister(
+            pursly::ConvertedRegisterText(pursly::ReadRegisterText(journal), read));
 
     const auto day = pursly::BudgetDayFromText(ClockDateText(), 0);
     const pursly::Comparison comparison =

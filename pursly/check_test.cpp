@@ -88,7 +88,7 @@ TEST_F(CheckTest, ALoanBeyondWhatTheFilesSingleHoldsToTheCentAgrees) {
     Session.pending = pursly::PaymentEntry(paid, "", Session.today, Session.next_entry);
     RecordPendingAction();
     ASSERT_EQ(pursly::LastBalances(pursly::ReadRegister(pursly::RegisterFileName).entries)
-                  .loans.at("budget:HOUSE"),
+                  .loans.at("liabilities:loan:HOUSE"),
               14981076);
     LoadDataFile();
     ASSERT_EQ(pursly::ToCents(ItemAmounts[1][5]), 14981077);
@@ -137,7 +137,7 @@ TEST_F(CheckTest, FilesThatCannotBeComparedAreNamedOnOneLineOfErrors) {
              WriteFileText(pursly::RegisterFileName,
                            text + "2026-12-08 Deposit  ; pursly: 2 deposit 4\n    income:PAY");
          },
-         "pursly: PURSFILE.journal: its last entry, from line 12, is cut short; pursly sets it "
+         "pursly: PURSFILE.journal: its last entry, from line 13, is cut short; pursly sets it "
          "aside at its next start\n"},
     };
     for (const Case& c : cases) {

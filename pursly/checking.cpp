@@ -6,7 +6,6 @@
 
 #include "console/console.h"
 #include "console/keys.h"
-#include "console/screen_parts.h"
 #include "pursly/answers.h"
 #include "pursly/core/envelopes.h"
 #include "pursly/core/register.h"

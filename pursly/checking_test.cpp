@@ -63,16 +63,24 @@ TEST_F(CheckingTest, ADifferenceIsShownAndTakenOnlyWhenTheUserSaysSo) {
 }
 
 TEST_F(CheckingTest, BadStatementsAreRefusedAndZRecordsNothing) {
-    const char* const kRefused[] = {"5-", "--5", "1.2.3", "5x"};
-    for (const char* typed : kRefused) keys.Type(std::string(typed) + "\r").Snap().Type(" ");
+    struct Refused {
+        const char* typed;
+        const char* why;
+    };
+    const Refused kRefused[] = {{"5-", "one minus sign, in front"},
+                                {"--5", "one minus sign, in front"},
+                                {"1.2.3", "one point only"},
+                                {"5x", "digits and one point only"}};
+    for (const Refused& r : kRefused) keys.Type(std::string(r.typed) + "\r").Snap().Type(" ");
     keys.Type("\r").Snap().Type(" ");  // Enter alone: the statement has no default
     keys.Type("Z\r");
     ReconcileChecking();
     for (size_t k = 0; k < std::size(kRefused); ++k)
-        EXPECT_EQ(keys.Snapshot(k).RowTrimmed(24),
-                  std::string("Your entry, ") + kRefused[k] + " is in error. Press any key");
+        EXPECT_EQ(keys.Snapshot(k).RowTrimmed(24), std::string("Your entry, ") + kRefused[k].typed +
+                                                       " is in error: " + kRefused[k].why +
+                                                       ". Press any key");
     EXPECT_EQ(keys.Snapshot(std::size(kRefused)).RowTrimmed(24),
-              "Your entry,  is in error. Press any key");
+              "Your entry,  is in error: an amount is needed. Press any key");
     EXPECT_EQ(AbortToMenu, 1);
     EXPECT_TRUE(DataFileNow() == file_before);
     EXPECT_FALSE(RegisterExists());

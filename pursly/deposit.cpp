@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/field_masks.h"
 #include "console/keys.h"
-#include "console/screen_parts.h"
 #include "pursly/answers.h"
 #include "pursly/core/envelopes.h"
 #include "pursly/core/register.h"

@@ -60,14 +60,25 @@ TEST_F(DepositTest, TypedAmountsAndThePartForSavingsGoWhereTheyAreTold) {
 // Every answer the number rules or the file's singles cannot take is refused with the usual
 // message, and the question is asked again.
 TEST_F(DepositTest, BadAmountsAreRefusedAndAskedAgain) {
-    const char* const kRefused[] = {"-5", "12x", "1.234", "131072", "D", "e"};
-    for (const char* typed : kRefused) {
+    struct Refused {
+        const char* typed;
+        const char* why;
+    };
+    const Refused kRefused[] = {
+        {"-5", "no minus sign"},
+        {"12x", "digits and one point only"},
+        {"1.234", "at most two decimals"},
+        {"131072", "too large for the data file"},
+        {"D", "a command letter, not an amount"},
+        {"e", "a command letter, not an amount"},
+    };
+    for (const auto& [typed, why] : kRefused) {
         SCOPED_TRACE(typed);
         StartOn(7);
         keys.Type(std::string(typed) + "\r").Snap().Type(" ").Type("10\r\r").Type(" ");
         DepositIncome();
         EXPECT_EQ(keys.Snapshot(keys.SnapshotCount() - 1).RowTrimmed(24),
-                  std::string("Your entry, ") + typed + " is in error. Press any key");
+                  std::string("Your entry, ") + typed + " is in error: " + why + ". Press any key");
         EXPECT_EQ(IncomeAmounts[1][2], 10.0f);
         EXPECT_EQ(keys.KeysLeft(), 0u);
         ResetBudgetModel();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pursly/core/envelopes.h"
+#include "pursly/help_texts.h"
 
 namespace purs {
 
@@ -36,6 +37,7 @@ namespace purs {
 // use is refused). The number is asked after N, not typed at once, because the keypad's
 // digits are the arrows here as in pursprep's grid. Returns the item, or 0 after Z (AbortToMenu 1).
 // Row 23 tells the keys.
-int ChooseSheetItem(const char* what);
+// H shows the help entry's text.
+int ChooseSheetItem(const char* what, HelpEntry help = HelpEntry::ItemChoice);
 
 }  // namespace purs

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
-#include "console/screen_parts.h"
 #include "pursly/envelope_sheet.h"
 #include "pursly/pursly.h"
 #include "pursly/session.h"

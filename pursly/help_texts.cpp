@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "console/key_map.h"
 #include "console/keys.h"
+#include "term/key_map.h"
 
 namespace purs {
 
@@ -84,10 +84,18 @@ constexpr std::array<HelpText, HelpEntryCount> Texts{{
      "escrow first; the rest comes off its balance.",
      "Z goes back to the menu with nothing recorded."},
     // PayBeyond
-    {"The amount is more than this envelope holds. Answer Y to pay",
-     "it anyway: the envelope goes below zero and the item is",
-     "behind its budget by the difference. Answer N to enter",
-     "another amount. Z goes back to the menu with nothing",
+    {"The amount is more than this envelope holds. U covers the",
+     "difference from the unassigned money, E from another envelope",
+     "you choose on the sheet; the move and the payment are then",
+     "recorded together. Y pays it anyway: the envelope goes below",
+     "zero and the item falls behind by the difference. N asks the",
+     "amount again. Z goes back to the menu with nothing recorded."},
+    // PayCoverFrom
+    {"Choose the envelope that covers what this payment needs beyond",
+     "its own: move the marker with the up and down arrows and press",
+     "ENTER, or press N and enter the item's number. The sheet shows",
+     "what each envelope holds; one that holds less than the",
+     "difference is refused. Z goes back to the menu with nothing",
      "recorded."},
     // PayNote
     {"A short note kept with the payment in the register: a check",

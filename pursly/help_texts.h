@@ -24,6 +24,7 @@ enum class HelpEntry {
     ItemChoice,
     PayAmount,
     PayBeyond,
+    PayCoverFrom,
     PayNote,
     MoveFrom,
     MoveTo,

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
-#include "console/screen_parts.h"
 #include "pursly/answers.h"
 #include "pursly/envelope_sheet.h"
 #include "pursly/session.h"
@@ -28,7 +28,7 @@ void PutMarker(int index, int first) {
 
 }  // namespace
 
-int ChooseSheetItem(const char* what) {
+int ChooseSheetItem(const char* what, HelpEntry help) {
     // Choosing changes nothing: the sheet's rows are made once and read as the marker moves.
     const pursly::EnvelopeSheet sheet = pursly::MakeEnvelopeSheet(Session.today);
     const int count = static_cast<int>(sheet.rows.size());
@@ -39,15 +39,14 @@ int ChooseSheetItem(const char* what) {
         ShowChoiceHelp(what);
         PutMarker(index, first);
         WaitKey();
-        if (HelpOnKey(HelpEntry::ItemChoice)) continue;
+        if (HelpOnKey(help)) continue;
         if (AnswerIs(KeyIn, "Zz")) {
             AbortToMenu = 1;
             return 0;
         }
         if (KeyIn == "\r" && count > 0) return sheet.rows[static_cast<size_t>(index)].slot;
         if (AnswerIs(KeyIn, "Nn")) {
-            const int item =
-                AskUntilAccepted(HelpEntry::ItemChoice, "Item number? (Z=Menu)", SlotNumberOf);
+            const int item = AskUntilAccepted(help, "Item number? (Z=Menu)", SlotNumberOf);
             if (item < 0) return 0;
             // The chosen item is shown marked before the questions about it.
             PrintAt(SheetFirstRow + index - first, MarkerCol, 2, " ");

@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/keys.h"
-#include "console/screen_parts.h"
+#include "console/field_masks.h"
 #include "pursly/answers.h"
 #include "pursly/core/envelopes.h"
 #include "pursly/pursly.h"

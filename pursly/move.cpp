@@ -1,10 +1,10 @@
 // Move money: envelope to envelope (MISC included), and between checking (an envelope or the
 // money no envelope holds) and savings (free savings or a reserve account).
+#include <cctype>
 #include <string>
 
 #include "console/console.h"
 #include "console/keys.h"
-#include "console/screen_parts.h"
 #include "pursly/answers.h"
 #include "pursly/core/envelopes.h"
 #include "pursly/core/register.h"
@@ -48,12 +48,25 @@ std::string EndName(int end, int account) {
     return ItemCode[static_cast<size_t>(end)];
 }
 
+// What the end a move starts from holds now.
+pursly::Cents HeldBy(int end, int account) {
+    if (end == Unassigned) return pursly::UnassignedMoney();
+    if (end == Savings)
+        return account == 0 ? pursly::FreeSavingsCents() : pursly::ReserveCents(account);
+    return pursly::EnvelopeOf(end);
+}
+
 }  // namespace
 
 void MoveMoney() {
     DrawEnvelopeSheet(0);
-    PrintAt(StatusRow, 1, 4,
-            "Items by their numbers on the sheet.  U=Unassigned money  S=Savings  Z=Menu");
+    const auto key_line = [] {
+        SetColourPair(4);
+        ClearRow(StatusRow);
+        PrintAt(StatusRow, 1, 4,
+                "Items by their numbers on the sheet.  U=Unassigned money  S=Savings  Z=Menu");
+    };
+    key_line();
     const char* ends = "item number, U=unassigned money, S=savings (Z=Menu)";
     for (;;) {
         const int from =
@@ -78,20 +91,32 @@ void MoveMoney() {
                 AskSavingsAccount(HelpEntry::MoveSavings,
                                   "Savings: reserve account 1-5, ENTER=free savings (Z=Menu)");
             if (account < 0) return;
+            key_line();
         }
+        // The amount is asked, and asked again after a refusal, with both ends kept: the ends
+        // were right, and only the figure needs mending.
+        const std::string held = pursly::FormatCents(HeldBy(from, account));
+        const std::string question = "Move how much from " + EndName(from, account) + " (holds " +
+                                     held + ") to " + EndName(to, account);
         pursly::Cents amount = 0;
-        if (!AskAmount(HelpEntry::MoveAmount, "Amount to move (Z=Menu)", -1, amount)) return;
         pursly::MoveResult result;
-        if (envelopes)
-            result = pursly::MoveBetweenEnvelopes(from, to, amount);
-        else if (to_savings)
-            result = pursly::MoveToSavings(from, account, amount);
-        else
-            result = pursly::MoveFromSavings(account, to, amount);
-        if (result.refusal != pursly::Refusal::None) {
-            // Nothing was changed: the move is asked again from its start.
-            ShowMessage(pursly::RefusalText(result.refusal));
-            continue;
+        for (;;) {
+            if (!AskAmount(HelpEntry::MoveAmount, question, -1, amount)) return;
+            if (envelopes)
+                result = pursly::MoveBetweenEnvelopes(from, to, amount);
+            else if (to_savings)
+                result = pursly::MoveToSavings(from, account, amount);
+            else
+                result = pursly::MoveFromSavings(account, to, amount);
+            if (result.refusal == pursly::Refusal::None) break;
+            // Nothing was changed.
+            if (result.refusal == pursly::Refusal::NotEnough) {
+                std::string who = EndName(from, account);
+                who[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(who[0])));
+                ShowMessage(who + " holds only " + held + ".");
+            } else {
+                ShowMessage(pursly::RefusalText(result.refusal));
+            }
         }
         Session.pending = pursly::MoveEntry(result, Session.today, Session.next_entry);
         DrawEnvelopeSheet(0);

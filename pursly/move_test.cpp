@@ -74,20 +74,46 @@ TEST_F(MoveTest, WrongEndsAndAmountsAreRefusedAndAskedAgain) {
     keys.Type("6\r").Snap().Type(" ");
     keys.Type("S\rS\r").Snap().Type(" ");
     keys.Type("2\rS\r4\r").Snap().Type(" ").Type("\r");
-    keys.Type("160\r").Snap().Type(" ");
+    keys.Type("160\r").Snap().Type(" ").Snap().Type("Z\r");
+    MoveMoney();
+    AbortToMenu = 0;
     keys.Type("2\r2\r").Snap().Type(" ").Snap().Type("5\r10\r ");
     MoveMoney();
     EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24), "Your entry, 6 is in error. Press any key");
     EXPECT_EQ(keys.Snapshot(1).RowTrimmed(24),
               "Money moves between two envelopes, or checking and savings. Press any key.");
     EXPECT_EQ(keys.Snapshot(2).RowTrimmed(24), "Your entry, 4 is in error. Press any key");
-    EXPECT_EQ(keys.Snapshot(3).RowTrimmed(24),
-              "That is more than there is to move. Press any key.");
+    // Too much names what there is, and the amount alone is asked again.
+    EXPECT_EQ(keys.Snapshot(3).RowTrimmed(24), "FOOD holds only 150.00. Press any key.");
+    EXPECT_EQ(keys.Snapshot(4).RowTrimmed(24),
+              "Move how much from FOOD (holds 150.00) to free savings (H=Help)?");
     // The same envelope twice is refused as soon as it is chosen, and the other end asked again.
-    EXPECT_EQ(keys.Snapshot(4).RowTrimmed(24), "Your entry, 2 is in error. Press any key");
-    EXPECT_THAT(keys.Snapshot(5).RowTrimmed(24), ::testing::StartsWith("Move to: "));
+    EXPECT_EQ(keys.Snapshot(5).RowTrimmed(24), "Your entry, 2 is in error. Press any key");
+    EXPECT_THAT(keys.Snapshot(6).RowTrimmed(24), ::testing::StartsWith("Move to: "));
     EXPECT_EQ(pursly::EnvelopeOf(5), 3000);
     EXPECT_EQ(keys.KeysLeft(), 0u);
+}
+
+TEST_F(MoveTest, TheSavingsQuestionListsTheReserveAccountsAndWhatEachHolds) {
+    keys.Type("2\rS\r").Snap().Type("1\r").Snap().Type("Z\r");
+    MoveMoney();
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(23),
+              "Reserve accounts:  1 TRIP 200.00  ENTER=free savings 100.00");
+    EXPECT_THAT(keys.Snapshot(1).RowTrimmed(23), ::testing::StartsWith("Items by their numbers"));
+    AbortToMenu = 0;
+
+    // Five long names with large figures: the names stay, the heading and figures give way.
+    BudgetModel full = MoneyToMove();
+    const char* const kNames[] = {"", "VACATION", "NEWROOF", "TUITION", "WEDDING", "HOSPITAL"};
+    for (int a = 1; a <= MaxSavings; ++a) {
+        full.SavingsCode[static_cast<size_t>(a)] = kNames[a];
+        full.SavingsAmount[static_cast<size_t>(a)] = 12345.67f;
+    }
+    StartOn(7, full);
+    keys.Type("2\rS\r").Snap().Type("Z\r");
+    MoveMoney();
+    EXPECT_EQ(keys.Snapshot(2).RowTrimmed(23),
+              "1 VACATION  2 NEWROOF  3 TUITION  4 WEDDING  5 HOSPITAL  ENTER=free savings");
 }
 
 TEST_F(MoveTest, ZAtAnyQuestionLeavesWithNothingSavedOrRecorded) {

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "pursly/core/envelopes.h"
+#include "pursly/core/register.h"
 #include "pursly/pursly.h"
 #include "pursly/test_fixtures.h"
 
@@ -84,10 +87,93 @@ TEST_F(PayTest, PayingBeyondTheEnvelopeAsksFirst) {
     // N asks the amount again; Y pays and the arrears show it.
     keys.Type("22\r").Type("\r").Snap().Type("N").Type("\r").Type("Y").Type("\r").Snap().Type(" ");
     PayBill();
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(22),
+              "That is 10.00 more than the envelope holds; the unassigned money holds 200.00.");
     EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24),
-              "That is 10.00 more than the envelope holds. Pay it anyway? (Y/N) (H=Help)");
+              "U=Cover from unassigned E=From an envelope Y=Pay anyway N=No (Z=Menu) (H=Help)");
     EXPECT_THAT(LastSnap().RowText(12), HasSubstr("More than the envelope held"));
     EXPECT_EQ(pursly::EnvelopeOf(3), -1000);
+}
+
+// PHONE's bill (40.00) is 10.00 beyond its envelope: covered from the unassigned money (200.00)
+// or from FOOD (chosen by the marker or by number), a move and then the payment, both in the
+// register after its opening, which the tools' balances and the next start agree with.
+TEST_F(PayTest, AnOverspentEnvelopeIsCoveredInTheSameStep) {
+    struct Case {
+        const char* cover;
+        int source;
+        const char* moved_from;
+    };
+    const Case cases[] = {
+        {"U", 0, "the unassigned money"}, {"E2\r", 2, "FOOD"}, {"EN2\r", 2, "FOOD"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cover);
+        std::filesystem::remove(pursly::RegisterFileName);
+        StartOn(7, FundedBudget());
+        const size_t first = keys.SnapshotCount();
+        keys.Type(" ");
+        CheckRegister();
+        const pursly::Cents source_before =
+            c.source == 0 ? pursly::UnassignedMoney() : pursly::EnvelopeOf(c.source);
+        const pursly::Cents arrears_before = pursly::ArrearsOf(3);
+        keys.Type("22\r\r").Type(c.cover).Snap().Type("Chk 7\r").Snap().Type(" ");
+        PayBill();
+        EXPECT_EQ(AbortToMenu, 0);
+        EXPECT_EQ(keys.Snapshot(first).RowTrimmed(22),
+                  std::string("Paying PHONE 40.00: 10.00 of it from ") + c.moved_from + ".");
+        const Screen& result = LastSnap();
+        EXPECT_EQ(result.RowTrimmed(7), "Envelope now               0.00");
+        EXPECT_EQ(result.RowTrimmed(12),
+                  std::string("10.00 of it was moved from ") + c.moved_from + " first.");
+        EXPECT_EQ(result.RowTrimmed(24), "The move and the payment are recorded. Press any key.");
+        EXPECT_EQ(pursly::EnvelopeOf(3), 0);
+        EXPECT_EQ(pursly::ArrearsOf(3), arrears_before);
+        EXPECT_EQ(c.source == 0 ? pursly::UnassignedMoney() : pursly::EnvelopeOf(c.source),
+                  source_before - 1000);
+        EXPECT_EQ(pursly::CheckingCents(), 96000);
+
+        const pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
+        ASSERT_EQ(read.state, pursly::RegisterState::Sound);
+        ASSERT_EQ(read.entries.size(), 3u);
+        EXPECT_EQ(read.entries[1].kind, pursly::EntryKind::Move);
+        EXPECT_EQ(read.entries[2].kind, pursly::EntryKind::Payment);
+        EXPECT_EQ(read.entries[2].number, 3);
+        EXPECT_EQ(Session.next_entry, 4);
+        EXPECT_FALSE(pursly::CheckAssertions(read).has_value());
+        EXPECT_EQ(pursly::LastBalances(read.entries), pursly::ModelBalances());
+        const BudgetModel in_memory = Model;
+        LoadDataFile();
+        EXPECT_TRUE(Model == in_memory);
+        CheckRegister();  // the saved file and the register agree: nothing to show
+        EXPECT_EQ(keys.KeysLeft(), 0u);
+        ResetPurslySession();
+    }
+}
+
+// A source that cannot cover the difference, or the envelope being paid, is refused with the
+// reason and the question asked again; nothing is changed.
+TEST_F(PayTest, ASourceThatCannotCoverIsRefused) {
+    struct Case {
+        const char* script;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"\r900\rU", "The unassigned money holds 200.00, less than the 300.00 to cover."},
+        {"22\r100\rEN5\r", "MISC holds 20.00, less than the 70.00 to cover."},
+        {"22\r\rEN3\r", "That is the envelope being paid; choose another."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        StartOn(7, FundedBudget());
+        const BudgetModel before = Model;
+        const size_t first = keys.SnapshotCount();
+        keys.Type(c.script).Snap().Type(" ").Snap().Type("Z");
+        PayBill();
+        EXPECT_EQ(keys.Snapshot(first).RowTrimmed(24), std::string(c.refusal) + " Press any key.");
+        EXPECT_THAT(keys.Snapshot(first + 1).RowTrimmed(24), HasSubstr("U=Cover from unassigned"));
+        ExpectNothingRecorded(before);
+        AbortToMenu = 0;
+    }
 }
 
 TEST_F(PayTest, ByNumberOnlyASlotInUseIsTaken) {
@@ -128,13 +214,19 @@ TEST_F(PayTest, AZeroOrBadAmountOrNoteIsRefusedAndAskedAgain) {
     keys.Type("10\r").Type("say \"hi\"\r").Snap().Type(" ").Type("ok\r ");
     PayBill();
     EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24), "An amount of 0 changes nothing. Press any key.");
-    EXPECT_EQ(keys.Snapshot(1).RowTrimmed(24), "Your entry, -3 is in error. Press any key");
-    EXPECT_THAT(keys.Snapshot(2).RowTrimmed(24), HasSubstr("is in error. Press any key"));
+    EXPECT_EQ(keys.Snapshot(1).RowTrimmed(24),
+              "Your entry, -3 is in error: no minus sign. Press any key");
+    EXPECT_EQ(keys.Snapshot(2).RowTrimmed(24),
+              "Your entry, say \"hi\" is in error: no double quote. Press any key");
     EXPECT_EQ(pursly::LastPaymentOf(2).note, "ok");
 }
 
 TEST_F(PayTest, ZAtAnyQuestionLeavesWithNothingSavedOrRecorded) {
-    const char* const kScripts[] = {"Z", "\rz\r", "\r\rYZ\r", "22\r\rZ", "N3\rZ\r"};
+    // Z at the item, the amount, the note after Y, the question beyond the envelope, the
+    // item's number, the cover's envelope (marker and number) and the note after a cover.
+    const char* const kScripts[] = {"Z",           "\rz\r",      "\r\rYZ\r",
+                                    "22\r\rZ",     "N3\rZ\r",    "22\r\rEZ",
+                                    "22\r\rENZ\r", "22\r\rUZ\r", "22\r\rE2\rZ\r"};
     for (const char* script : kScripts) {
         SCOPED_TRACE(script);
         StartOn(7, FundedBudget());

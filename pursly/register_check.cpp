@@ -5,7 +5,6 @@
 #include "base/program_exit.h"
 #include "console/console.h"
 #include "console/keys.h"
-#include "console/screen_parts.h"
 #include "pursly/answers.h"
 #include "pursly/core/budget_file.h"
 #include "pursly/core/register.h"
@@ -157,9 +156,19 @@ void CheckRegister() {
         read = pursly::ReadRegister(pursly::RegisterFileName);
     }
     if (const auto fault = pursly::CheckAssertions(read)) StopOnFailedAssertion(*fault);
+    if (pursly::HasOldAccounts(read)) {
+        const std::string kept = pursly::ConvertRegister(pursly::RegisterFileName, read);
+        ShowReport({"The register now keeps savings under assets and each loan as a liability, its",
+                    "principal no longer spent; the old register is kept as " + kept + "."});
+        read = pursly::ReadRegister(pursly::RegisterFileName);
+        if (const auto fault = pursly::CheckAssertions(read)) StopOnFailedAssertion(*fault);
+    }
     Session.next_entry = read.NextNumber();
     pursly::MarkForeignPaymentNotes(read.entries);
     const pursly::Comparison comparison = pursly::CompareWithModel(read, Session.today);
+    // The register's exact loan balances are worked from whether or not anything differs: a
+    // restart must go on from the register's figure, never from the file's rounded single.
+    pursly::ApplyComparison(comparison);
     const std::string first = read.entries.empty() ? Session.today.Iso() : read.entries[0].date;
     if (const std::string fault = pursly::RefreshBudgetFile(pursly::BudgetFileName, first);
         !fault.empty())
@@ -170,7 +179,6 @@ void CheckRegister() {
         throw ProgramEnd{FatalExitStatus};
     }
     // Recorded first, so the screen that says it is recorded tells the truth.
-    pursly::ApplyComparison(comparison);
     Session.pending = comparison.entry;
     MenuChoice = 0;
     RecordPendingAction();

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
-#include "console/screen_parts.h"
 #include "store/budget_model.h"
 
 namespace purs {

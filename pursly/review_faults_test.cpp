@@ -111,7 +111,7 @@ TEST_F(ReviewFaultsTest, ASaveLostAfterALoanPaymentKeepsTheExactBalanceBeforeIt)
     CheckRegister();
     EXPECT_EQ(pursly::LoanBalanceOf(1), exact);
     const pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
-    EXPECT_EQ(pursly::LastBalances(read.entries).loans.at("budget:HOUSE"), exact);
+    EXPECT_EQ(pursly::LastBalances(read.entries).loans.at("liabilities:loan:HOUSE"), exact);
 }
 
 // The console keeps what is typed outside ASCII in the PC's character set ("é" is code 130);
@@ -163,11 +163,14 @@ TEST_F(ReviewFaultsTest, ANoteTakesTwentyFourCharactersAndNoDoubleQuote) {
     struct Case {
         std::string typed;
         bool refused;
+        std::string said;  // the refusal, within the 80 columns
     };
     const Case cases[] = {
-        {std::string(24, 'n'), false},
-        {std::string(25, 'n'), true},
-        {"chk \"12\"", true},
+        {std::string(24, 'n'), false, ""},
+        {std::string(25, 'n'), true,
+         "Your entry, " + std::string(15, 'n') +
+             "... is in error: at most 24 characters. Press any key"},
+        {"chk \"12\"", true, "Your entry, chk \"12\" is in error: no double quote. Press any key"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -177,9 +180,11 @@ TEST_F(ReviewFaultsTest, ANoteTakesTwentyFourCharactersAndNoDoubleQuote) {
         if (c.refused) keys.Type(" ").Type("ok\r");
         keys.Type(" ");
         PayBill();
-        EXPECT_EQ(keys.Snapshot(snap).RowTrimmed(24) ==
-                      "Your entry, " + c.typed + " is in error. Press any key",
-                  c.refused);
+        if (c.refused)
+            EXPECT_EQ(keys.Snapshot(snap).RowTrimmed(24), c.said);
+        else
+            EXPECT_THAT(keys.Snapshot(snap).RowTrimmed(24),
+                        ::testing::Not(::testing::HasSubstr("is in error")));
         EXPECT_EQ(pursly::LastPaymentOf(2).note, c.refused ? "ok" : c.typed);
         EXPECT_EQ(keys.KeysLeft(), 0u);
         ResetBudgetModel();

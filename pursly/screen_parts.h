@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/screen_parts.h"
 #include "pursly/core/envelopes.h"
 
 namespace purs {

@@ -7,8 +7,8 @@
 
 #include "base/program_exit.h"
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
-#include "console/screen_parts.h"
 #include "pursly/answers.h"
 #include "pursly/core/envelopes.h"
 #include "pursly/core/register.h"

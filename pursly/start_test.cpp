@@ -7,6 +7,7 @@
 
 #include "base/program_exit.h"
 #include "base/safe_write.h"
+#include "console/input_state.h"
 #include "pursly/core/register.h"
 #include "pursly/pursly.h"
 #include "pursly/test_fixtures.h"
@@ -74,6 +75,7 @@ TEST_F(PurslyStartTest, DateQuestionTakesTheClockOnEnterAndCountsTheWeek) {
     for (const DateCase& c : kDates) {
         SCOPED_TRACE(c.typed);
         ResetRunState();
+        ResetInputState();
         keys.Type(c.typed);
         AskTodayDate(Pursly);
         StartSessionDay();
@@ -152,7 +154,7 @@ TEST_F(PurslyStartTest, ARegisterThatIsNoFileIsAFatalStop) {
     auto zeros = [](const char* path) { std::filesystem::create_symlink("/dev/zero", path); };
     auto huge = [](const char* path) {
         testing_support::WriteFileText(path, "");
-        std::filesystem::resize_file(path, LargestFileRead + 1);
+        std::filesystem::resize_file(path, pursly::LargestRegister + 1);
     };
     auto directory = [](const char* path) { std::filesystem::create_directory(path); };
     auto dangling = [](const char* path) {
@@ -162,10 +164,8 @@ TEST_F(PurslyStartTest, ARegisterThatIsNoFileIsAFatalStop) {
         void (*make)(const char*);
         std::string message;
     } cases[] = {
-        {+fifo, name + " is not a regular file"},
-        {+zeros, name + " is not a regular file"},
-        {+huge, name + " is too large"},
-        {+directory, "Path/File access error"},
+        {+fifo, name + " is not a regular file"},         {+zeros, name + " is not a regular file"},
+        {+huge, name + pursly::OversizedRegisterMessage}, {+directory, "Path/File access error"},
         {+dangling, name + pursly::DanglingLinkMessage},
     };
     for (const auto& c : cases) {

@@ -89,9 +89,11 @@ TEST_F(ViewsTest, EnvelopeSheetShowsEveryFigureOfAnItem) {
               " #  CODE     WEEKLY  ENVELOPE    TARGET   ARREARS NEXT DUE LAST PAID    AMOUNT");
     // Item 2: weekly, envelope, target, arrears, next due, last payment.
     EXPECT_EQ(s.RowTrimmed(5),
-              "  2 FOOD *   100.00      0.00      0.00      0.00 weekly   12-07-26       100.00");
-    EXPECT_EQ(s.At(5, 10).code, '*');
-    EXPECT_EQ(PairOf(s.At(5, 10)), 5);
+              "  2 FOOD     100.00      0.00      0.00      0.00 weekly   12-07-26       100.00");
+    // FOOD is paid for the week: no star. MISC, due and not paid, has it.
+    EXPECT_EQ(s.At(5, 10).code, ' ');
+    EXPECT_EQ(s.At(8, 10).code, '*');
+    EXPECT_EQ(PairOf(s.At(8, 10)), 5);
     EXPECT_EQ(TextAt(s, 6, 5, 6), "PHONE ");  // not due in week 1: no mark
     EXPECT_EQ(TextAt(s, 6, 51, 7), "12 wk 3");
     EXPECT_EQ(TextAt(s, 22, 2, 5), "TOTAL");

@@ -1,17 +1,23 @@
 #include "review/review.h"
 
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
+#include "console/field_masks.h"
+#include "console/input_state.h"
 #include "console/keys.h"
-#include "console/screen.h"
-#include "console/screen_parts.h"
 #include "store/budget_model.h"
 #include "store/weekly_figure.h"
+#include "term/screen.h"
 
 namespace purs {
 
 namespace {
+
+// The review's own tilde rules (fixed texts, ready whatever ran before).
+const std::string Rule6(6, '~');
+const std::string Rule24(24, '~');
 
 constexpr int ListCol = 24;
 constexpr int SummaryRow = 20;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/screen.h"
 #include "store/budget_model.h"
+#include "term/screen.h"
 #include "testing/test_support.h"
 
 namespace purs {

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs from Debian's archive whatever is missing of what the project needs:
-#   scripts/install-deps.sh           building and running the programs (./run.sh)
+#   scripts/install-deps.sh           building and running the programs (./run.sh) and
+#                                     making their Debian package (cpack -G DEB)
 #   scripts/install-deps.sh --tests   that, and everything the tests need (./test.sh)
 # apt's own output goes to a log that is shown only when something fails.
 set -euo pipefail
 
 # Building and running: a compiler, CMake, curses, the CUPS headers for printing (the CUPS
 # client library itself is loaded when a page is printed), and the OFX and CSV readers of the
-# bank's statements.
-packages=(build-essential cmake pkg-config libncurses-dev libcups2-dev libofx-dev libcsv-dev)
+# bank's statements; and file, with which cpack finds the programs whose libraries make the
+# package's Depends.
+packages=(build-essential cmake pkg-config libncurses-dev libcups2-dev libofx-dev libcsv-dev file)
 
 # The tests only.
 test_packages=(
@@ -18,7 +20,7 @@ test_packages=(
     clang-format                     # the format check
     libbenchmark-dev                 # the benchmarks
     cups-daemon cups-client cups-bsd # the printing tests, against a local print server
-    lintian man-db file              # the Debian package and the manual pages
+    lintian man-db                   # the Debian package and the manual pages
     hledger ledger                   # pursly's register, read by the real accounting tools
 )
 
@@ -36,7 +38,8 @@ done
 
 sudo=""
 [[ $(id -u) -ne 0 ]] && sudo="sudo"
-echo "Installing from Debian: ${missing[*]}"
+# The list broken between names, not inside one, in an 80-column terminal.
+echo "Installing from Debian: ${missing[*]}" | fold -s -w 80
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if ! { $sudo apt-get update -q &&

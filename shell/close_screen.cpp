@@ -1,6 +1,7 @@
 // The end of an action: after a completed one the save, then the offer to print the page on
 // the screen; after an abandoned one the reload of what was last saved.
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
 #include "console/save_prompts.h"
 #include "platform/machine.h"

@@ -3,7 +3,7 @@
 // reload after an abandoned one.
 #include "base/program_exit.h"
 #include "console/console.h"
-#include "console/display.h"
+#include "console/input_state.h"
 #include "console/keys.h"
 #include "income/checking.h"
 #include "income/income.h"
@@ -17,6 +17,7 @@
 #include "shell/zero_all_values.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
+#include "term/display.h"
 
 namespace purs {
 

@@ -3,6 +3,7 @@
 
 #include "base/program_exit.h"
 #include "console/console.h"
+#include "console/input_state.h"
 #include "shell/shell.h"
 #include "shell/shell_test_fixtures.h"
 #include "testing/test_support.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
 #include "store/budget_model.h"
 

@@ -6,10 +6,11 @@
 #include <cstdio>
 
 #include "base/command_line.h"
-#include "console/curses_display.h"
+#include "console/save_prompts.h"
 #include "platform/linux_machine.h"
 #include "shell/program_parts.h"
 #include "store/dir_lock.h"
+#include "term/curses_display.h"
 
 namespace purs {
 
@@ -30,6 +31,7 @@ inline int ProgramMain(int argc, char** argv, const char* name, const char* help
         return DirectoryInUseExitStatus;
     }
     InstallDisplay(display.get());
+    InstallSavePrompts(&ConsoleSavePrompts());  // a save asks for its disks on the screen
     auto machine = MakeLinuxMachine(ReleaseTerminalForHandOver);
     InstallMachine(machine.get());
     return EndProcess(run());

@@ -7,7 +7,7 @@
 //   constexpr FamilyProgram Pursly{.name = "PURSLY", .title = "PURSLY", .sibling = "pursprep",
 //                                  .sibling_name = "PURSPREP", .default_date = ClockDateText};
 //   int main() {
-//       ... InstallDisplay(...); InstallMachine(...);
+//       ... InstallDisplay(...); InstallSavePrompts(...); InstallMachine(...);
 //       return RunFamilyProgram(Pursly, RunPurslyMenu);
 //   }
 //

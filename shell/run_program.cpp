@@ -12,13 +12,13 @@
 
 #include "base/program_exit.h"
 #include "console/console.h"
-#include "console/display.h"
 #include "console/keys.h"
 #include "platform/machine.h"
 #include "shell/program_parts.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
 #include "store/dir_lock.h"
+#include "term/display.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define PURS_LEAK_CHECK_AT_EXIT 1
@@ -81,9 +81,10 @@ void ReportMissingStartFile(std::string_view program, std::FILE* err) {
     if (error) here = ".";
     std::string command(program);
     for (char& c : command) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::string line = command + ": " + missing + " was not found in " + here +
-                             "; pursconf prepares a directory for " + command +
-                             " (run it there first)\n";
+    // Two lines, so that each fits an 80-column terminal with a usual directory's path.
+    const std::string line = command + ": " + missing + " was not found in " + here + "\n" +
+                             command + ": pursconf prepares a directory for " + command +
+                             "; run it there first\n";
     std::fputs(line.c_str(), err);
 }
 

@@ -9,9 +9,9 @@
 
 #include "base/program_exit.h"
 #include "console/console.h"
-#include "console/display.h"
 #include "shell/shell.h"
 #include "shell/shell_test_fixtures.h"
+#include "term/display.h"
 #include "testing/test_support.h"
 
 namespace purs {
@@ -227,8 +227,8 @@ TEST(RunPursprepStartUp, AStopOnAMissingFileLeavesALineSayingWhichAndWhere) {
                            ? std::string()
                            : "pursprep: " + std::string(c.missing) + " was not found in " +
                                  std::filesystem::current_path().string() +
-                                 "; pursconf prepares a directory for pursprep (run it "
-                                 "there first)\n");
+                                 "\npursprep: pursconf prepares a directory for pursprep; "
+                                 "run it there first\n");
     }
 }
 

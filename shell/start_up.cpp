@@ -6,13 +6,13 @@
 
 #include "base/program_exit.h"
 #include "console/console.h"
-#include "console/display.h"
 #include "console/keys.h"
-#include "console/screen.h"
 #include "platform/machine.h"
 #include "shell/program_parts.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
+#include "term/display.h"
+#include "term/screen.h"
 
 namespace purs {
 

@@ -3,10 +3,10 @@
 
 #include "base/program_exit.h"
 #include "console/console.h"
-#include "console/display.h"
-#include "console/scripted_display.h"
 #include "shell/shell.h"
 #include "shell/shell_test_fixtures.h"
+#include "term/display.h"
+#include "term/scripted_display.h"
 #include "testing/test_support.h"
 
 namespace purs {

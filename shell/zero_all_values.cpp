@@ -1,6 +1,7 @@
 #include "shell/zero_all_values.h"
 
 #include "console/console.h"
+#include "console/input_state.h"
 #include "console/keys.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"

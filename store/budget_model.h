@@ -109,17 +109,9 @@ struct RunState {
     float TotalIncome = 0;
     std::array<std::uint8_t, 4> SavedCtrlBreak{};
 
-    // Key and answer input.
-    std::string KeyIn;
-    std::string Entry;
-    int StepSignal = 0;
+    // The budget sheet and its editors; the income and savings screens use the same. (What
+    // was typed and where the cursor stands are the console's: console/input_state.h.)
     int MiscMissing = 0;
-    int GridHomeRow = 0;
-    int GridHomeCol = 0;
-
-    // The budget sheet and its editors; the income and savings screens use the same.
-    int CursorRow = 0;
-    int CursorCol = 0;
     int CurrentItem = 0;
     int RunFirst = 0;
     int RunLast = 0;
@@ -141,17 +133,6 @@ inline RunState Run;
 // Puts both back to their start-up state (everything zero or empty).
 void ResetBudgetModel();
 void ResetRunState();
-
-// The status texts of row 23, fixed for the run.
-inline const std::string StatusTimePay =
-    "Enter all Time-Payment Accounts 1st.  D=Done  E=Error  Z=Menu  H=Help";
-inline const std::string StatusOtherItems =
-    "Enter other items to be budgeted .  D=Done  E=Error  Z=Menu  H=Help";
-inline const std::string StatusGridCorrect =
-    "Use Arrow keys to move Cursor. R=Ready to correct. D=Done  Z=Menu";
-inline const std::string StatusErrorMenu = "E=Error  Z=Menu";
-inline const std::string StatusSavingsGrid =
-    "Arrow keys move cursor. R=Ready to correct. D=Done. Z=Menu";
 
 // One of the six codes of the closing item, exactly.
 bool IsClosingCode(std::string_view code);
@@ -203,14 +184,7 @@ inline auto& PrinterCount = Run.PrinterCount;
 inline auto& PrintedPages = Run.PrintedPages;
 inline auto& TotalIncome = Run.TotalIncome;
 inline auto& SavedCtrlBreak = Run.SavedCtrlBreak;
-inline auto& KeyIn = Run.KeyIn;
-inline auto& Entry = Run.Entry;
-inline auto& StepSignal = Run.StepSignal;
 inline auto& MiscMissing = Run.MiscMissing;
-inline auto& GridHomeRow = Run.GridHomeRow;
-inline auto& GridHomeCol = Run.GridHomeCol;
-inline auto& CursorRow = Run.CursorRow;
-inline auto& CursorCol = Run.CursorCol;
 inline auto& CurrentItem = Run.CurrentItem;
 inline auto& RunFirst = Run.RunFirst;
 inline auto& RunLast = Run.RunLast;

@@ -24,8 +24,8 @@ inline const std::string DriveA = "DRIVEA";
 inline const std::string DriveB = "DRIVEB";
 
 // What a save asks of the user while it writes the backup copy to a floppy drive. The
-// console fills it in for the display installed (InstallDisplay); with none installed the
-// backup copy is written without asking, as by a program that has no screen.
+// console offers its own (ConsoleSavePrompts), installed by the program at start; with none
+// installed the backup copy is written without asking, as by a program that has no screen.
 class SavePrompts {
   public:
     virtual ~SavePrompts() = default;

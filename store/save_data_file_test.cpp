@@ -115,6 +115,7 @@ const FloppyCase kFloppyCases[] = {
 // every backup copy is written at once, and nothing is drawn.
 TEST_F(SaveDataFileTest, WithoutADisplayTheFloppyBackupIsWrittenWithoutAsking) {
     InstallDisplay(nullptr);
+    InstallSavePrompts(nullptr);
     for (const auto& c : kFloppyCases) {
         SCOPED_TRACE(c.disk_setup);
         fs::remove_all(c.drive);

@@ -12,14 +12,15 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/scripted_display.h"
+#include "console/save_prompts.h"
 #include "platform/test_machine.h"
 #include "store/budget_model.h"
+#include "term/scripted_display.h"
 
 namespace purs::testing_support {
 
 // Everything back to its start-up state, the default colour scheme in ColourPair, the
-// scripted keys and the test machine installed.
+// scripted keys, the save's prompts on them and the test machine installed.
 struct ProgramState {
     ScriptedKeys keys;
     TestMachine machine;
@@ -28,10 +29,12 @@ struct ProgramState {
         ResetRunState();
         ResetConsole();
         InstallDisplay(&keys);
+        InstallSavePrompts(&ConsoleSavePrompts());
         InstallMachine(&machine);
     }
     ~ProgramState() {
         InstallDisplay(nullptr);
+        InstallSavePrompts(nullptr);
         InstallMachine(nullptr);
     }
 };

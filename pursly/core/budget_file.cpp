@@ -1,5 +1,6 @@
 #include "pursly/core/budget_file.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -64,8 +65,11 @@ std::string GoalLine(const std::string& account, Cents amount) {
 
 }  // namespace
 
-std::string BudgetedAccount(int slot) {
-    return ExpenseAccount(slot);
+std::vector<std::pair<std::string, Cents>> BudgetedAccounts(int slot, Cents payment) {
+    if (!IsTimePayment(slot)) return {{ExpenseAccount(slot), payment}};
+    const LoanSplit split = SplitLoanPayment(slot, payment);
+    const Cents spent = std::min(payment, split.interest_due + split.escrow);
+    return {{ExpenseAccount(slot), spent}, {LoanAccount(slot), payment - spent}};
 }
 
 std::string BudgetFileText(std::string_view first_date) {
@@ -83,22 +87,23 @@ std::string BudgetFileText(std::string_view first_date) {
     }
     for (int slot = 1; slot <= MaxItems; ++slot) {
         if (!SlotInUse(slot)) continue;
-        const std::string account = BudgetedAccount(slot);
+        const auto add = [&](Rule& rule, Cents payment) {
+            for (const auto& goal : BudgetedAccounts(slot, payment)) rule.goals.push_back(goal);
+        };
         switch (FrequencyOf(slot)) {
             case Frequency::Weekly:
             case Frequency::Indefinite:
-                weekly.goals.emplace_back(account, WeeklyOf(slot));
+                add(weekly, WeeklyOf(slot));
                 break;
             case Frequency::Monthly:
-                monthly.goals.emplace_back(account, PaymentOf(slot));
+                add(monthly, PaymentOf(slot));
                 break;
             case Frequency::Quarterly:
             case Frequency::Semiannual:
             case Frequency::Annual:
                 for (int m = 1; m <= MonthsOfYear; ++m)
                     if (DueMonths[slot][m] == 1)
-                        months[static_cast<size_t>(m - 1)].goals.emplace_back(account,
-                                                                              PaymentOf(slot));
+                        add(months[static_cast<size_t>(m - 1)], PaymentOf(slot));
                 break;
             case Frequency::None:
                 break;

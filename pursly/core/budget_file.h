@@ -15,7 +15,8 @@
 //       (income:JOB)                         -600.00
 //
 //   ~ monthly from 2026-01-01
-//       (expenses:MORTG)                     1200.00
+//       (expenses:MORTG)                      962.50
+//       (liabilities:loan:MORTG)              237.50
 //
 //   ~ every 12 months from 2026-06-01
 //       (expenses:TAXES)                      250.00
@@ -25,6 +26,10 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "pursly/core/envelopes.h"
 
 namespace purs::pursly {
 
@@ -32,11 +37,14 @@ namespace purs::pursly {
 // three, and ending in ".journal" so that hledger reads it as a journal by its name alone.
 inline constexpr const char* BudgetFileName = "PURSFILE.budget.journal";
 
-// The account an item's budgeted spending is set against: where a payment from the item's
-// envelope posts what it spent. A loan is budgeted at its whole payment: its interest and
-// escrow post to sub-accounts of this one, which both tools add into it, and its principal to
-// this one. The budget file's account names all come from here and from IncomeAccount.
-std::string BudgetedAccount(int slot);
+// The accounts an item's payment is budgeted against, with the share of `payment` each gets:
+// where a payment from the item's envelope posts it. A loan's payment is split as it would be
+// at the balance owed now: its interest and escrow on expenses:CODE (both tools add the
+// :interest and :escrow sub-accounts into it), the rest on liabilities:loan:CODE, which the
+// principal pays down; so the two goals together are the whole payment, and the expense goal
+// is spending only. The budget file's account names all come from here and from
+// IncomeAccount.
+std::vector<std::pair<std::string, Cents>> BudgetedAccounts(int slot, Cents payment);
 
 // The budget file's text for the model as it stands: every item in use with its payment at its
 // frequency (W and I items with their weekly amount every week; M items once a month; Q, S and

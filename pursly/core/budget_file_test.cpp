@@ -48,8 +48,10 @@ TEST_F(BudgetFileTest, EveryItemAndSourceAtItsFrequencyThenTheRegister) {
               "    (income:SIDE)                         -40.00\n"
               "\n"
               "~ monthly from 2026-07-01\n"
-              "    (expenses:MORTG)                     1200.00\n"
-              "    (expenses:CAR)                        350.00\n"
+              "    (expenses:MORTG)                      962.50\n"
+              "    (liabilities:loan:MORTG)              237.50\n"
+              "    (expenses:CAR)                         36.75\n"
+              "    (liabilities:loan:CAR)                313.25\n"
               "    (expenses:PHONE)                       65.99\n"
               "\n"
               "~ every 12 months from 2027-02-01\n"
@@ -167,7 +169,8 @@ TEST_F(BudgetFileTest, RefreshWritesOnlyWhenTheBudgetChanged) {
     ItemAmounts[kCar][1] = 375.00f;  // pursprep changed a payment
     EXPECT_EQ(RefreshBudgetFile(BudgetFileName, kFirst), "");
     EXPECT_NE(inode(), first);
-    EXPECT_NE(ReadFileText(BudgetFileName).find("(expenses:CAR)" + std::string(24, ' ') + "375.00"),
+    EXPECT_NE(ReadFileText(BudgetFileName)
+                  .find("(liabilities:loan:CAR)" + std::string(16, ' ') + "338.25\n"),
               std::string::npos);
 
     WriteFileText(BudgetFileName, "; edited by hand\n");

@@ -134,6 +134,24 @@ std::optional<Cents> ParseCents(std::string_view text, Cents limit) {
     return negative ? -amount : amount;
 }
 
+std::string_view WhyNotCents(std::string_view text, Cents limit) {
+    if (ParseCents(text, limit)) return {};
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.empty()) return "an amount is needed";
+    if (text.front() == '-') text.remove_prefix(1);
+    if (text.find('-') != std::string_view::npos) return "one minus sign, in front";
+    if (text.find_first_not_of("0123456789.") != std::string_view::npos)
+        return "digits and one point only";
+    const size_t point = text.find('.');
+    if (point != std::string_view::npos && text.find('.', point + 1) != std::string_view::npos)
+        return "one point only";
+    if (text.find_first_of("0123456789") == std::string_view::npos) return "no digits";
+    if (point != std::string_view::npos && text.size() - point - 1 > 2)
+        return "at most two decimals";
+    return "too large for the data file";
+}
+
 // --- The day ---------------------------------------------------------------------------------
 
 std::string BudgetDay::Iso() const {
@@ -289,6 +307,10 @@ Cents ShareThisWeek(int slot, const BudgetDay& day) {
     return weekly + Clamp0(PaymentOf(slot) - weeks * weekly);
 }
 
+bool StillDueThisWeek(int slot, const BudgetDay& day) {
+    return DueThisWeek(slot, day) && !PaidThisWeek(slot, day);
+}
+
 std::vector<int> BillsDueThisWeek(const BudgetDay& day) {
     std::vector<int> due;
     for (int i = 1; i <= MaxItems; ++i)
@@ -306,6 +328,8 @@ std::string NextDue::Text() const {
 
 NextDue NextDueOf(int slot, const BudgetDay& day) {
     NextDue next;
+    // This week's bill, once paid, is done: the next due date is the one after it.
+    const bool this_week_done = DueThisWeek(slot, day) && PaidThisWeek(slot, day);
     if (!SlotInUse(slot) || day.month < 1 || day.month > MonthsOfYear) return next;
     const Frequency frequency = FrequencyOf(slot);
     if (frequency == Frequency::Weekly) {
@@ -316,7 +340,7 @@ NextDue NextDueOf(int slot, const BudgetDay& day) {
     if (frequency == Frequency::Monthly) {
         // This month from this week on (a fifth week has none left), then the next month.
         for (int pass = 0; pass < 2; ++pass) {
-            const int first = pass == 0 ? day.week : 1;
+            const int first = pass == 0 ? day.week + (this_week_done ? 1 : 0) : 1;
             for (int w = std::max(first, 1); w <= BudgetWeeksOfMonth; ++w) {
                 if (WeekTable[slot][w] == 1) {
                     next.none = false;
@@ -331,7 +355,7 @@ NextDue NextDueOf(int slot, const BudgetDay& day) {
     if (WeeksPerPeriod(frequency) == 0) return next;
     for (int step = 0; step <= MonthsOfYear; ++step) {
         const int month = (day.month - 1 + step) % MonthsOfYear + 1;
-        if (step == 0 && day.week != 1) continue;
+        if (step == 0 && (day.week != 1 || this_week_done)) continue;
         if (DueMonths[slot][month] == 1) {
             next.none = false;
             next.month = month;
@@ -425,7 +449,7 @@ Totals ComputeTotals(const BudgetDay& day) {
         totals.envelopes += EnvelopeOf(i);
         totals.targets += TargetOf(i);
         totals.arrears += ArrearsOf(i);
-        if (DueThisWeek(i, day)) totals.due_this_week += PaymentOf(i);
+        if (StillDueThisWeek(i, day)) totals.due_this_week += PaymentOf(i);
     }
     totals.checking = CheckingCents();
     totals.unassigned = totals.checking - totals.envelopes;
@@ -463,7 +487,7 @@ EnvelopeSheet MakeEnvelopeSheet(const BudgetDay& day) {
     EnvelopeSheet sheet;
     for (int i = 1; i <= MaxItems; ++i) {
         if (!SlotInUse(i)) continue;
-        sheet.rows.push_back({i, ItemCode[i], DueThisWeek(i, day), WeeklyOf(i), EnvelopeOf(i),
+        sheet.rows.push_back({i, ItemCode[i], StillDueThisWeek(i, day), WeeklyOf(i), EnvelopeOf(i),
                               TargetOf(i), ArrearsOf(i), NextDueOf(i, day), LastPaymentOf(i)});
     }
     sheet.totals = ComputeTotals(day);

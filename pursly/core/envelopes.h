@@ -52,6 +52,9 @@ std::string FormatCents(Cents amount);
 // An amount as typed: digits with at most one point and at most two decimals, blanks around
 // allowed, an optional leading "-". Empty, anything else or more than limit: nullopt.
 std::optional<Cents> ParseCents(std::string_view text, Cents limit = MaxExactCents);
+// Why ParseCents refuses the text, in a few words for "Your entry, ... is in error: <why>";
+// empty when it takes it.
+std::string_view WhyNotCents(std::string_view text, Cents limit = MaxExactCents);
 
 // ---------------------------------------------------------------------------------------------
 // The day
@@ -135,10 +138,14 @@ Cents ShareThisWeek(int slot, const BudgetDay& day);
 // The bill falls due in this budget week: W every week; M when WeekTable(i, week) is 1 (weeks
 // 1..4); Q, S, A in week 1 of a month with DueMonths(i, month) 1; I never.
 bool DueThisWeek(int slot, const BudgetDay& day);
+// Due this week and not yet paid this week (PaidThisWeek): what the sheet's star and its "Due
+// this week" total count.
+bool StillDueThisWeek(int slot, const BudgetDay& day);
 // The slots whose bills fall due this week, in slot order.
 std::vector<int> BillsDueThisWeek(const BudgetDay& day);
 
-// When the bill next falls due, this week included: month 1..12 and week 1..4; every_week for
+// When the bill next falls due, this week included unless this week's bill is paid already
+// (PaidThisWeek): month 1..12 and week 1..4; every_week for
 // W items; none for I items and items without a due week or month.
 struct NextDue {
     bool none = true;
@@ -208,7 +215,7 @@ std::vector<WeeklyShare> WeeklyShares();
 struct EnvelopeRow {
     int slot = 0;
     std::string code;
-    bool due_this_week = false;
+    bool due_this_week = false;  // and not paid yet: StillDueThisWeek
     Cents weekly = 0;
     Cents envelope = 0;
     Cents target = 0;

@@ -1,4 +1,5 @@
 #include "pursly/core/envelopes.h"
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -51,27 +52,33 @@ TEST(CentsTest, FormatsAndParsesAmounts) {
     for (const Case& c :
          {Case{0, "0.00"}, Case{-5, "-0.05"}, Case{123456, "1234.56"}, Case{-1250, "-12.50"}})
         EXPECT_EQ(FormatCents(c.cents), c.text);
+    // What is refused is refused with its reason.
     struct Parse {
         const char* text;
         std::optional<Cents> cents;
+        const char* why;
     };
     const Parse kParses[] = {
-        {"12.5", 1250},
-        {" 7 ", 700},
-        {".05", 5},
-        {"-3", -300},
-        {"131071.99", 13107199},
-        {"0", 0},
-        {"1.234", std::nullopt},
-        {"1,2", std::nullopt},
-        {"", std::nullopt},
-        {".", std::nullopt},
-        {"131072", std::nullopt},
-        {"12a", std::nullopt},
-        {"1.2.3", std::nullopt},
-        {"- 5", std::nullopt},
+        {"12.5", 1250, ""},
+        {" 7 ", 700, ""},
+        {".05", 5, ""},
+        {"-3", -300, ""},
+        {"131071.99", 13107199, ""},
+        {"0", 0, ""},
+        {"1.234", std::nullopt, "at most two decimals"},
+        {"1,2", std::nullopt, "digits and one point only"},
+        {"", std::nullopt, "an amount is needed"},
+        {".", std::nullopt, "no digits"},
+        {"131072", std::nullopt, "too large for the data file"},
+        {"12a", std::nullopt, "digits and one point only"},
+        {"1.2.3", std::nullopt, "one point only"},
+        {"- 5", std::nullopt, "digits and one point only"},
+        {"5-", std::nullopt, "one minus sign, in front"},
     };
-    for (const Parse& p : kParses) EXPECT_EQ(ParseCents(p.text), p.cents) << p.text;
+    for (const Parse& p : kParses) {
+        EXPECT_EQ(ParseCents(p.text), p.cents) << p.text;
+        EXPECT_EQ(WhyNotCents(p.text), p.why) << p.text;
+    }
     EXPECT_EQ(ToCents(0.1f), 10);
     EXPECT_EQ(ToCents(-12.505f), -1251);
 }
@@ -143,6 +150,36 @@ TEST_F(EnvelopesTest, NextDueDates) {
         {kFood, Day(2026, 1, 5), "weekly"},  {kGifts, Day(2026, 1, 5), ""},
     };
     for (const Case& c : kCases) EXPECT_EQ(NextDueOf(c.slot, c.day).Text(), c.text) << c.slot;
+}
+
+// A bill paid in its due week is done for the week: its next due date moves on, and it is no
+// longer counted as due, while the menu's list still shows it, paid.
+TEST_F(EnvelopesTest, ABillPaidThisWeekIsNoLongerDue) {
+    struct Case {
+        int slot;
+        BudgetDay day;
+        const char* paid_on;
+        const char* next;
+    };
+    const Case kCases[] = {
+        {kMortg, Day(2026, 1, 5), "2026-01-05", "2 wk 1"},
+        {kInsur, Day(2026, 2, 2), "2026-02-03", "5 wk 1"},
+        {kFood, Day(2026, 1, 5), "2026-01-06", "weekly"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.slot);
+        const Cents due_before = ComputeTotals(c.day).due_this_week;
+        ItemNotes[c.slot][NewestNote] = std::string(c.paid_on) + " 10.00";
+        EXPECT_EQ(NextDueOf(c.slot, c.day).Text(), c.next);
+        EXPECT_FALSE(StillDueThisWeek(c.slot, c.day));
+        EXPECT_EQ(ComputeTotals(c.day).due_this_week, due_before - PaymentOf(c.slot));
+        const std::vector<DueBill> listed = DueBills(c.day);
+        const auto bill = std::find_if(listed.begin(), listed.end(),
+                                       [&](const DueBill& d) { return d.slot == c.slot; });
+        ASSERT_NE(bill, listed.end());
+        EXPECT_TRUE(bill->paid);
+        ItemNotes[c.slot][NewestNote] = "";
+    }
 }
 
 // The worked example of the envelope documentation: the fixture in the second week of
@@ -529,7 +566,7 @@ TEST_F(EnvelopesTest, TheScreensRowsHoldTheFiguresOfTheirItems) {
         SCOPED_TRACE(row.slot);
         slots.push_back(row.slot);
         EXPECT_EQ(row.code, ItemCode[row.slot]);
-        EXPECT_EQ(row.due_this_week, DueThisWeek(row.slot, day));
+        EXPECT_EQ(row.due_this_week, StillDueThisWeek(row.slot, day));
         EXPECT_EQ(row.weekly, WeeklyOf(row.slot));
         EXPECT_EQ(row.envelope, EnvelopeOf(row.slot));
         EXPECT_EQ(row.target, TargetOf(row.slot));

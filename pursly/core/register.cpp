@@ -26,6 +26,8 @@ namespace {
 // below it.
 constexpr Cents kJournalLimit = 90000000000000000;
 constexpr std::string_view kTagStart = "  ; pursly: ";
+constexpr const char* kSavingsPrefix = "assets:savings:";
+constexpr const char* kLoanPrefix = "liabilities:loan:";
 
 // A code as an account name part: the journal takes letters, digits and a few signs as they are;
 // a blank (two of them end an account name), ":" (a sub-account), ";" (a comment), brackets (a
@@ -133,9 +135,13 @@ Posting EnvelopePosting(int slot, Cents amount, std::optional<Cents> arrears = s
     p.is_virtual = true;
     p.balance = EnvelopeOf(slot);
     p.arrears = arrears ? *arrears : ArrearsOf(slot);
-    if (IsTimePayment(slot)) p.loan = LoanBalanceOf(slot);
     p.slot = slot;
     return p;
+}
+
+// A loan's account after the model's balance: what is owed, as a liability's negative balance.
+Posting LoanPosting(int slot, Cents amount) {
+    return Real(LoanAccount(slot), amount, -LoanBalanceOf(slot));
 }
 
 Posting UnassignedPosting(Cents amount) {
@@ -191,7 +197,14 @@ bool ParseHeader(std::string_view line, Entry& entry, int& postings) {
     const size_t tag = line.rfind(kTagStart);
     if (tag == std::string_view::npos || tag < 11) return false;
     entry.date = std::string(line.substr(0, 10));
-    entry.description = FromJournalText(line.substr(11, tag - 11));
+    size_t description = 11;
+    if (line[11] == '(') {  // "2026-01-05 (1234) Payment RENT 1234"
+        const size_t close = line.find(") ", 12);
+        if (close == std::string_view::npos || close > tag) return false;
+        entry.code = std::string(line.substr(12, close - 12));
+        description = close + 2;
+    }
+    entry.description = FromJournalText(line.substr(description, tag - description));
     std::string_view rest = line.substr(tag + kTagStart.size());
     const size_t first = rest.find(' ');
     const size_t second = first == std::string_view::npos ? first : rest.find(' ', first + 1);
@@ -261,9 +274,9 @@ bool IsRealBalanceAccount(const std::string& account);
 // A last line without its line end is either whole (an editor that drops the last line end)
 // or cut short by a killed append. This program writes every figure with its two decimals,
 // asserts the balance of each posting to checking, savings or an envelope, and gives every
-// envelope posting its arrears and, once a loan was written for it, its loan: a line that
+// envelope posting its arrears: a line that
 // parses and lacks none of these is whole.
-bool WholeLastPosting(std::string_view line, const Posting& posting, const Balances& so_far) {
+bool WholeLastPosting(std::string_view line, const Posting& posting) {
     line = Trim(line);
     const bool figure_last = line.size() >= 4 && line[line.size() - 3] == '.' &&
                              std::isdigit(static_cast<unsigned char>(line.back())) != 0 &&
@@ -272,8 +285,7 @@ bool WholeLastPosting(std::string_view line, const Posting& posting, const Balan
     const bool envelope = posting.is_virtual && posting.account != UnassignedAccount;
     if ((posting.is_virtual || IsRealBalanceAccount(posting.account)) && !posting.balance)
         return false;
-    if (envelope && !posting.arrears) return false;
-    return !(envelope && so_far.loans.count(posting.account) != 0 && !posting.loan);
+    return !(envelope && !posting.arrears);
 }
 
 std::string Sentence(const std::string& what, Cents registered, Cents in_file) {
@@ -286,12 +298,18 @@ std::string AccountWords(const std::string& account) {
     if (account == CheckingAccount) return "Checking";
     if (account == UnassignedAccount) return "Unassigned money";
     if (account.rfind("budget:", 0) == 0) return "Envelope " + account.substr(7);
-    if (account.rfind("savings:", 0) == 0) return "Savings " + account.substr(8);
+    if (account.rfind(kSavingsPrefix, 0) == 0)
+        return "Savings " + account.substr(std::string_view(kSavingsPrefix).size());
     return account;
 }
 
+bool IsLoanAccount(const std::string& account) {
+    return account.rfind(kLoanPrefix, 0) == 0;
+}
+
 bool IsRealBalanceAccount(const std::string& account) {
-    return account == CheckingAccount || account.rfind("savings:", 0) == 0;
+    return account == CheckingAccount || account.rfind(kSavingsPrefix, 0) == 0 ||
+           IsLoanAccount(account);
 }
 
 // The slot whose envelope account this is, or 0.
@@ -331,14 +349,20 @@ std::string IncomeAccount(int source) {
     return UniqueName("income:", source, MaxIncome, IncomeInUse, IncomeCode.data());
 }
 std::string SavingsAccount(int account) {
-    if (account == 0) return "savings:free";
-    return UniqueName("savings:", account, MaxSavings, ReserveInUse, SavingsCode.data(), "free");
+    if (account == 0) return std::string(kSavingsPrefix) + "free";
+    return UniqueName(kSavingsPrefix, account, MaxSavings, ReserveInUse, SavingsCode.data(),
+                      "free");
+}
+std::string LoanAccount(int slot) {
+    return kLoanPrefix + ItemName(slot);
 }
 
 std::string FormatEntry(const Entry& entry) {
-    std::string text = entry.date + " " + Description(entry.description) + std::string(kTagStart) +
-                       std::to_string(entry.number) + " " + EntryKindName(entry.kind) + " " +
-                       std::to_string(entry.postings.size()) + "\n";
+    const std::string code = entry.code.empty() ? "" : "(" + entry.code + ") ";
+    std::string text = entry.date + " " + code + Description(entry.description) +
+                       std::string(kTagStart) + std::to_string(entry.number) + " " +
+                       EntryKindName(entry.kind) + " " + std::to_string(entry.postings.size()) +
+                       "\n";
     for (const Posting& p : entry.postings) {
         std::string line = "    " + (p.is_virtual ? "(" + p.account + ")" : p.account);
         const std::string amount = FormatCents(p.amount);
@@ -379,18 +403,45 @@ Entry DepositEntry(const DepositResult& result, const BudgetDay& day, int number
     return entry;
 }
 
+std::string CheckNumber(std::string_view note) {
+    size_t at = 0;
+    const auto lower = [&](size_t k) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(note[k])));
+    };
+    for (const std::string_view word : {"check", "chk", "ck", "no.", "no", "#"}) {
+        bool matches = note.size() > word.size();
+        for (size_t k = 0; matches && k < word.size(); ++k) matches = lower(k) == word[k];
+        if (matches) {
+            at = word.size();
+            break;
+        }
+    }
+    while (at < note.size() && (note[at] == ' ' || note[at] == '.' || note[at] == '#')) ++at;
+    const std::string_view digits = note.substr(at);
+    if (digits.empty() || digits.size() > 10) return "";
+    for (const char c : digits)
+        if (c < '0' || c > '9') return "";
+    return std::string(digits);
+}
+
 Entry PaymentEntry(const PaymentResult& result, const std::string& note, const BudgetDay& day,
                    int number) {
     Entry entry = NewEntry(EntryKind::Payment, day, number,
                            "Payment " + ItemCode[result.slot] + (note.empty() ? "" : " " + note));
+    entry.code = CheckNumber(note);
     entry.postings.push_back(Real(CheckingAccount, -result.amount, CheckingCents()));
     const std::string expense = ExpenseAccount(result.slot);
     if (result.loan.applies) {
-        if (result.loan.interest != 0)
-            entry.postings.push_back(Real(expense + ":interest", result.loan.interest));
-        if (result.loan.escrow != 0)
-            entry.postings.push_back(Real(expense + ":escrow", result.loan.escrow));
-        entry.postings.push_back(Real(expense, result.loan.principal));
+        // The interest that fell due is spent whether paid or added to the balance; the loan
+        // goes down by what it was before less what it is now; a payment beyond what was owed
+        // is spent on the item.
+        const LoanSplit& loan = result.loan;
+        if (loan.interest_due != 0)
+            entry.postings.push_back(Real(expense + ":interest", loan.interest_due));
+        if (loan.escrow != 0) entry.postings.push_back(Real(expense + ":escrow", loan.escrow));
+        entry.postings.push_back(
+            LoanPosting(result.slot, loan.balance_before - loan.balance_after));
+        if (loan.beyond_balance != 0) entry.postings.push_back(Real(expense, loan.beyond_balance));
     } else {
         entry.postings.push_back(Real(expense, result.amount));
     }
@@ -594,8 +645,7 @@ RegisterRead ParseRegister(const std::string& text) {
             }
             Posting posting;
             sound = sound && ParsePosting(lines[k].text, posting);
-            if (sound && !lines[k].ended)
-                sound = WholeLastPosting(lines[k].text, posting, LastBalances(read.entries));
+            if (sound && !lines[k].ended) sound = WholeLastPosting(lines[k].text, posting);
             entry.postings.push_back(posting);
             entry_lines.push_back(static_cast<int>(k) + 1);
             ++k;
@@ -637,7 +687,17 @@ RegisterRead ReadRegister(const std::string& path) {
     // user looking for a file that is not missing at all. FIFOs, devices and oversized files
     // are refused by name in the read, as PURSFILE is.
     if (S_ISDIR(info.st_mode)) throw FatalError(FileErrorMessage(EISDIR));
-    return ParseRegister(ReadWholeFile(path.c_str()));
+    return ParseRegister(ReadRegisterText(path));
+}
+
+std::string ReadRegisterText(const std::string& path) {
+    try {
+        return ReadWholeFile(path.c_str(), LargestRegister);
+    } catch (const FatalError& error) {
+        if (std::string(error.what()) == path + " is too large")
+            throw FatalError(path + OversizedRegisterMessage);
+        throw;
+    }
 }
 
 namespace {
@@ -684,7 +744,7 @@ std::string CommentText(std::string_view line) {
 
 void SetDamagedTailAside(const std::string& path, const RegisterRead& read) {
     if (read.state != RegisterState::DamagedTail) return;
-    const std::string text = ReadWholeFile(path.c_str());
+    const std::string text = ReadRegisterText(path);
     if (text.size() < read.damaged_text.size() ||
         text.compare(text.size() - read.damaged_text.size(), std::string::npos,
                      read.damaged_text) != 0)
@@ -699,6 +759,155 @@ void SetDamagedTailAside(const std::string& path, const RegisterRead& read) {
         tail = end == std::string_view::npos ? std::string_view{} : tail.substr(end + 1);
     }
     WriteFileSafely(path, kept + "\n");
+}
+
+namespace {
+
+constexpr std::string_view kOldSavingsPrefix = "savings:";
+
+// An old register's entry in today's accounts; loans holds each envelope account's loan as
+// the entries so far left it, and is brought up to this entry.
+Entry ConvertedEntry(const Entry& old, std::map<std::string, Cents>& loans) {
+    Entry entry = old;
+    for (Posting& p : entry.postings)
+        if (p.account.rfind(kOldSavingsPrefix, 0) == 0)
+            p.account = kSavingsPrefix + p.account.substr(8);
+    if (entry.kind == EntryKind::Move) {
+        std::string& words = entry.description;
+        for (size_t at = words.find(kOldSavingsPrefix); at != std::string::npos;
+             at = words.find(kOldSavingsPrefix, at + 1)) {
+            if (at >= 7 && words.compare(at - 7, 7, "assets:") == 0) continue;
+            words.insert(at, "assets:");
+            at += 7;
+        }
+    }
+    // The loan accounts this entry changes, in the order of their envelope postings.
+    std::vector<Posting> changes;
+    for (Posting& p : entry.postings) {
+        if (!p.loan) continue;
+        const Cents was = loans.count(p.account) != 0 ? loans[p.account] : 0;
+        if (*p.loan != was || loans.count(p.account) == 0) {
+            changes.push_back(Real(kLoanPrefix + p.account.substr(7), was - *p.loan, -*p.loan));
+            loans[p.account] = *p.loan;
+        }
+        p.loan.reset();
+    }
+    if (changes.empty()) return entry;
+    std::vector<Posting> postings;
+    for (const Posting& p : entry.postings) {
+        if (p.is_virtual) continue;
+        postings.push_back(p);
+    }
+    for (const Posting& change : changes) {
+        // What paid the loan down was posted as spent on the item; what else was spent there
+        // (a payment beyond the balance) stays, and interest added to the balance is interest.
+        const std::string item = change.account.substr(std::string_view(kLoanPrefix).size());
+        auto spent = std::find_if(postings.begin(), postings.end(), [&](const Posting& p) {
+            return entry.kind == EntryKind::Payment && p.account == "expenses:" + item;
+        });
+        if (spent != postings.end()) {
+            // As a payment is written today: the interest that fell due, the escrow, the loan,
+            // then what went beyond the balance owed.
+            const Cents principal = spent->amount;
+            const Cents rest = principal - change.amount;
+            postings.erase(spent);
+            const auto interest = std::find_if(
+                postings.begin(), postings.end(),
+                [&](const Posting& p) { return p.account == "expenses:" + item + ":interest"; });
+            const bool added_to_balance = rest > 0 && principal == 0 && interest != postings.end();
+            if (added_to_balance) interest->amount += rest;
+            postings.push_back(change);
+            if (rest != 0 && !added_to_balance) postings.push_back(Real("expenses:" + item, rest));
+            continue;
+        }
+        // Elsewhere the loan came or changed with the budget: against equity.
+        const std::string equity =
+            entry.kind == EntryKind::Opening ? "equity:opening" : "equity:adjustment";
+        const auto other = std::find_if(postings.begin(), postings.end(),
+                                        [&](const Posting& p) { return p.account == equity; });
+        if (other == postings.end())
+            postings.push_back(Real(equity, -change.amount));
+        else
+            other->amount -= change.amount;
+        postings.push_back(change);
+    }
+    // Real postings first, with equity last, then the virtual ones as they were.
+    std::stable_partition(postings.begin(), postings.end(),
+                          [](const Posting& p) { return p.account.rfind("equity:", 0) != 0; });
+    for (const Posting& p : entry.postings)
+        if (p.is_virtual) postings.push_back(p);
+    entry.postings = std::move(postings);
+    return entry;
+}
+
+}  // namespace
+
+bool HasOldAccounts(const RegisterRead& read) {
+    for (const Entry& entry : read.entries)
+        for (const Posting& p : entry.postings)
+            if (p.loan || p.account.rfind(kOldSavingsPrefix, 0) == 0) return true;
+    return false;
+}
+
+std::string ConvertedRegisterText(const std::string& text, const RegisterRead& read) {
+    std::vector<std::string_view> lines;
+    for (size_t at = 0; at <= text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        lines.emplace_back(text.data() + at, end - at);
+        at = end + 1;
+    }
+    const bool crlf = text.find("\r\n") != std::string::npos;
+    // Line number (from 1) -> what takes its place: an entry's header its whole new text, its
+    // postings nothing.
+    std::map<int, std::string> replaced;
+    std::map<std::string, Cents> loans;
+    for (size_t k = 0; k < read.entries.size(); ++k) {
+        std::string entry = FormatEntry(ConvertedEntry(read.entries[k], loans));
+        entry.pop_back();  // its blank line: the file's own stays
+        entry.pop_back();
+        if (crlf) {
+            std::string lines_crlf;
+            for (const char c : entry)
+                lines_crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+            entry = lines_crlf + "\r";
+        }
+        const std::vector<int>& at = read.entry_lines[k];
+        replaced[at[0]] = entry;
+        for (size_t j = 1; j < at.size(); ++j) replaced[at[j]] = "";
+    }
+    std::string converted;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const auto it = replaced.find(static_cast<int>(k) + 1);
+        if (it != replaced.end() && it->second.empty()) continue;
+        converted += it != replaced.end() ? std::string_view(it->second) : lines[k];
+        if (k + 1 < lines.size()) converted += '\n';
+    }
+    return converted;
+}
+
+std::string ConvertRegister(const std::string& path, const RegisterRead& read) {
+    const std::string text = ReadRegisterText(path);
+    const std::string converted = ConvertedRegisterText(text, read);
+    const std::string dir_part =
+        path.find('/') == std::string::npos ? "" : path.substr(0, path.rfind('/') + 1);
+    std::string kept = dir_part + OldRegisterFileName;
+    for (int n = 2;; ++n) {
+        struct stat info {};
+        if (::stat(kept.c_str(), &info) != 0) break;
+        try {
+            if (ReadWholeFile(kept.c_str(), LargestRegister) == text)
+                break;  // a conversion stopped half-way
+        } catch (const FatalError&) {
+        }
+        kept = dir_part + OldRegisterFileName + "." + std::to_string(n);
+    }
+    // What a conversion killed between its temporary file and the rename left goes first.
+    RemoveLeftoverTemporaryFiles(kept);
+    RemoveLeftoverTemporaryFiles(path);
+    WriteFileSafely(kept, text);
+    WriteFileSafely(path, converted);
+    return kept.substr(dir_part.size());
 }
 
 void MarkForeignPaymentNotes(const std::vector<Entry>& entries) {
@@ -792,9 +1001,11 @@ Balances LastBalances(const std::vector<Entry>& entries) {
     Balances balances;
     for (const Entry& entry : entries) {
         for (const Posting& p : entry.postings) {
-            if (p.balance) balances.accounts[p.account] = *p.balance;
+            if (p.balance && IsLoanAccount(p.account))
+                balances.loans[p.account] = -*p.balance;
+            else if (p.balance)
+                balances.accounts[p.account] = *p.balance;
             if (p.arrears) balances.arrears[p.account] = *p.arrears;
-            if (p.loan) balances.loans[p.account] = *p.loan;
         }
     }
     return balances;
@@ -812,7 +1023,7 @@ Balances ModelBalances() {
         const std::string account = EnvelopeAccount(i);
         balances.accounts[account] = EnvelopeOf(i);
         balances.arrears[account] = ArrearsOf(i);
-        if (IsTimePayment(i)) balances.loans[account] = LoanBalanceOf(i);
+        if (IsTimePayment(i)) balances.loans[LoanAccount(i)] = LoanBalanceOf(i);
     }
     return balances;
 }
@@ -883,11 +1094,16 @@ void RecordRenames(const std::vector<Entry>& entries, const Balances& file, Bala
         opened.arrears =
             registered.arrears.count(old_account) != 0 ? registered.arrears[old_account] : Cents{0};
         opened.slot = slot;
-        if (const auto loan = registered.loans.find(old_account); loan != registered.loans.end()) {
-            closed.loan = 0;
-            opened.loan = loan->second;
-            registered.loans[account] = loan->second;
-            loan->second = 0;
+        // The loan's account goes with it: what the old name owed, the new one owes.
+        const std::string old_loan = kLoanPrefix + old_account.substr(7);
+        const auto loan = registered.loans.find(old_loan);
+        const bool has_loan = loan != registered.loans.end() && loan->second != 0;
+        if (has_loan) {
+            const Cents owed = loan->second;
+            entry.postings.push_back(Real(old_loan, owed, 0));
+            entry.postings.push_back(Real(LoanAccount(slot), -owed, -owed));
+            registered.loans[LoanAccount(slot)] = owed;
+            registered.loans[old_loan] = 0;
         }
         registered.accounts[account] = envelope;
         registered.accounts[old_account] = 0;
@@ -895,9 +1111,9 @@ void RecordRenames(const std::vector<Entry>& entries, const Balances& file, Bala
         registered.arrears[old_account] = 0;
         entry.postings.push_back(closed);
         entry.postings.push_back(opened);
-        differences.push_back(
-            old_account.substr(7) + " is now " + account.substr(7) + ": its " +
-            (opened.loan ? "envelope, arrears and loan" : "envelope and arrears") + " go with it.");
+        differences.push_back(old_account.substr(7) + " is now " + account.substr(7) + ": its " +
+                              (has_loan ? "envelope, arrears and loan" : "envelope and arrears") +
+                              " go with it.");
     }
 }
 
@@ -919,6 +1135,11 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
             if (!IsRealBalanceAccount(account)) continue;
             entry.postings.push_back(Real(account, balance, balance));
             opening += balance;
+        }
+        for (int i = 1; i <= MaxItems; ++i) {
+            if (!IsTimePayment(i)) continue;
+            entry.postings.push_back(LoanPosting(i, -LoanBalanceOf(i)));
+            opening -= LoanBalanceOf(i);
         }
         entry.postings.push_back(Real("equity:opening", -opening));
         for (int i = 1; i <= MaxItems; ++i)
@@ -944,11 +1165,11 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
     for (const auto& [account, balance] : file.accounts) accounts.insert(account);
     std::set<int> envelope_posted;
 
-    // Loans first: an exact figure that still rounds to the file's single is kept.
-    std::map<int, Cents> loan_changed;
+    // Loans first: an exact figure that still rounds to the file's single is kept; a changed
+    // one moves the loan's account to the file's figure.
     for (int i = 1; i <= MaxItems; ++i) {
         if (!IsTimePayment(i)) continue;
-        const std::string account = EnvelopeAccount(i);
+        const std::string account = LoanAccount(i);
         const auto it = registered.loans.find(account);
         Cents in_file = ToCents(ItemAmounts[i][AmountBalance]);
         // After a lost save the file's single is the balance before the last entry, whose
@@ -961,21 +1182,25 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
             comparison.exact_loans[i] = it->second;
         } else {
             comparison.exact_loans[i] = in_file;
-            loan_changed[i] = in_file;
+            const Cents was = it == registered.loans.end() ? 0 : it->second;
+            entry.postings.push_back(Real(account, was - in_file, -in_file));
+            real_change += was - in_file;
             if (it != registered.loans.end())
                 comparison.differences.push_back(
                     Sentence("Balance of " + ItemCode[i], it->second, in_file));
         }
     }
-    // A loan or arrears the register holds for an account that PURSFILE no longer gives one
-    // (the item is no longer paid on time, or is gone) is closed at 0 by the adjustment.
-    std::set<std::string> loan_closed, arrears_closed;
-    for (const auto& [account, loan] : registered.loans) {
-        if (loan == 0 || file.loans.count(account) != 0) continue;
-        loan_closed.insert(account);
-        comparison.differences.push_back("Loan of " + account.substr(7) + ": " + FormatCents(loan) +
-                                         " in the register, none in PURSFILE, so it is closed.");
+    // A loan the file no longer has (its item deleted or no longer a time-payment) is closed.
+    for (const auto& [account, was] : registered.loans) {
+        if (file.loans.count(account) != 0 || was == 0) continue;
+        entry.postings.push_back(Real(account, was, 0));
+        real_change += was;
+        comparison.differences.push_back(
+            Sentence("Balance of " + account.substr(std::string_view(kLoanPrefix).size()), was, 0));
     }
+    // Arrears the register holds for an envelope that PURSFILE no longer has (its item is gone)
+    // are closed at 0 by the adjustment.
+    std::set<std::string> arrears_closed;
     for (const auto& [account, arrears] : registered.arrears)
         if (arrears != 0 && file.arrears.count(account) == 0) arrears_closed.insert(account);
     // Arrears pursprep worked out again describe an empty envelope.
@@ -1001,9 +1226,8 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         const Cents was = r == registered.accounts.end() ? 0 : r->second;
         const Cents now = f == file.accounts.end() ? 0 : f->second;
         const int slot = SlotOfEnvelope(account);
-        const bool closed = loan_closed.count(account) != 0 || arrears_closed.count(account) != 0;
-        const bool item_news = closed || (slot != 0 && (comparison.new_arrears.count(slot) != 0 ||
-                                                        loan_changed.count(slot) != 0));
+        const bool item_news = arrears_closed.count(account) != 0 ||
+                               (slot != 0 && comparison.new_arrears.count(slot) != 0);
         if (was == now && r != registered.accounts.end() && !item_news) continue;
         if (was == now && r == registered.accounts.end() && f == file.accounts.end()) continue;
         if (r == registered.accounts.end())
@@ -1022,11 +1246,7 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
                 arrears = ArrearsOf(slot) + (now - was);
                 comparison.new_arrears[slot] = *arrears;
             }
-            Posting p = EnvelopePosting(slot, now - was, arrears);
-            if (const auto l = comparison.exact_loans.find(slot); l != comparison.exact_loans.end())
-                p.loan = l->second;
-            if (loan_closed.count(account) != 0) p.loan = 0;
-            entry.postings.push_back(p);
+            entry.postings.push_back(EnvelopePosting(slot, now - was, arrears));
             envelope_posted.insert(slot);
         } else if (IsRealBalanceAccount(account)) {
             entry.postings.push_back(Real(account, now - was, now));
@@ -1038,7 +1258,6 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
             p.is_virtual = true;
             p.balance = now;
             if (arrears_closed.count(account) != 0) p.arrears = 0;
-            if (loan_closed.count(account) != 0) p.loan = 0;
             entry.postings.push_back(p);
         }
     }

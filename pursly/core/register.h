@@ -8,14 +8,18 @@
 //       (budget:RENT)                125.00 = 250.00  ; slot: 3, arrears: 0.00
 //       (budget:MISC)                 -3.50 = 12.00  ; slot: 9, arrears: -3.50
 //
-// Accounts: assets:checking; budget:CODE for each envelope (virtual postings, so the envelopes
-// are a division of checking, not money of their own), budget:unassigned for the money no
-// envelope holds; savings:CODE for each reserve account and savings:free; income:CODE;
-// expenses:CODE (with :interest and :escrow for a loan's parts); equity:opening and
-// equity:adjustment balance the opening and adjustment entries. Every posting to checking, an
-// envelope or a savings account asserts the balance it left ("= 250.00"); an envelope posting
-// carries its arrears, for a loan the loan's exact balance ("loan: 1234.56"), and its item's
-// slot, so that an item renamed in pursprep (the same slot, another code) is known as such.
+// Accounts: assets:checking; assets:savings:CODE for each reserve account and
+// assets:savings:free; liabilities:loan:CODE for what each time-payment account owes (opened
+// with its balance, paid down by each payment's principal); budget:CODE for each envelope
+// (virtual postings, so the envelopes are a division of checking, not money of their own),
+// budget:unassigned for the money no envelope holds; income:CODE; expenses:CODE (for a loan
+// only its :interest and :escrow, and what a payment gave beyond the balance owed);
+// equity:opening and equity:adjustment balance the opening and adjustment entries. Every
+// posting to checking, savings, a loan or an envelope asserts the balance it left
+// ("= 250.00"; a loan's exact balance as a liability's, "= -149762.50"); an envelope posting
+// carries its arrears and its item's slot, so that an item renamed in pursprep (the same
+// slot, another code) is known as such. A payment whose note is a check number has it in the
+// code field too: "2026-01-05 (1234) Payment RENT 1234".
 // The header's "pursly: N KIND P" numbers the entry, names its kind and counts its postings, so a
 // killed append shows as an entry cut short.
 #pragma once
@@ -50,7 +54,8 @@ struct Entry {
     int number = 0;    // 1, 2, ... in the file's order
     std::string date;  // "2026-12-21"
     EntryKind kind = EntryKind::Adjustment;
-    std::string description;  // "Deposit", "RENT chk 1234", ...
+    std::string description;  // "Deposit", "Payment RENT chk 1234", ...
+    std::string code;         // a payment's check number, "1234": the journal's code field
     std::vector<Posting> postings;
     bool operator==(const Entry&) const = default;
 };
@@ -61,12 +66,22 @@ struct Entry {
 std::string EnvelopeAccount(int slot);
 std::string ExpenseAccount(int slot);
 std::string IncomeAccount(int source);
-std::string SavingsAccount(int account);  // 0 = "savings:free"
+std::string SavingsAccount(int account);  // 0 = "assets:savings:free"
+// A time-payment account's balance owed: "liabilities:loan:" + the item's name.
+std::string LoanAccount(int slot);
 inline const std::string CheckingAccount = "assets:checking";
 inline const std::string UnassignedAccount = "budget:unassigned";
 
 // The journal text of one entry, a blank line after it.
 std::string FormatEntry(const Entry& entry);
+
+// The check number a payment's note gives, for the entry's code field: the digits of a note
+// that is a number, bare or after "#", "no.", "ck", "chk" or "check" (any case, a blank or a dot
+// between), "" for any other note. A note is typed at "check number or shop": a shop is never
+// a bare number, and these are the ways a check's number is written. The entry keeps the note
+// in its description too, as typed, so the register screen and the tools' descriptions show
+// it as the user wrote it and it reads back whole.
+std::string CheckNumber(std::string_view note);
 
 // The entries an operation's result makes, numbered `number`, dated `day`, for the model as the
 // operation left it (balances and arrears are read from the model).
@@ -101,10 +116,39 @@ struct RegisterRead {
     int NextNumber() const;    // the number for the next entry
 };
 RegisterRead ParseRegister(const std::string& text);
+// The register only grows, by some 80 KB a year for a household's deposits and bills and a
+// few times that with its spending: it is read whatever its size up to LargestRegister, a
+// bound no household's lifetime reaches, kept only so that a file that is no register (or a
+// runaway one) is not read into memory whole. Past it, ReadRegisterText says what to do.
+inline constexpr size_t LargestRegister = size_t{1} << 30;
+inline constexpr const char* OversizedRegisterMessage =
+    " is over 1 GiB: rename it, and PURSLY begins a new one";
+// The register's text at path, up to LargestRegister; FatalError as ReadWholeFile, and path +
+// OversizedRegisterMessage past the bound.
+std::string ReadRegisterText(const std::string& path);
 // The register at path; FatalError for one that cannot be read, and path +
 // DanglingLinkMessage for a symbolic link to a file that is not there.
 RegisterRead ReadRegister(const std::string& path);
 inline constexpr const char* DanglingLinkMessage = " is a link to a file that is missing";
+// Registers written before the accounts added up to net worth: savings as "savings:CODE" and
+// "savings:free", a loan's balance only in its envelope postings' "loan:" comment, and a loan
+// payment's principal spent on "expenses:CODE". pursly converts such a register once, at its
+// start, keeping the old file beside it as OldRegisterFileName.
+inline constexpr const char* OldRegisterFileName = "PURSFILE.journal.old";
+bool HasOldAccounts(const RegisterRead& read);
+// The register's text with every entry in today's accounts: the savings under assets:savings,
+// each loan in its liabilities:loan account (opened, and changed wherever its "loan:" figure
+// changed, against the principal in a payment and against equity elsewhere), the principal no
+// longer spent. Every entry keeps its number, date and words, every balance its figure; the
+// lines between and inside the entries are kept as they are.
+std::string ConvertedRegisterText(const std::string& text, const RegisterRead& read);
+// Converts the register at path (read as `read`): first the old text is written beside it as
+// OldRegisterFileName (or, where a different file of that name is there, ".old.2", ".old.3",
+// ...), then the converted text over the register, each with the atomic write, so that a stop
+// at any moment leaves the old register or the new one, and an old one is converted again at
+// the next start. Returns the name the old text is kept under.
+std::string ConvertRegister(const std::string& path, const RegisterRead& read);
+
 // After the user has been told: keeps a damaged last entry in the register as comment lines
 // ("; damaged: ..."), so both tools read the file again and nothing of it is lost. Rewrites the
 // file safely.

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -126,6 +127,7 @@ class RegisterOracleTest : public ::testing::Test {
             DepositResult d = Deposit(deposit, day);
             ASSERT_EQ(d.refusal, Refusal::None);
             Append(DepositEntry(d, day, Next()));
+            for (int s = 1; s <= 2; ++s) flows[IncomeAccount(s)] -= deposit.income[s];
             if (week == 10) {
                 DepositRequest extra;
                 extra.income[2] = 12345;
@@ -133,6 +135,7 @@ class RegisterOracleTest : public ::testing::Test {
                 d = Deposit(extra, day);
                 ASSERT_EQ(d.refusal, Refusal::None);
                 Append(DepositEntry(d, day, Next()));
+                flows[IncomeAccount(2)] -= extra.income[2];
             }
             for (int slot = 1; slot <= ItemCount; ++slot) {
                 const bool everyday = FrequencyOf(slot) == Frequency::Weekly ||
@@ -143,6 +146,14 @@ class RegisterOracleTest : public ::testing::Test {
                     Pay({slot, amount, "wk " + std::to_string(week), true}, day);
                 ASSERT_EQ(p.refusal, Refusal::None) << slot;
                 Append(PaymentEntry(p, "wk " + std::to_string(week), day, Next()));
+                const std::string spent = ExpenseAccount(slot);
+                if (p.loan.applies) {
+                    flows[spent + ":interest"] += p.loan.interest_due;
+                    flows[spent + ":escrow"] += p.loan.escrow;
+                    flows[spent] += p.loan.beyond_balance;
+                } else {
+                    flows[spent] += amount;
+                }
             }
             auto move = [&](const MoveResult& m) {
                 ASSERT_EQ(m.refusal, Refusal::None) << week;
@@ -180,6 +191,10 @@ class RegisterOracleTest : public ::testing::Test {
             << name << ": the envelopes add up to checking";
     }
 
+    // What the year's deposits brought (negative, as the journal has income) and its payments
+    // spent, by account, as the operations reported them: a loan's interest and escrow, never
+    // its principal.
+    std::map<std::string, Cents> flows;
     ProgramState state;
     TempDataDir dir;
 };
@@ -222,6 +237,187 @@ TEST_F(RegisterOracleTest, HledgerAndLedgerReadTheRegisterAsThePursfileHasIt) {
     }
     if (!hledger || !ledger)
         GTEST_SKIP() << (hledger ? "ledger" : "hledger") << " is not installed";
+}
+
+// The tools' statements of a year with savings, a reserve account and two loans: the balance
+// sheet's assets are checking and the savings, its liabilities what each loan still owes, its
+// net worth the one less the other; the income statement's figures are what came in and what
+// was spent (a loan's interest and escrow, not what paid it down); ledger's balances agree.
+TEST_F(RegisterOracleTest, TheBalanceSheetAndIncomeStatementAddUpToTheCent) {
+    const bool hledger = OnPath("hledger"), ledger = OnPath("ledger");
+    if (!hledger && !ledger)
+        GTEST_SKIP() << "neither hledger nor ledger is installed (scripts/install-deps.sh --tests)";
+    WriteAYear();
+    ASSERT_TRUE(IsTimePayment(1) && IsTimePayment(2) && ReserveInUse(1) && FreeSavingsCents() > 0);
+    std::map<std::string, Cents> owned{{CheckingAccount, CheckingCents()},
+                                       {SavingsAccount(0), FreeSavingsCents()},
+                                       {SavingsAccount(1), ReserveCents(1)}};
+    std::map<std::string, Cents> owed{{LoanAccount(1), LoanBalanceOf(1)},
+                                      {LoanAccount(2), LoanBalanceOf(2)}};
+    ASSERT_GT(owed[LoanAccount(1)], 13107200) << "a balance beyond the file's single";
+    const Cents worth = CheckingCents() + FreeSavingsCents() + ReserveCents(1) - LoanBalanceOf(1) -
+                        LoanBalanceOf(2);
+    ASSERT_GT(flows.size(), 10u);
+    const std::string file = (dir.path() / RegisterFileName).string();
+    if (hledger) {
+        const ToolRun bs = RunTool({"hledger", "bs", "-f", file, "--flat", "-O", "csv"});
+        ASSERT_EQ(bs.status, 0);
+        std::map<std::string, Cents> sheet = ReadBalances(bs.out, ',');
+        for (const auto& [account, balance] : owned) EXPECT_EQ(sheet[account], balance) << account;
+        for (const auto& [account, balance] : owed) EXPECT_EQ(sheet[account], balance) << account;
+        EXPECT_EQ(sheet["Net:"], worth) << bs.out;
+        const ToolRun is = RunTool({"hledger", "is", "-f", file, "--flat", "-O", "csv"});
+        ASSERT_EQ(is.status, 0);
+        std::map<std::string, Cents> statement = ReadBalances(is.out, ',');
+        Cents net = 0;
+        for (const auto& [account, flow] : flows) {
+            EXPECT_EQ(statement[account], account.rfind("income:", 0) == 0 ? -flow : flow)
+                << account << "\n"
+                << is.out;
+            net -= flow;
+        }
+        EXPECT_EQ(statement["Net:"], net);
+        for (const auto& [account, figure] : statement)
+            EXPECT_TRUE(account.rfind("liabilities:", 0) != 0) << "a principal is no expense";
+    }
+    if (ledger) {
+        const ToolRun bal = RunTool({"ledger", "-f", file, "bal", "--flat", "--no-total",
+                                     "--balance-format", "%(account)\t%(display_total)\n", "assets",
+                                     "liabilities", "expenses", "income"});
+        ASSERT_EQ(bal.status, 0);
+        std::map<std::string, Cents> balances = ReadBalances(bal.out, '\t');
+        for (const auto& [account, balance] : owned)
+            EXPECT_EQ(balances[account], balance) << account;
+        for (const auto& [account, balance] : owed)
+            EXPECT_EQ(balances[account], -balance) << account;
+        for (const auto& [account, flow] : flows) EXPECT_EQ(balances[account], flow) << account;
+    }
+    if (!hledger || !ledger)
+        GTEST_SKIP() << (hledger ? "ledger" : "hledger") << " is not installed";
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to);
+
+// A year's register as pursly wrote it before the accounts added up (beside this file: the
+// year above, then pursprep's changes with a loan's balance typed again), converted: every
+// entry keeps its number, date, words and envelope postings, every balance its figure, and the
+// tools read each loan's balance from its account.
+TEST_F(RegisterOracleTest, AYearsOldRegisterIsConvertedWithEveryEntryAndBalance) {
+    const std::string old_text = ReadFileText(
+        (std::filesystem::path(__FILE__).parent_path() / "old_register_year.journal").string());
+    const RegisterRead old = ParseRegister(old_text);
+    ASSERT_EQ(old.state, RegisterState::Sound);
+    ASSERT_GT(old.entries.size(), 270u);
+    ASSERT_TRUE(HasOldAccounts(old));
+    WriteFileText(RegisterFileName, old_text);
+    EXPECT_EQ(ConvertRegister(RegisterFileName, old), OldRegisterFileName);
+    EXPECT_EQ(ReadFileText(OldRegisterFileName), old_text);
+    const RegisterRead read = ReadRegister(RegisterFileName);
+    ASSERT_EQ(read.state, RegisterState::Sound);
+    EXPECT_FALSE(HasOldAccounts(read));
+    EXPECT_EQ(CheckAssertions(read), std::nullopt);
+    ASSERT_EQ(read.entries.size(), old.entries.size());
+
+    const std::string kLoan = "liabilities:loan:";
+    // The old figures by the new names: savings under assets, a loan's last "loan:" figure as
+    // what its account owes; each payment's principal, which paid the loan down, no longer spent.
+    std::map<std::string, Cents> expected_loans, principal;
+    for (size_t k = 0; k < old.entries.size(); ++k) {
+        const Entry& was = old.entries[k];
+        const Entry& now = read.entries[k];
+        SCOPED_TRACE("entry " + std::to_string(was.number));
+        EXPECT_EQ(now.number, was.number);
+        EXPECT_EQ(now.date, was.date);
+        EXPECT_EQ(now.kind, was.kind);
+        EXPECT_EQ(now.description, Replaced(was.description, "savings:", "assets:savings:"));
+        std::vector<Posting> envelopes;
+        for (Posting p : was.postings) {
+            if (p.loan) expected_loans[kLoan + p.account.substr(7)] = *p.loan;
+            if (!p.is_virtual) continue;
+            p.loan.reset();
+            envelopes.push_back(p);
+        }
+        std::vector<Posting> envelopes_now;
+        Cents real = 0;
+        for (const Posting& p : now.postings) {
+            if (p.is_virtual) envelopes_now.push_back(p);
+            real += p.is_virtual ? 0 : p.amount;
+            if (was.kind == EntryKind::Payment && p.account.rfind(kLoan, 0) == 0)
+                principal["expenses:" + p.account.substr(kLoan.size())] += p.amount;
+        }
+        EXPECT_EQ(envelopes_now, envelopes);
+        EXPECT_EQ(real, 0);
+    }
+    ASSERT_EQ(expected_loans.size(), 2u);
+    ASSERT_EQ(principal.size(), 2u);
+    const Balances before = LastBalances(old.entries);
+    const Balances after = LastBalances(read.entries);
+    EXPECT_EQ(after.arrears, before.arrears);
+    EXPECT_EQ(after.loans, expected_loans);
+    std::map<std::string, Cents> accounts;
+    for (const auto& [account, balance] : before.accounts)
+        accounts[account.rfind("savings:", 0) == 0 ? "assets:" + account : account] = balance;
+    EXPECT_EQ(after.accounts, accounts);
+
+    const bool hledger = OnPath("hledger"), ledger = OnPath("ledger");
+    const std::string file = (dir.path() / RegisterFileName).string();
+    // What every account holds in the old register, the principal taken out of spending.
+    std::map<std::string, Cents> old_totals;
+    for (const Entry& entry : old.entries)
+        for (const Posting& p : entry.postings)
+            old_totals[(p.account.rfind("savings:", 0) == 0 ? "assets:" : "") + p.account] +=
+                p.amount;
+    for (const auto& [account, paid_down] : principal) old_totals[account] -= paid_down;
+    for (const auto& [account, owed] : expected_loans) old_totals[account] = -owed;
+    if (hledger) {
+        EXPECT_EQ(RunTool({"hledger", "check", "-f", file}).status, 0);
+        const ToolRun bal = RunTool({"hledger", "bal", "-f", file, "--flat", "-E", "--no-total",
+                                     "-O", "csv", "not:budget"});
+        ASSERT_EQ(bal.status, 0);
+        std::map<std::string, Cents> shown = ReadBalances(bal.out, ',');
+        shown.erase("account");
+        std::map<std::string, Cents> wanted;
+        for (const auto& [account, total] : old_totals)
+            if (account.rfind("budget:", 0) != 0 && total != 0) wanted[account] = total;
+        // Equity takes the loans' other side, so it alone differs from the old figures; the
+        // whole still balances.
+        Cents total = 0;
+        for (auto it = shown.begin(); it != shown.end();) {
+            total += it->second;
+            it = it->second == 0 || it->first.rfind("equity:", 0) == 0 ? shown.erase(it)
+                                                                       : std::next(it);
+        }
+        EXPECT_EQ(total, 0);
+        for (auto it = wanted.begin(); it != wanted.end();)
+            it = it->first.rfind("equity:", 0) == 0 ? wanted.erase(it) : std::next(it);
+        EXPECT_EQ(shown, wanted);
+    }
+    if (ledger) {
+        EXPECT_EQ(RunTool({"ledger", "-f", file, "bal"}).status, 0);
+    }
+    if (!hledger || !ledger)
+        GTEST_SKIP() << (hledger ? "ledger" : "hledger") << " is not installed";
+}
+
+// A conversion stopped after the old text was kept is finished over the same copy; a copy of
+// something else under the old name is never written over.
+TEST_F(RegisterOracleTest, AConversionAgainKeepsTheOldTextOnceAndNothingElseIsWrittenOver) {
+    const std::string old_text = ReadFileText(
+        (std::filesystem::path(__FILE__).parent_path() / "old_register_year.journal").string());
+    const RegisterRead old = ParseRegister(old_text);
+    WriteFileText(RegisterFileName, old_text);
+    WriteFileText(OldRegisterFileName, old_text);
+    EXPECT_EQ(ConvertRegister(RegisterFileName, old), OldRegisterFileName);
+    const std::string converted = ReadFileText(RegisterFileName);
+    EXPECT_EQ(converted, ConvertedRegisterText(old_text, old));
+
+    WriteFileText(RegisterFileName, old_text);
+    WriteFileText(OldRegisterFileName, "; a file of the user's\n");
+    WriteFileText(std::string(OldRegisterFileName) + ".2", "; another\n");
+    EXPECT_EQ(ConvertRegister(RegisterFileName, old), std::string(OldRegisterFileName) + ".3");
+    EXPECT_EQ(ReadFileText(OldRegisterFileName), "; a file of the user's\n");
+    EXPECT_EQ(ReadFileText(std::string(OldRegisterFileName) + ".3"), old_text);
+    EXPECT_EQ(ReadFileText(RegisterFileName), converted);
 }
 
 // Replaces every "from" in text by "to".
@@ -328,6 +524,32 @@ TEST_F(RegisterOracleTest, ANotesSemicolonAndBarAreKeptForBothTools) {
     }
 }
 
+// A check number is the entry's code in both tools; any other note is no code.
+TEST_F(RegisterOracleTest, ACheckNumberIsTheCodeBothToolsRead) {
+    const BudgetDay day = MakeBudgetDay(2026, 1, 5);
+    const Comparison opening = CompareWithModel(ReadRegister(RegisterFileName), day);
+    ApplyComparison(opening);
+    Append(*opening.entry);
+    for (const char* note : {"#1234", "Chk 101", "shop"}) {
+        const PaymentResult p = Pay({4, 100, note, true}, day);
+        ASSERT_EQ(p.refusal, Refusal::None);
+        Append(PaymentEntry(p, note, day, Next()));
+    }
+    const std::string file = (dir.path() / RegisterFileName).string();
+    if (OnPath("hledger")) {
+        const ToolRun codes = RunTool({"hledger", "codes", "-f", file, "desc:Payment"});
+        ASSERT_EQ(codes.status, 0);
+        EXPECT_EQ(codes.out, "1234\n101\n");  // "shop" is none
+    }
+    if (OnPath("ledger")) {
+        const ToolRun codes =
+            RunTool({"ledger", "-f", file, "reg", "expenses", "--format", "%(code)|%(payee)\n"});
+        ASSERT_EQ(codes.status, 0);
+        const std::string item = "|Payment " + ItemCode[4] + " ";
+        EXPECT_EQ(codes.out, "1234" + item + "#1234\n101" + item + "Chk 101\n" + item + "shop\n");
+    }
+}
+
 // A damaged end is kept as comments the tools read: bytes that are not UTF-8, and control
 // codes, are written as "\\xHH", never copied.
 TEST_F(RegisterOracleTest, ADamagedEndSetAsideIsReadByBothTools) {
@@ -401,11 +623,11 @@ TEST_F(RegisterOracleTest, TheBudgetFileSetsEachItemsBudgetBesideItsActualFigure
             if (weekday{d} == Monday) ++mondays;
         for (int slot = 1; slot <= ItemCount; ++slot) {
             const Frequency f = FrequencyOf(slot);
-            budget[ExpenseAccount(slot)][month] =
-                f == Frequency::Weekly || f == Frequency::Indefinite ? WeeklyOf(slot) * mondays
-                : f == Frequency::Monthly                            ? PaymentOf(slot)
-                : DueMonths[slot][month] == 1                        ? PaymentOf(slot)
-                                                                     : 0;
+            const bool weekly = f == Frequency::Weekly || f == Frequency::Indefinite;
+            const bool due = weekly || f == Frequency::Monthly || DueMonths[slot][month] == 1;
+            for (const auto& [account, goal] :
+                 BudgetedAccounts(slot, weekly ? WeeklyOf(slot) : PaymentOf(slot)))
+                budget[account][month] = due ? goal * (weekly ? mondays : 1) : 0;
         }
         for (int source = 1; source <= 2; ++source)
             budget[IncomeAccount(source)][month] =

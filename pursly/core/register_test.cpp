@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/program_exit.h"
+#include "base/safe_write.h"
 #include "pursly/core/core_test_budget.h"
 #include "testing/test_support.h"
 
@@ -149,10 +150,133 @@ TEST_F(RegisterTest, APaymentEntryAsTheToolsSeeIt) {
               "    assets:checking                     -1200.00 = 1800.00\n"
               "    expenses:MORTG:interest               812.50\n"
               "    expenses:MORTG:escrow                 150.00\n"
-              "    expenses:MORTG                        237.50\n"
-              "    (budget:MORTG)                      -1200.00 = 0.00  ; slot: 1, arrears: 0.00, "
-              "loan: 149762.50\n"
+              "    liabilities:loan:MORTG                237.50 = -149762.50\n"
+              "    (budget:MORTG)                      -1200.00 = 0.00  ; slot: 1, arrears: 0.00\n"
               "\n");
+}
+
+// A register far beyond any data file's size (years of a household's entries) is read whole,
+// appended to and set right at its end like any other.
+TEST_F(RegisterTest, ARegisterOfManyMegabytesIsReadAndAppendedTo) {
+    Record(CompareWithModel(ReadRegister(RegisterFileName), kDay));
+    std::string text = testing_support::ReadFileText(RegisterFileName);
+    while (text.size() < 3 * LargestFileRead) text += "; a year of notes kept by hand\n";
+    testing_support::WriteFileText(RegisterFileName, text);
+    const PaymentResult p = Pay({3, 100, "", true}, kDay);
+    ASSERT_EQ(p.refusal, Refusal::None);
+    Append(PaymentEntry(p, "", kDay, Next()));
+    testing_support::WriteFileText(RegisterFileName,
+                                   testing_support::ReadFileText(RegisterFileName) + "2026-01");
+    RegisterRead read = ReadRegister(RegisterFileName);
+    ASSERT_EQ(read.state, RegisterState::DamagedTail);
+    SetDamagedTailAside(RegisterFileName, read);
+    read = ReadRegister(RegisterFileName);
+    ASSERT_EQ(read.state, RegisterState::Sound);
+    EXPECT_EQ(read.entries.size(), 2u);
+    EXPECT_EQ(CheckAssertions(read), std::nullopt);
+}
+
+// An entry of today written as pursly wrote it before the accounts added up: savings as
+// "savings:", no loan account (its other side in an opening or adjustment taken off equity),
+// the loan's balance after the entry as the "loan:" comment of its envelope's posting, and a
+// payment's principal (all it paid beyond interest and escrow) spent on the item.
+Entry InOldAccounts(Entry entry) {
+    const std::string loans = "liabilities:loan:";
+    const auto is_loan = [&](const Posting& p) { return p.account.rfind(loans, 0) == 0; };
+    const auto is_item = [](const Posting& p) {  // "expenses:CODE", no sub-account
+        return p.account.rfind("expenses:", 0) == 0 && p.account.find(':', 9) == std::string::npos;
+    };
+    Cents loans_opened = 0, paid_down = 0, beyond = 0;
+    for (const Posting& p : entry.postings) {
+        if (is_loan(p)) {
+            (entry.kind == EntryKind::Payment ? paid_down : loans_opened) += p.amount;
+            for (Posting& envelope : entry.postings)
+                if (envelope.account == "budget:" + p.account.substr(loans.size()))
+                    envelope.loan = -*p.balance;
+        }
+        if (is_item(p)) beyond += p.amount;
+    }
+    const bool loan_payment = entry.kind == EntryKind::Payment &&
+                              std::any_of(entry.postings.begin(), entry.postings.end(), is_loan);
+    std::vector<Posting> postings;
+    for (Posting p : entry.postings) {
+        if (is_loan(p) || (loan_payment && is_item(p))) continue;
+        if (p.account.rfind("assets:savings:", 0) == 0) p.account = p.account.substr(7);
+        if (p.account.rfind("equity:", 0) == 0) p.amount += loans_opened;
+        // Interest added to the balance was not posted: only what was paid of it.
+        if (loan_payment && paid_down < 0 && p.account.find(":interest") != std::string::npos)
+            p.amount += paid_down;
+        if (loan_payment && p.is_virtual) {
+            Posting principal;
+            principal.account = "expenses:" + p.account.substr(7);
+            principal.amount = std::max<Cents>(paid_down, 0) + beyond;
+            postings.push_back(principal);
+        }
+        postings.push_back(p);
+    }
+    entry.postings = postings;
+    return entry;
+}
+
+// The conversion gives, entry for entry, what today's code writes for the same operations: an
+// opening with two loans, a payment, one short of the interest due (the rest added to the
+// balance) and one beyond the balance owed.
+TEST_F(RegisterTest, AConvertedRegisterIsWhatTodaysCodeWritesForTheSameOperations) {
+    std::vector<Entry> today;
+    const Comparison opening = CompareWithModel(ReadRegister(RegisterFileName), kDay);
+    ApplyComparison(opening);
+    today.push_back(*opening.entry);
+    const std::pair<int, Cents> payments[] = {{kMortg, 120000}, {kMortg, 30000}, {2, 910000}};
+    for (const auto& [slot, amount] : payments) {
+        const PaymentResult p = Pay({slot, amount, "", true}, kDay);
+        ASSERT_EQ(p.refusal, Refusal::None);
+        today.push_back(PaymentEntry(p, "", kDay, static_cast<int>(today.size()) + 1));
+    }
+    const std::string beyond = "    expenses:CAR   ";
+    ASSERT_NE(FormatEntry(today.back()).find(beyond), std::string::npos) << "beyond the balance";
+    std::string written, old;
+    std::map<std::string, Cents> loans;
+    for (const Entry& entry : today) {
+        written += FormatEntry(entry);
+        Entry before = InOldAccounts(entry);
+        // Every posting to a loan's envelope carries the loan as it stands.
+        for (Posting& p : before.postings)
+            if (p.is_virtual && p.account != UnassignedAccount) {
+                if (p.loan) loans[p.account] = *p.loan;
+                if (loans.count(p.account) != 0) p.loan = loans[p.account];
+            }
+        old += FormatEntry(before);
+    }
+    const RegisterRead read = ParseRegister(old);
+    ASSERT_EQ(read.state, RegisterState::Sound) << old;
+    ASSERT_TRUE(HasOldAccounts(read));
+    EXPECT_EQ(ConvertedRegisterText(old, read), written) << old;
+}
+
+TEST_F(RegisterTest, ACheckNumberGoesIntoTheCodeFieldAndTheNoteReadsBackAsTyped) {
+    const std::pair<const char*, const char*> notes[] = {
+        {"1234", "1234"},    {"#1234", "1234"},   {"Chk 101", "101"}, {"chk. 7", "7"},
+        {"CHECK #55", "55"}, {"no. 12", "12"},    {"ck12", "12"},     {"shop", ""},
+        {"12 eggs", ""},     {"#", ""},           {"chk", ""},        {"", ""},
+        {"nod 1", ""},       {"12345678901", ""}, {"1.5", ""},        {"notebook 2", ""},
+    };
+    constexpr int kFood = 3;
+    ItemAmounts[kFood][3] = 500.00f;
+    for (const auto& [note, code] : notes) {
+        SCOPED_TRACE(note);
+        EXPECT_EQ(CheckNumber(note), code);
+        const PaymentResult p = Pay({kFood, 100, note, true}, kDay);
+        ASSERT_EQ(p.refusal, Refusal::None);
+        const Entry entry = PaymentEntry(p, note, kDay, 4);
+        const std::string text = FormatEntry(entry);
+        EXPECT_EQ(text.substr(0, 11 + (*code ? std::string(code).size() + 3 : 0)),
+                  std::string("2026-01-12 ") + (*code ? "(" + std::string(code) + ") " : ""));
+        const RegisterRead read = ParseRegister(text);
+        ASSERT_EQ(read.state, RegisterState::Sound);
+        EXPECT_EQ(read.entries.at(0), entry);
+        EXPECT_EQ(read.entries[0].description,
+                  "Payment FOOD" + std::string(*note ? " " : "") + note);
+    }
 }
 
 TEST_F(RegisterTest, AccountNamesTakeOnlyWhatTheJournalReads) {
@@ -167,9 +291,10 @@ TEST_F(RegisterTest, AccountNamesTakeOnlyWhatTheJournalReads) {
     EXPECT_EQ(EnvelopeAccount(3), "budget:a_b_c");
     EXPECT_EQ(ExpenseAccount(4), "expenses:_X_");
     EXPECT_EQ(IncomeAccount(1), "income:JOB");
-    EXPECT_EQ(SavingsAccount(0), "savings:free");
+    EXPECT_EQ(SavingsAccount(0), "assets:savings:free");
     SavingsCode[2] = "free";
-    EXPECT_EQ(SavingsAccount(2), "savings:free_2");
+    EXPECT_EQ(SavingsAccount(2), "assets:savings:free_2");
+    EXPECT_EQ(LoanAccount(6), "liabilities:loan:CAR_6");
     ItemCode[7] = "unassigned";
     EXPECT_EQ(EnvelopeAccount(7), "budget:unassigned_7");
 }
@@ -389,7 +514,7 @@ TEST_F(RegisterTest, ChangesMadeByPursprepAreToldAndRecordedOnce) {
         {"savings typed again", [] { TotalSavings = 2100.00f; }, {"Savings free: "}},
         {"a loan made an ordinary item",
          [] { TimePayCount = 1; },
-         {"Loan of CAR: 9000.00 in the register, none in PURSFILE, so it is closed."}},
+         {"Balance of CAR: 9000.00 in the register, 0.00 in PURSFILE."}},
         {"a loan deleted, its envelope to MISC",
          [] {
              ItemAmounts[kMisc][3] += ItemAmounts[kMortg][3];
@@ -397,7 +522,7 @@ TEST_F(RegisterTest, ChangesMadeByPursprepAreToldAndRecordedOnce) {
              ItemCode[kMortg] = PlaceholderCode;
              ItemFreq[kMortg] = "-";
          },
-         {"Loan of MORTG: ", "Envelope MISC: ", "Envelope MORTG: "}},
+         {"Balance of MORTG: ", "Envelope MISC: ", "Envelope MORTG: "}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -464,8 +589,8 @@ TEST_F(RegisterTest, ARenamedItemTakesItsEnvelopeArrearsAndLoanAlong) {
         EXPECT_EQ(now.arrears.at(to), was.arrears.at(from));
         EXPECT_EQ(now.accounts.at(from), 0);
     }
-    EXPECT_EQ(now.loans.at("budget:ERG"), was.loans.at("budget:MORTG"));
-    EXPECT_EQ(now.loans.at("budget:MORTG"), 0);
+    EXPECT_EQ(now.loans.at("liabilities:loan:ERG"), was.loans.at("liabilities:loan:MORTG"));
+    EXPECT_EQ(now.loans.at("liabilities:loan:MORTG"), 0);
     EXPECT_FALSE(CompareWithModel(ReadRegister(RegisterFileName), kDay).entry);
 }
 
@@ -507,11 +632,11 @@ TEST_F(RegisterTest, TheOpeningEntryHoldsTheBudgetAsPursprepLeftIt) {
     const Balances balances = LastBalances({opening});
     EXPECT_EQ(balances, ModelBalances());
     EXPECT_EQ(balances.accounts.at("assets:checking"), 300000);
-    EXPECT_EQ(balances.accounts.at("savings:EMERG"), 120000);
-    EXPECT_EQ(balances.accounts.at("savings:free"), 80000);
+    EXPECT_EQ(balances.accounts.at("assets:savings:EMERG"), 120000);
+    EXPECT_EQ(balances.accounts.at("assets:savings:free"), 80000);
     EXPECT_EQ(balances.accounts.at("budget:unassigned"), 300000);
     EXPECT_EQ(balances.arrears.at("budget:MORTG"), ToCents(ItemAmounts[kMortg][6]));
-    EXPECT_EQ(balances.loans.at("budget:MORTG"), 15000000);
+    EXPECT_EQ(balances.loans.at("liabilities:loan:MORTG"), 15000000);
     EXPECT_EQ(comparison.exact_loans.at(kMortg), 15000000);
 }
 

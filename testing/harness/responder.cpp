@@ -4,11 +4,12 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/display.h"
-#include "console/screen.h"
+#include "console/save_prompts.h"
 #include "items/budget_sheet.h"
 #include "platform/test_machine.h"
 #include "store/budget_model.h"
+#include "term/display.h"
+#include "term/screen.h"
 #include "testing/harness/fixture.h"
 
 namespace purs::harness {
@@ -82,6 +83,7 @@ std::vector<std::string> CreationRunKeys(int items, int time_pay) {
     CreationResponder responder(items, time_pay);
     TestMachine machine;
     InstallDisplay(&responder);
+    InstallSavePrompts(&ConsoleSavePrompts());
     InstallMachine(&machine);
     std::vector<std::string> keys;
     try {
@@ -93,6 +95,7 @@ std::vector<std::string> CreationRunKeys(int items, int time_pay) {
         std::fprintf(stderr, "creation run not completed: %s\n", e.what());
     }
     InstallDisplay(nullptr);
+    InstallSavePrompts(nullptr);
     InstallMachine(nullptr);
     return keys;
 }

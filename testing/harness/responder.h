@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/display.h"
+#include "term/display.h"
 
 namespace purs::harness {
 

@@ -10,7 +10,7 @@
 
 #include "base/program_exit.h"
 #include "console/console.h"
-#include "console/screen.h"
+#include "console/save_prompts.h"
 #include "platform/machine.h"
 #include "platform/test_machine.h"
 #include "pursly/core/budget_file.h"
@@ -20,6 +20,7 @@
 #include "shell/shell.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
+#include "term/screen.h"
 #include "testing/harness/fixture.h"
 
 namespace purs::harness {
@@ -293,6 +294,7 @@ SessionResult RunSession(const Session& session, const std::filesystem::path& di
     machine.program_missing = session.sibling_missing;
     CheckedDisplay display(keys, dir, program);
     InstallDisplay(&display);
+    InstallSavePrompts(&ConsoleSavePrompts());
     InstallMachine(&machine);
 
     SessionResult result;
@@ -377,6 +379,7 @@ SessionResult RunSession(const Session& session, const std::filesystem::path& di
                      actions(result.pursly_actions_seen).c_str());
     }
     InstallDisplay(nullptr);
+    InstallSavePrompts(nullptr);
     InstallMachine(nullptr);
     return result;
 }

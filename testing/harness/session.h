@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "console/display.h"
-#include "console/scripted_display.h"
+#include "term/display.h"
+#include "term/scripted_display.h"
 #include "testing/harness/key_stream.h"
 #include "testing/harness/pursly_checks.h"
 

@@ -53,10 +53,13 @@ class CommandLine(tmuxterm.DataDirTest):
                     self.assertEqual(names, [])
 
     def test_missing_file_at_start_up_is_named_after_the_terminal_is_given_back(self):
-        for name in ("CLRVALUE", "PURSFILE"):
-            with self.subTest(missing=name):
-                self.pursconf_defaults()
-                os.remove(self.path(name))
+        # The missing file, and whether the directory was prepared by pursconf at all: in an
+        # empty one the refusal leaves nothing behind, not even the lock file.
+        for name, prepared in (("CLRVALUE", True), ("PURSFILE", True), ("CLRVALUE", False)):
+            with self.subTest(missing=name, prepared=prepared):
+                if prepared:
+                    self.pursconf_defaults()
+                    os.remove(self.path(name))
                 self.term.run("clear")
                 self.start()
                 self.term.wait_for("Hit any key to return to system")
@@ -64,10 +67,14 @@ class CommandLine(tmuxterm.DataDirTest):
                 self.term.type("x")
                 self.assertEqual(self.wait_exit(), 1)
                 self.assert_terminal_restored()
-                shown = "".join(self.joined_lines())
-                self.assertIn("pursprep: %s was not found in %s; pursconf prepares a directory for "
-                              "pursprep (run it there first)" % (name, os.path.realpath(self.dir)),
-                              shown)
+                lines = self.joined_lines()
+                at = lines.index("pursprep: %s was not found in %s"
+                                 % (name, os.path.realpath(self.dir)))
+                self.assertEqual(lines[at + 1], "pursprep: pursconf prepares a directory for "
+                                 "pursprep; run it there first")
+                if not prepared:
+                    self.assertEqual([n for n in os.listdir(self.dir)
+                                      if not n.startswith(".stty")], [])
                 for other in os.listdir(self.dir):
                     os.remove(self.path(other))
 

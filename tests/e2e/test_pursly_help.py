@@ -12,7 +12,7 @@ import test_pursly_week as week  # noqa: E402
 DEPOSIT, PAY, END_SESSION = 0, 1, 7
 MENU_HELP = "Move the bar with the up and down arrows and press ENTER."
 INCOME_HELP = "Enter what this income paid you this week, in dollars and"
-PAY_BEYOND_HELP = "The amount is more than this envelope holds. Answer Y to pay"
+PAY_BEYOND_HELP = "The amount is more than this envelope holds. U covers the"
 
 
 class PurslyHelp(tmuxterm.DataDirTest):
@@ -52,7 +52,7 @@ class PurslyHelp(tmuxterm.DataDirTest):
         self.term.wait_for("ENTER=Pay this item.")
         self.term.key("Enter")
         self.answer("Amount paid (ENTER=800.00) (Z=Menu) (H=Help)", "")
-        self.term.wait_for("Pay it anyway? (Y/N) (H=Help)")
+        self.term.wait_for("Y=Pay anyway N=No (Z=Menu) (H=Help)")
         self.show_help(["H"], PAY_BEYOND_HELP)
         self.term.type("Z")
         self.wait_highlighted("* Pay a bill or spend")

@@ -68,8 +68,8 @@ class PurslyWeek(tmuxterm.DataDirTest):
         self.term.wait_for("ENTER=Pay this item.")
         self.term.key("Enter")
         self.answer("Amount paid (ENTER=800.00) (Z=Menu)", "")
-        self.answer("That is 600.00 more than the envelope holds. Pay it anyway? (Y/N)", "Y",
-                    enter=False)
+        self.term.wait_for("That is 600.00 more than the envelope holds;")
+        self.answer("Y=Pay anyway N=No (Z=Menu)", "Y", enter=False)
         self.answer("Note: check number or shop (ENTER=none) (Z=Menu)", note)
         return self.term.wait_for("The payment is recorded. Press any key.")
 
@@ -104,8 +104,9 @@ class PurslyWeek(tmuxterm.DataDirTest):
         self.choose(3, from_index=1)
         self.term.wait_for("B=Bar chart")
         rows = self.term.rows()
+        # HOUSE is paid for this week: no longer marked due, and due next in January.
         self.assertEqual(rows[3].rstrip(),
-                         "  1 HOUSE*   200.00   -600.00      0.00   -600.00 12 wk 1  12-07-26"
+                         "  1 HOUSE    200.00   -600.00      0.00   -600.00 1 wk 1   12-07-26"
                          "       800.00")
         self.assertTrue(rows[4].startswith("  2 FOOD *   100.00    100.00"), rows[4])
         self.assertTrue(rows[5].startswith("  3 MISC *    50.00    900.00"), rows[5])

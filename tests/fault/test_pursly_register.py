@@ -183,6 +183,66 @@ class OneRetryForEveryWrite(PurslyRegister):
         self.deposit_retried("Disk full", lambda: os.remove(self.path("fill")),
                              lambda: test_full_disk.FullDisk.fill(self))
 
+    def cover_from_unassigned(self):
+        """From the menu: 1.00 paid from MORTG's empty envelope, covered from the unassigned
+        money; returns once the last answer is typed."""
+        self.at_menu()
+        self.choose(PAY)
+        self.answer("ENTER=Pay this item.", "", enter=True)
+        self.answer("Amount paid (ENTER=", "1")
+        self.answer("U=Cover from unassigned", "U", enter=False)
+        self.answer("Note: check number or shop (ENTER=none) (Z=Menu)", "")
+
+    def test_a_full_disk_between_a_covers_two_entries_keeps_neither(self):
+        if os.geteuid() != 0:
+            self.skipTest("needs root to mount a small tmpfs")
+        fixture = {name: self.read(name) for name in os.listdir(self.dir)}
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=128k", "tmpfs", self.dir],
+                                 capture_output=True)
+        if mounted.returncode != 0:
+            self.skipTest("cannot mount a tmpfs here: " + mounted.stderr.decode().strip())
+        self.addCleanup(subprocess.run, ["umount", "-l", self.dir], check=False)
+        for name, data in fixture.items():
+            with open(self.path(name), "wb") as f:
+                f.write(data)
+        self.term.run("cd " + self.dir)
+        self.open_register()
+        opened = {name: self.read(name) for name in os.listdir(self.dir)}
+        # Once with room, to learn how long the move's and the payment's entries are.
+        self.start_pursly()
+        self.cover_from_unassigned()
+        self.answer("The move and the payment are recorded. Press any key.", " ", enter=False)
+        self.end_session()
+        self.assertEqual(self.kinds(), ["opening", "move", "payment"])
+        covered = self.read(REGISTER)
+        payment_at = covered.rindex(b"\n", 0, covered.index(b"; pursly: 3 payment")) + 1
+        move_length = payment_at - len(opened[REGISTER])
+        payment_length = len(covered) - payment_at
+        for name, data in opened.items():
+            with open(self.path(name), "wb") as f:
+                f.write(data)
+        # The register then ends where its page has room for the move but not the payment.
+        room = move_length + payment_length // 2
+        text = opened[REGISTER].decode("utf-8")
+        self.write_register("; " + "-" * ((-(len(text) + 3) - room) % 4096) + "\n" + text)
+        self.assertEqual(-len(self.read(REGISTER)) % 4096, room)
+        padded = self.read(REGISTER)
+        self.start_pursly()
+        self.at_menu()
+        test_full_disk.FullDisk.fill(self)
+        self.cover_from_unassigned()
+        self.assertIn(self.RETRY, self.term.wait_for("Disk full"))
+        self.term.wait_for("Hit any key to return to system")
+        self.term.type("X")  # not tried again: pursly stops
+        self.wait_exit()
+        os.remove(self.path("fill"))
+        self.assertEqual(self.read(REGISTER), padded)  # the move taken back with the payment
+        self.assertEqual(self.read("PURSFILE"), opened["PURSFILE"])
+        self.assert_tools_accept()
+        self.start_pursly()
+        self.at_menu()  # the two files agree: nothing to report
+        self.end_session()
+
     @unittest.skipUnless(can_drop_privileges(), "needs root to run pursly as another user")
     def test_r_after_the_register_is_made_writable_records_the_deposit_once(self):
         self.as_nobody = True
@@ -261,7 +321,7 @@ class TheComparisonAtStart(PurslyRegister):
         self.choose(PAY)
         self.answer("ENTER=Pay this item.", "", enter=True)
         self.answer("Amount paid (ENTER=", amount)
-        self.answer("Pay it anyway? (Y/N)", "Y", enter=False)  # more than the envelope
+        self.answer("Y=Pay anyway N=No (Z=Menu)", "Y", enter=False)  # more than the envelope
         self.answer("Note: check number or shop (ENTER=none) (Z=Menu)", "")
         self.answer("The payment is recorded. Press any key.", " ", enter=False)
 
@@ -282,12 +342,12 @@ class TheComparisonAtStart(PurslyRegister):
         payment = next(k for k, line in enumerate(lines) if "; pursly: 3 payment" in line)
         deposit = next(k for k, line in enumerate(lines) if "; pursly: 2 deposit" in line)
 
-        def paid_more(text):  # 900.00 made 901.00, on checking and the expense alike
+        def paid_more(text):  # 900.00 made 901.00, on checking and the principal alike
             out = text.split("\n")
             for k in range(payment + 1, payment + 6):
                 out[k] = out[k].replace("-900.00 =", "-901.00 =")
             principal = next(k for k in range(payment + 1, len(out))
-                             if out[k].strip().startswith("expenses:MORTG "))
+                             if out[k].strip().startswith("liabilities:loan:MORTG "))
             figure = re.search(r"(\d+)\.(\d\d)", out[principal])
             cents = int(figure.group(1)) * 100 + int(figure.group(2)) + 100
             out[principal] = out[principal].replace(
@@ -340,11 +400,10 @@ class TheComparisonAtStart(PurslyRegister):
         self.assertEqual(float(self.hledger_balance("budget:MORTG")), 0)
         self.assertEqual(self.hledger_balance("budget:ERG"),
                          re.findall(r"\(budget:MORTG\)\s+\S+ = (\S+)", register)[-1])
-        loans = re.findall(r"\((budget:\w+)\).*loan: (\S+)", self.register())
-        last_mortg = [loan for account, loan in loans if account == "budget:MORTG"][-1]
-        last_erg = [loan for account, loan in loans if account == "budget:ERG"][-1]
-        self.assertEqual(float(last_mortg), 0)  # the old loan closed
-        self.assertEqual(last_erg, re.findall(r"\(budget:MORTG\).*loan: (\S+)", register)[-1])
+        # The loan's account goes along: the old one closed, the new one owing what it owed.
+        self.assertEqual(float(self.hledger_balance("liabilities:loan:MORTG")), 0)
+        self.assertEqual(self.hledger_balance("liabilities:loan:ERG"),
+                         re.findall(r"liabilities:loan:MORTG\s+\S+ = (\S+)", register)[-1])
 
     def answer_report(self, text):
         shown = self.term.wait_for(text)
@@ -434,7 +493,7 @@ class SmallerFaults(PurslyRegister):
         self.term.type("222")
         self.term.key("Enter")
         self.answer("Amount paid (ENTER=150.00) (Z=Menu)", "10")
-        self.answer("Pay it anyway? (Y/N)", "Y", enter=False)
+        self.answer("Y=Pay anyway N=No (Z=Menu)", "Y", enter=False)
         self.answer("Note: check number or shop (ENTER=none) (Z=Menu)", "chk 7 ; late|shop")
         self.answer("The payment is recorded. Press any key.", " ", enter=False)
         self.end_session()

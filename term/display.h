@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/screen.h"
+#include "term/screen.h"
 
 namespace purs {
 

@@ -1,4 +1,4 @@
-#include "console/screen.h"
+#include "term/screen.h"
 
 namespace purs {
 

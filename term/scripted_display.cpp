@@ -1,4 +1,4 @@
-#include "console/scripted_display.h"
+#include "term/scripted_display.h"
 
 namespace purs {
 

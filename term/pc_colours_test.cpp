@@ -1,4 +1,4 @@
-#include "console/pc_colours.h"
+#include "term/pc_colours.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "console/mono_look.h"
+#include "term/mono_look.h"
 
 #include <gtest/gtest.h>
 
-#include "console/console.h"
+#include "term/colour_pairs.h"
 
 namespace purs {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/key_map.h"
+#include "term/key_map.h"
 
 #include <gtest/gtest.h>
 

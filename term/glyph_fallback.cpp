@@ -1,4 +1,4 @@
-#include "console/glyph_fallback.h"
+#include "term/glyph_fallback.h"
 
 namespace purs {
 

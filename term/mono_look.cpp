@@ -1,4 +1,4 @@
-#include "console/mono_look.h"
+#include "term/mono_look.h"
 
 namespace purs {
 

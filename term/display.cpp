@@ -1,8 +1,6 @@
-#include "console/display.h"
+#include "term/display.h"
 
 #include <stdexcept>
-
-#include "console/save_prompts.h"
 
 namespace purs {
 
@@ -10,10 +8,8 @@ namespace {
 Display* installed = nullptr;
 }
 
-// A save asks its disk questions on the display, so they are installed with it.
 void InstallDisplay(Display* display) {
     installed = display;
-    InstallSavePrompts(display != nullptr ? &ConsoleSavePrompts() : nullptr);
 }
 
 Display& CurrentDisplay() {

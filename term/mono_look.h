@@ -1,7 +1,7 @@
 // How a cell is shown on a terminal without colours: bold, blinking and reverse video only.
 #pragma once
 
-#include "console/screen.h"
+#include "term/screen.h"
 
 namespace purs {
 
