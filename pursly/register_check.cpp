@@ -13,6 +13,7 @@
 #include "pursly/session.h"
 #include "shell/program_parts.h"
 #include "store/budget_model.h"
+#include "store/dir_lock.h"
 
 namespace purs {
 
@@ -52,6 +53,11 @@ void ReportDamagedTail(const pursly::RegisterRead& read) {
                 "The cut entry stays in the register as comment lines, so nothing of it is lost.",
                 "What the data file holds is compared with the entries next."});
     pursly::SetDamagedTailAside(pursly::RegisterFileName, read);
+}
+
+void ReportNothingSaved(const std::string& reason) {
+    ShowReport({"Nothing can be saved here: " + reason + ".",
+                "What the start would record waits until PURSLY starts where it can save."});
 }
 
 // Entries before the last that cannot be read were changed by hand: pursly cannot tell what
@@ -151,11 +157,21 @@ void ShowComparison(const pursly::Comparison& comparison, const pursly::Register
 void CheckRegister() {
     pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
     if (read.state == pursly::RegisterState::Unreadable) StopOnUnreadableRegister(read);
-    if (read.state == pursly::RegisterState::DamagedTail) {
+    // In a directory where nothing can be saved the register is only read: what the start
+    // would record (a cut-short end set aside, the accounts converted, an opening or an
+    // adjustment entry) waits for a start that can also save the data file, so the register
+    // never runs ahead of it. The menu's recording actions are refused there too.
+    const std::string read_only = DataDirectoryReadOnlyReason();
+    const bool damaged = read.state == pursly::RegisterState::DamagedTail;
+    if (damaged && read_only.empty()) {
         ReportDamagedTail(read);
         read = pursly::ReadRegister(pursly::RegisterFileName);
     }
     if (const auto fault = pursly::CheckAssertions(read)) StopOnFailedAssertion(*fault);
+    if (pursly::HasOldAccounts(read) && !read_only.empty()) {
+        ReportNothingSaved(read_only);
+        return;
+    }
     if (pursly::HasOldAccounts(read)) {
         const std::string kept = pursly::ConvertRegister(pursly::RegisterFileName, read);
         ShowReport({"The register now keeps savings under assets and each loan as a liability, its",
@@ -169,6 +185,10 @@ void CheckRegister() {
     // The register's exact loan balances are worked from whether or not anything differs: a
     // restart must go on from the register's figure, never from the file's rounded single.
     pursly::ApplyComparison(comparison);
+    if (!read_only.empty()) {
+        if (damaged || comparison.entry) ReportNothingSaved(read_only);
+        return;
+    }
     const std::string first = read.entries.empty() ? Session.today.Iso() : read.entries[0].date;
     if (const std::string fault = pursly::RefreshBudgetFile(pursly::BudgetFileName, first);
         !fault.empty())

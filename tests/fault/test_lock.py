@@ -133,6 +133,36 @@ class Lock(tmuxterm.DataDirTest):
         os.chmod(self.dir, 0o755)
         self.assertEqual({name: self.read(name) for name in files}, files)
 
+    @unittest.skipUnless(can_act_as_user(), "needs setpriv to run pursly as nobody")
+    def test_pursly_in_a_read_only_directory_records_no_adjustment_at_its_start(self):
+        week.PurslyWeek.prepare_budget_and_income(self)
+        self.term.key("Enter")  # Load PURSLY
+        self.answer("Please enter the date (MM-DD-YY)", "12-07-26")
+        self.answer("There is no register yet: it begins now.", " ", enter=False)
+        self.term.wait_for("* End Session")
+        self.choose(7)  # End Session
+        self.assertEqual(self.wait_exit(), 0)
+        # pursprep raises the checking balance: the next start would record an adjustment.
+        data = self.data_file()
+        settings = data.settings()
+        settings[3] = "%.2f" % (float(settings[3]) + 100)
+        data.set_line(data.SETTINGS_LINE, ",".join(settings))
+        self.write_data_file(data)
+        files = {name: self.read(name) for name in ("PURSFILE", "PURSFILE.journal")}
+        self.hand_to_user()
+        os.chmod(self.path("PURSFILE.journal"), 0o666)  # a register that may be appended to
+        os.chmod(self.dir, 0o555)
+        self.term.run("clear")
+        self.start_as_user("pursly")
+        self.answer("Please enter the date (MM-DD-YY)", "12-07-26")
+        self.term.wait_for("Nothing can be saved here: Permission denied.")
+        self.term.key("Space")
+        self.term.wait_for("* End Session")
+        self.choose(7)
+        self.assertEqual(self.wait_exit(), 0)
+        os.chmod(self.dir, 0o755)
+        self.assertEqual({name: self.read(name) for name in files}, files)
+
     def test_a_start_refused_in_an_empty_directory_leaves_no_file(self):
         for program in ("pursprep", "pursly"):
             with self.subTest(program=program):
