@@ -50,8 +50,28 @@ class ConversionUnderKills(tmuxterm.DataDirTest):
         self.term.run("clear; sh -c '%s; echo \"EXIT\"\"=$?\"'" % program)
         # A kill may come before the date is asked (the lock, the data file's reading).
         if self.wait_exit_or("Please enter the date (MM-DD-YY)") is None:
+            self.type_date()
+
+    def type_date(self):
+        """Types the day's date. Under strace on a loaded machine a key typed as the question
+        appears can go missing; the question then shows what it got, and the date is typed
+        again once it asks anew."""
+        for _ in range(5):
             self.term.type("12-21-26")
             self.term.key("Enter")
+            deadline = time.monotonic() + 10
+            while True:
+                screen = self.term.screen()
+                if "Your entry was" in screen:
+                    self.term.type(" ")
+                    self.term.wait_for("Please enter the date (MM-DD-YY)")
+                    break
+                if "Please enter the date" not in screen or re.search(r"EXIT=\d+", screen):
+                    return
+                if time.monotonic() > deadline:
+                    raise AssertionError("the date was not taken; screen:\n" + screen)
+                time.sleep(0.02)
+        self.fail("the date was never taken")
 
     def files(self):
         return sorted(name for name in os.listdir(self.dir) if name.startswith(REGISTER))
