@@ -22,6 +22,7 @@ test_packages=(
     cups-daemon cups-client cups-bsd # the printing tests, against a local print server
     lintian man-db                   # the Debian package and the manual pages
     hledger ledger                   # pursly's register, read by the real accounting tools
+    strace                           # the register conversion's kill test, at each write
 )
 
 case "${1:-}" in
