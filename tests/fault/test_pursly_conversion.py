@@ -45,8 +45,11 @@ class ConversionUnderKills(tmuxterm.DataDirTest):
         program = tmuxterm.binary("pursly")
         if kill_at is not None:
             call, n = kill_at
-            program = "strace -f -o /dev/null -e trace=%s -e inject=%s:signal=KILL:when=%d %s" % (
-                call, call, n, program)
+            # LeakSanitizer cannot stop a traced process to look for leaks at its end: off for
+            # these runs in the sanitizer build (the untraced runs still check).
+            program = ("ASAN_OPTIONS=detect_leaks=0 "
+                       "strace -f -o /dev/null -e trace=%s -e inject=%s:signal=KILL:when=%d %s" % (
+                           call, call, n, program))
         self.term.run("clear; sh -c '%s; echo \"EXIT\"\"=$?\"'" % program)
         # A kill may come before the date is asked (the lock, the data file's reading).
         if self.wait_exit_or("Please enter the date (MM-DD-YY)") is None:
