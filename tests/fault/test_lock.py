@@ -105,8 +105,8 @@ class Lock(tmuxterm.DataDirTest):
                 self.term.run("clear")
         os.chmod(self.dir, 0o755)
 
-    @unittest.skipUnless(can_act_as_user(), "needs setpriv to run pursly as nobody")
-    def test_pursly_in_a_read_only_directory_records_nothing(self):
+    def open_register(self):
+        """A budget made in pursprep and pursly's first start on it: the register opened."""
         week.PurslyWeek.prepare_budget_and_income(self)
         self.term.key("Enter")  # Load PURSLY
         self.answer("Please enter the date (MM-DD-YY)", "12-07-26")
@@ -114,6 +114,10 @@ class Lock(tmuxterm.DataDirTest):
         self.term.wait_for("* End Session")
         self.choose(7)  # End Session
         self.assertEqual(self.wait_exit(), 0)
+
+    def restart_read_only(self):
+        """pursly started again as a user who may append to the register but write nothing
+        else in the directory; the data file and the register as they were before."""
         files = {name: self.read(name) for name in ("PURSFILE", "PURSFILE.journal")}
         self.hand_to_user()
         os.chmod(self.path("PURSFILE.journal"), 0o666)  # a register that may be appended to
@@ -121,6 +125,12 @@ class Lock(tmuxterm.DataDirTest):
         self.term.run("clear")
         self.start_as_user("pursly")
         self.answer("Please enter the date (MM-DD-YY)", "12-07-26")
+        return files
+
+    @unittest.skipUnless(can_act_as_user(), "needs setpriv to run pursly as nobody")
+    def test_pursly_in_a_read_only_directory_records_nothing(self):
+        self.open_register()
+        files = self.restart_read_only()
         # Deposit, Pay a bill or spend, Move money, Checking; the bar stays on the last.
         for action, last in ((0, 0), (1, 0), (2, 1), (4, 2)):
             self.term.wait_for("* End Session")
@@ -135,26 +145,14 @@ class Lock(tmuxterm.DataDirTest):
 
     @unittest.skipUnless(can_act_as_user(), "needs setpriv to run pursly as nobody")
     def test_pursly_in_a_read_only_directory_records_no_adjustment_at_its_start(self):
-        week.PurslyWeek.prepare_budget_and_income(self)
-        self.term.key("Enter")  # Load PURSLY
-        self.answer("Please enter the date (MM-DD-YY)", "12-07-26")
-        self.answer("There is no register yet: it begins now.", " ", enter=False)
-        self.term.wait_for("* End Session")
-        self.choose(7)  # End Session
-        self.assertEqual(self.wait_exit(), 0)
+        self.open_register()
         # pursprep raises the checking balance: the next start would record an adjustment.
         data = self.data_file()
         settings = data.settings()
         settings[3] = "%.2f" % (float(settings[3]) + 100)
         data.set_line(data.SETTINGS_LINE, ",".join(settings))
         self.write_data_file(data)
-        files = {name: self.read(name) for name in ("PURSFILE", "PURSFILE.journal")}
-        self.hand_to_user()
-        os.chmod(self.path("PURSFILE.journal"), 0o666)  # a register that may be appended to
-        os.chmod(self.dir, 0o555)
-        self.term.run("clear")
-        self.start_as_user("pursly")
-        self.answer("Please enter the date (MM-DD-YY)", "12-07-26")
+        files = self.restart_read_only()
         self.term.wait_for("Nothing can be saved here: Permission denied.")
         self.term.key("Space")
         self.term.wait_for("* End Session")
