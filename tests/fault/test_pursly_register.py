@@ -161,10 +161,11 @@ class OneRetryForEveryWrite(PurslyRegister):
         self.at_menu()  # the two files agree: nothing to report
         self.end_session()
 
-    def test_r_after_space_is_freed_records_the_deposit_once(self):
+    def onto_small_tmpfs(self):
+        """The data directory, its files kept, on a tmpfs of 128 KiB that a test can fill;
+        skipped where no tmpfs can be mounted (not root, or no permission)."""
         if os.geteuid() != 0:
             self.skipTest("needs root to mount a small tmpfs")
-        self.as_nobody = False
         fixture = {name: self.read(name) for name in os.listdir(self.dir)}
         mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=128k", "tmpfs", self.dir],
                                  capture_output=True)
@@ -175,6 +176,10 @@ class OneRetryForEveryWrite(PurslyRegister):
             with open(self.path(name), "wb") as f:
                 f.write(data)
         self.term.run("cd " + self.dir)  # onto the new file system
+
+    def test_r_after_space_is_freed_records_the_deposit_once(self):
+        self.as_nobody = False
+        self.onto_small_tmpfs()
         self.open_register()
         # The register made to end on a page of its own, so the entry needs a new one.
         opened = self.register()
@@ -194,18 +199,7 @@ class OneRetryForEveryWrite(PurslyRegister):
         self.answer("Note: check number or shop (ENTER=none) (Z=Menu)", "")
 
     def test_a_full_disk_between_a_covers_two_entries_keeps_neither(self):
-        if os.geteuid() != 0:
-            self.skipTest("needs root to mount a small tmpfs")
-        fixture = {name: self.read(name) for name in os.listdir(self.dir)}
-        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=128k", "tmpfs", self.dir],
-                                 capture_output=True)
-        if mounted.returncode != 0:
-            self.skipTest("cannot mount a tmpfs here: " + mounted.stderr.decode().strip())
-        self.addCleanup(subprocess.run, ["umount", "-l", self.dir], check=False)
-        for name, data in fixture.items():
-            with open(self.path(name), "wb") as f:
-                f.write(data)
-        self.term.run("cd " + self.dir)
+        self.onto_small_tmpfs()
         self.open_register()
         opened = {name: self.read(name) for name in os.listdir(self.dir)}
         # Once with room, to learn how long the move's and the payment's entries are.
