@@ -70,6 +70,13 @@ class Term:
         self.type(command)
         self.key("Enter")
 
+    def run_cleared(self, command):
+        """Runs the command once the screen is cleared and the last run's exit line is gone,
+        so that no wait for the new run's "EXIT=" can see the old one's."""
+        self.run("clear")
+        self.wait_gone("EXIT=")
+        self.run(command)
+
     def screen(self):
         return self.tmux("capture-pane", "-p", "-t", "main")
 

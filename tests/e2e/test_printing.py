@@ -145,7 +145,7 @@ class Printing(tmuxterm.DataDirTest):
 
     def start_with_server(self, socket):
         # "EXIT""=" so that the command line itself never reads as the exit line
-        self.term.run("clear; stty -g > .stty-before; CUPS_SERVER=%s %s; echo \"EXIT\"\"=$?\"; "
+        self.term.run_cleared("stty -g > .stty-before; CUPS_SERVER=%s %s; echo \"EXIT\"\"=$?\"; "
                       "stty -g > .stty-after" % (socket, tmuxterm.binary("pursprep")))
 
     def create_small_budget(self):

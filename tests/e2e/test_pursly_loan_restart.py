@@ -29,7 +29,7 @@ class LoanAcrossRestarts(tmuxterm.DataDirTest):
         self.write_data_file(data)
 
     def session_paying_mortg(self, first):
-        self.term.run("clear; %s; echo \"EXIT=$?\"" % tmuxterm.binary("pursly"))
+        self.term.run_cleared("%s; echo \"EXIT=$?\"" % tmuxterm.binary("pursly"))
         self.answer("Please enter the date (MM-DD-YY)", "09-15-92")
         if first:
             self.answer("There is no register yet: it begins now.", " ", enter=False)

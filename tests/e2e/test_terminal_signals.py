@@ -16,7 +16,7 @@ class TerminalSignals(tmuxterm.DataDirTest):
         # In a shell of its own: an interactive shell drops the rest of its command line
         # when the program dies of SIGINT. "EXIT""=" so that the command line itself never
         # reads as the exit line.
-        self.term.run("clear; sh -c 'stty -g > .stty-before; %s; echo \"EXIT\"\"=$?\"; "
+        self.term.run_cleared("sh -c 'stty -g > .stty-before; %s; echo \"EXIT\"\"=$?\"; "
                       "stty -g > .stty-after'" % tmuxterm.binary("pursprep"))
         self.term.wait_for("Please enter the date (MM-DD-YY)")
 

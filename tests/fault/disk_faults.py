@@ -56,7 +56,7 @@ def main():
         closing save; returns (screen at the stop, exit status)."""
         term = tmuxterm.Term(data)
         try:
-            term.run("clear; sh -c '%s; echo \"EXIT\"\"=$?\"'" % os.path.join(build, "pursprep"))
+            term.run_cleared("sh -c '%s; echo \"EXIT\"\"=$?\"'" % os.path.join(build, "pursprep"))
             term.wait_for("Please enter the date (MM-DD-YY)")
             term.type("04-17-92")
             term.key("Enter")

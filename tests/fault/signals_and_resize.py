@@ -76,7 +76,7 @@ def main():
         for name in (".stty-before", ".stty-after"):
             if os.path.exists(os.path.join(data, name)):
                 os.remove(os.path.join(data, name))
-        term.run("clear; sh -c 'stty -g > .stty-before; %s; echo \"EXIT\"\"=$?\"; "
+        term.run_cleared("sh -c 'stty -g > .stty-before; %s; echo \"EXIT\"\"=$?\"; "
                  "stty -g > .stty-after'" % os.path.join(build, "pursprep"))
         term.wait_for("Please enter the date (MM-DD-YY)")
         return program_pid()

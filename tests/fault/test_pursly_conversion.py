@@ -50,7 +50,7 @@ class ConversionUnderKills(tmuxterm.DataDirTest):
             program = ("ASAN_OPTIONS=detect_leaks=0 "
                        "strace -f -o /dev/null -e trace=%s -e inject=%s:signal=KILL:when=%d %s" % (
                            call, call, n, program))
-        self.term.run("clear; sh -c '%s; echo \"EXIT\"\"=$?\"'" % program)
+        self.term.run_cleared("sh -c '%s; echo \"EXIT\"\"=$?\"'" % program)
         # A kill may come before the date is asked (the lock, the data file's reading).
         if self.wait_exit_or("Please enter the date (MM-DD-YY)") is None:
             self.type_date()

@@ -42,7 +42,7 @@ class PurslyRegister(tmuxterm.DataDirTest):
             if os.path.exists(self.path(name)):
                 os.remove(self.path(name))
         # In a shell of its own, so that the pane's shell survives whatever ends the program.
-        self.term.run("clear; sh -c 'stty -g > .stty-before; %s; echo \"EXIT\"\"=$?\"; "
+        self.term.run_cleared("sh -c 'stty -g > .stty-before; %s; echo \"EXIT\"\"=$?\"; "
                       "stty -g > .stty-after'" % program)
         self.answer("Please enter the date (MM-DD-YY)", date)
 

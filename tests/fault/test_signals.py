@@ -22,7 +22,7 @@ class Signals(tmuxterm.DataDirTest):
         for name in (".stty-before", ".stty-after"):
             if os.path.exists(self.path(name)):
                 os.remove(self.path(name))
-        self.term.run("clear; sh -c '%s stty -g > .stty-before; %s; echo \"EXIT\"\"=$?\"; "
+        self.term.run_cleared("sh -c '%s stty -g > .stty-before; %s; echo \"EXIT\"\"=$?\"; "
                       "stty -g > .stty-after'" % (before, tmuxterm.binary("pursprep")))
         self.term.wait_for("Please enter the date (MM-DD-YY)")
 
