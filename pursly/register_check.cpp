@@ -8,6 +8,7 @@
 #include "pursly/answers.h"
 #include "pursly/core/budget_file.h"
 #include "pursly/core/register.h"
+#include "pursly/core/register_mark.h"
 #include "pursly/pursly.h"
 #include "pursly/screen_parts.h"
 #include "pursly/session.h"
@@ -155,7 +156,8 @@ void ShowComparison(const pursly::Comparison& comparison, const pursly::Register
 }  // namespace
 
 void CheckRegister() {
-    pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
+    pursly::RegisterRead read =
+        pursly::ReadRegisterAtStart(pursly::RegisterFileName, PurslyClock());
     if (read.state == pursly::RegisterState::Unreadable) StopOnUnreadableRegister(read);
     // In a directory where nothing can be saved the register is only read: what the start
     // would record (a cut-short end set aside, the accounts converted, an opening or an
@@ -165,7 +167,7 @@ void CheckRegister() {
     const bool damaged = read.state == pursly::RegisterState::DamagedTail;
     if (damaged && read_only.empty()) {
         ReportDamagedTail(read);
-        read = pursly::ReadRegister(pursly::RegisterFileName);
+        read = pursly::ReadRegisterAtStart(pursly::RegisterFileName, PurslyClock());
     }
     if (const auto fault = pursly::CheckAssertions(read)) StopOnFailedAssertion(*fault);
     if (pursly::HasOldAccounts(read) && !read_only.empty()) {
@@ -176,11 +178,12 @@ void CheckRegister() {
         const std::string kept = pursly::ConvertRegister(pursly::RegisterFileName, read);
         ShowReport({"The register now keeps savings under assets and each loan as a liability, its",
                     "principal no longer spent; the old register is kept as " + kept + "."});
-        read = pursly::ReadRegister(pursly::RegisterFileName);
+        read = pursly::ReadRegisterAtStart(pursly::RegisterFileName, PurslyClock());
         if (const auto fault = pursly::CheckAssertions(read)) StopOnFailedAssertion(*fault);
     }
+    if (read_only.empty()) pursly::RenewRegisterMark(pursly::RegisterFileName, read);
     Session.next_entry = read.NextNumber();
-    pursly::MarkForeignPaymentNotes(read.entries);
+    pursly::MarkForeignPaymentNotes(read);
     const pursly::Comparison comparison = pursly::CompareWithModel(read, Session.today);
     // The register's exact loan balances are worked from whether or not anything differs: a
     // restart must go on from the register's figure, never from the file's rounded single.
@@ -189,7 +192,7 @@ void CheckRegister() {
         if (damaged || comparison.entry) ReportNothingSaved(read_only);
         return;
     }
-    const std::string first = read.entries.empty() ? Session.today.Iso() : read.entries[0].date;
+    const std::string first = read.EntryCount() == 0 ? Session.today.Iso() : read.FirstDate();
     if (const std::string fault = pursly::RefreshBudgetFile(pursly::BudgetFileName, first);
         !fault.empty())
         ShowReport({fault, "The budget reports of hledger and ledger show the budget as it was."});

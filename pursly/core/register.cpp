@@ -580,7 +580,12 @@ void AppendEntry(const std::string& path, const Entry& entry) {
 }
 
 int RegisterRead::NextNumber() const {
-    return entries.empty() ? 1 : entries.back().number + 1;
+    return entries.empty() ? earlier.last_number + 1 : entries.back().number + 1;
+}
+
+std::string RegisterRead::FirstDate() const {
+    if (earlier.count > 0) return earlier.first_date;
+    return entries.empty() ? "" : entries.front().date;
 }
 
 namespace {
@@ -910,31 +915,20 @@ std::string ConvertRegister(const std::string& path, const RegisterRead& read) {
     return kept.substr(dir_part.size());
 }
 
-void MarkForeignPaymentNotes(const std::vector<Entry>& entries) {
+namespace {
+
+void NotePayment(const Entry& entry, std::map<std::string, std::pair<std::string, Cents>>& last,
+                 std::map<int, std::pair<std::string, std::pair<std::string, Cents>>>& by_slot);
+
+void MarkForeignNotes(const EarlierEntries& earlier, const std::vector<Entry>& entries) {
     ForeignPaymentNote = {};
-    if (entries.empty()) return;
-    // Envelope account -> the date and amount of its last payment. An entry written after a
-    // later one carries its own date in the description: "... (for 2025-12-29)".
-    std::map<std::string, std::pair<std::string, Cents>> last;
-    // Slot -> the account and the date and amount of the last payment from it.
-    std::map<int, std::pair<std::string, std::pair<std::string, Cents>>> last_by_slot;
-    for (const Entry& entry : entries) {
-        if (entry.kind != EntryKind::Payment) continue;
-        std::string date = entry.date;
-        const std::string_view description = entry.description;
-        constexpr std::string_view kFor = " (for ";
-        if (description.size() >= kFor.size() + 11 && description.back() == ')') {
-            const std::string_view tail = description.substr(description.size() - kFor.size() - 11);
-            if (tail.substr(0, kFor.size()) == kFor)
-                date = std::string(tail.substr(kFor.size(), 10));
-        }
-        for (const Posting& posting : entry.postings) {
-            if (!posting.is_virtual) continue;
-            last[posting.account] = {date, -posting.amount};
-            if (posting.slot)
-                last_by_slot[*posting.slot] = {posting.account, {date, -posting.amount}};
-        }
-    }
+    if (earlier.count == 0 && entries.empty()) return;
+    // Envelope account -> the date and amount of its last payment; slot -> the account and
+    // the date and amount of the last payment from it.
+    std::map<std::string, std::pair<std::string, Cents>> last = earlier.last_payment;
+    std::map<int, std::pair<std::string, std::pair<std::string, Cents>>> last_by_slot =
+        earlier.last_payment_by_slot;
+    for (const Entry& entry : entries) NotePayment(entry, last, last_by_slot);
     std::set<std::string> in_use;
     for (int slot = 1; slot <= MaxItems; ++slot)
         if (SlotInUse(slot)) in_use.insert(EnvelopeAccount(slot));
@@ -954,13 +948,23 @@ void MarkForeignPaymentNotes(const std::vector<Entry>& entries) {
     }
 }
 
+}  // namespace
+
+void MarkForeignPaymentNotes(const std::vector<Entry>& entries) {
+    MarkForeignNotes(EarlierEntries{}, entries);
+}
+
+void MarkForeignPaymentNotes(const RegisterRead& read) {
+    MarkForeignNotes(read.earlier, read.entries);
+}
+
 std::optional<AssertionFault> CheckAssertions(const RegisterRead& read) {
     std::vector<size_t> order(read.entries.size());
     for (size_t k = 0; k < order.size(); ++k) order[k] = k;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return read.entries[a].date < read.entries[b].date;
     });
-    std::map<std::string, Cents> running;
+    std::map<std::string, Cents> running = read.earlier.sums;
     for (const size_t k : order) {
         const Entry& entry = read.entries[k];
         const std::vector<int>& lines = read.entry_lines[k];
@@ -997,18 +1001,63 @@ std::optional<int> EntryFileHoldsBeyond(const RegisterRead& read) {
     return last + beyond;
 }
 
+namespace {
+
+void AddBalances(Balances& balances, const Entry& entry) {
+    for (const Posting& p : entry.postings) {
+        if (p.balance && IsLoanAccount(p.account))
+            balances.loans[p.account] = -*p.balance;
+        else if (p.balance)
+            balances.accounts[p.account] = *p.balance;
+        if (p.arrears) balances.arrears[p.account] = *p.arrears;
+    }
+}
+
+// A payment's envelope postings as the last payment from each account and slot: its date (an
+// entry written after a later one carries its own in the description, "... (for 2025-12-29)")
+// and amount.
+void NotePayment(const Entry& entry, std::map<std::string, std::pair<std::string, Cents>>& last,
+                 std::map<int, std::pair<std::string, std::pair<std::string, Cents>>>& by_slot) {
+    if (entry.kind != EntryKind::Payment) return;
+    std::string date = entry.date;
+    const std::string_view description = entry.description;
+    constexpr std::string_view kFor = " (for ";
+    if (description.size() >= kFor.size() + 11 && description.back() == ')') {
+        const std::string_view tail = description.substr(description.size() - kFor.size() - 11);
+        if (tail.substr(0, kFor.size()) == kFor) date = std::string(tail.substr(kFor.size(), 10));
+    }
+    for (const Posting& posting : entry.postings) {
+        if (!posting.is_virtual) continue;
+        last[posting.account] = {date, -posting.amount};
+        if (posting.slot) by_slot[*posting.slot] = {posting.account, {date, -posting.amount}};
+    }
+}
+
+}  // namespace
+
 Balances LastBalances(const std::vector<Entry>& entries) {
     Balances balances;
-    for (const Entry& entry : entries) {
-        for (const Posting& p : entry.postings) {
-            if (p.balance && IsLoanAccount(p.account))
-                balances.loans[p.account] = -*p.balance;
-            else if (p.balance)
-                balances.accounts[p.account] = *p.balance;
-            if (p.arrears) balances.arrears[p.account] = *p.arrears;
-        }
-    }
+    for (const Entry& entry : entries) AddBalances(balances, entry);
     return balances;
+}
+
+Balances LastBalances(const RegisterRead& read, size_t count) {
+    Balances balances = read.earlier.balances;
+    for (size_t k = 0; k < count && k < read.entries.size(); ++k)
+        AddBalances(balances, read.entries[k]);
+    return balances;
+}
+
+void AddToEarlier(EarlierEntries& earlier, const Entry& entry) {
+    if (earlier.count++ == 0) earlier.first_date = entry.date;
+    earlier.last_number = entry.number;
+    earlier.latest_date = std::max(earlier.latest_date, entry.date);
+    AddBalances(earlier.balances, entry);
+    for (const Posting& p : entry.postings) {
+        earlier.sums[p.account] += p.amount;
+        if (p.slot) earlier.slot_accounts[*p.slot] = p.account;
+    }
+    NotePayment(entry, earlier.last_payment, earlier.last_payment_by_slot);
 }
 
 Balances ModelBalances() {
@@ -1034,7 +1083,7 @@ namespace {
 // An account missing on one side counts as 0; loans are compared as the file stores them.
 bool SaveLostAfterLastEntry(const RegisterRead& read, const Balances& before,
                             const Balances& file) {
-    if (read.entries.size() < 2) return false;
+    if (read.EntryCount() < 2 || read.entries.empty()) return false;
     const EntryKind kind = read.entries.back().kind;
     if (kind == EntryKind::Opening || kind == EntryKind::Adjustment) return false;
     const auto same = [](const std::map<std::string, Cents>& a,
@@ -1060,9 +1109,9 @@ bool SaveLostAfterLastEntry(const RegisterRead& read, const Balances& before,
 namespace {
 
 // The envelope account each item slot was last written under.
-std::map<int, std::string> EnvelopeAccountsBySlot(const std::vector<Entry>& entries) {
-    std::map<int, std::string> accounts;
-    for (const Entry& entry : entries)
+std::map<int, std::string> EnvelopeAccountsBySlot(const RegisterRead& read) {
+    std::map<int, std::string> accounts = read.earlier.slot_accounts;
+    for (const Entry& entry : read.entries)
         for (const Posting& p : entry.postings)
             if (p.slot) accounts[*p.slot] = p.account;
     return accounts;
@@ -1071,9 +1120,9 @@ std::map<int, std::string> EnvelopeAccountsBySlot(const std::vector<Entry>& entr
 // An item renamed in pursprep keeps its slot: its envelope, arrears and loan go from the old
 // account to the new one, in two postings of the adjustment, and the comparison then goes on
 // as if the register had known the new name all along.
-void RecordRenames(const std::vector<Entry>& entries, const Balances& file, Balances& registered,
+void RecordRenames(const RegisterRead& read, const Balances& file, Balances& registered,
                    Entry& entry, std::vector<std::string>& differences) {
-    for (const auto& [slot, old_account] : EnvelopeAccountsBySlot(entries)) {
+    for (const auto& [slot, old_account] : EnvelopeAccountsBySlot(read)) {
         if (!SlotInUse(slot)) continue;
         const std::string account = EnvelopeAccount(slot);
         if (account == old_account || registered.accounts.count(account) != 0 ||
@@ -1124,7 +1173,7 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
     Entry entry = NewEntry(EntryKind::Adjustment, day, read.NextNumber(), "Adjustment to PURSFILE");
     const Balances file = ModelBalances();
 
-    if (read.entries.empty()) {
+    if (read.EntryCount() == 0) {
         comparison.is_new = true;
         comparison.differences.push_back(
             "A new register begins with the budget as PURSFILE holds it.");
@@ -1151,10 +1200,9 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         return comparison;
     }
 
-    Balances registered = LastBalances(read.entries);
-    RecordRenames(read.entries, file, registered, entry, comparison.differences);
-    const Balances before =
-        LastBalances(std::vector<Entry>(read.entries.begin(), read.entries.end() - 1));
+    Balances registered = LastBalances(read, read.entries.size());
+    RecordRenames(read, file, registered, entry, comparison.differences);
+    const Balances before = LastBalances(read, read.entries.empty() ? 0 : read.entries.size() - 1);
     comparison.save_lost = SaveLostAfterLastEntry(read, before, file);
     comparison.file_ahead = EntryFileHoldsBeyond(read);
     // Arrears the file holds as this program left them, not as pursprep worked them out.

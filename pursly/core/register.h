@@ -99,6 +99,37 @@ Entry CheckingEntry(const CheckingResult& result, const BudgetDay& day, int numb
 // since the tools check the balances in the order of the dates.
 void AppendEntry(const std::string& path, const Entry& entry);
 
+// The figures the register and PURSFILE must agree on, by account: checking, each envelope and
+// the unassigned money, the savings; the arrears by envelope account and the loan balances by
+// slot's envelope account.
+struct Balances {
+    std::map<std::string, Cents> accounts;
+    std::map<std::string, Cents> arrears;
+    std::map<std::string, Cents> loans;
+    bool operator==(const Balances&) const = default;
+};
+// What a register mark (register_mark.h) sums up of the entries before those a start-up read
+// holds: start-up reads only the end of a long register. Empty for a read of the whole file.
+struct EarlierEntries {
+    int count = 0;            // the entries summed up
+    int lines = 0;            // the file's lines before the first entry read
+    int last_number = 0;      // the number of the last of them
+    std::string first_date;   // the register's first entry's date
+    std::string latest_date;  // the latest date among them
+    Balances balances;        // as LastBalances leaves them after these entries
+    // Every account's postings added up, as the balance assertions are checked.
+    std::map<std::string, Cents> sums;
+    // The envelope account each item slot was last written under.
+    std::map<int, std::string> slot_accounts;
+    // By envelope account, and by slot with the account, the date and amount of its last
+    // payment.
+    std::map<std::string, std::pair<std::string, Cents>> last_payment;
+    std::map<int, std::pair<std::string, std::pair<std::string, Cents>>> last_payment_by_slot;
+    bool operator==(const EarlierEntries&) const = default;
+};
+// Adds one entry to the summary, as if it were the next entry in the file.
+void AddToEarlier(EarlierEntries& earlier, const Entry& entry);
+
 // The register read back.
 enum class RegisterState {
     Missing,      // no register yet
@@ -113,7 +144,13 @@ struct RegisterRead {
     std::vector<std::vector<int>> entry_lines;
     int problem_line = 0;      // the first line of the damaged or unreadable entry
     std::string damaged_text;  // that entry's text as it stands
-    int NextNumber() const;    // the number for the next entry
+    // The entries before `entries` that start-up did not read again (register_mark.h).
+    EarlierEntries earlier;
+    // A new register mark for this read, when one is due (RenewRegisterMark writes it).
+    std::string mark;
+    int NextNumber() const;  // the number for the next entry
+    int EntryCount() const { return earlier.count + static_cast<int>(entries.size()); }
+    std::string FirstDate() const;  // the first entry's date, "" when there is none
 };
 RegisterRead ParseRegister(const std::string& text);
 // The register only grows, by some 80 KB a year for a household's deposits and bills and a
@@ -180,17 +217,10 @@ void NoteEntryInFile(int number);
 // after the append) or when the file keeps no number.
 std::optional<int> EntryFileHoldsBeyond(const RegisterRead& read);
 
-// The figures the register and PURSFILE must agree on, by account: checking, each envelope and
-// the unassigned money, the savings; the arrears by envelope account and the loan balances by
-// slot's envelope account.
-struct Balances {
-    std::map<std::string, Cents> accounts;
-    std::map<std::string, Cents> arrears;
-    std::map<std::string, Cents> loans;
-    bool operator==(const Balances&) const = default;
-};
 // The last balance each account was left at by the entries.
 Balances LastBalances(const std::vector<Entry>& entries);
+// The same after the read's earlier entries and the first `count` of its entries.
+Balances LastBalances(const RegisterRead& read, size_t count);
 // The same figures from the model.
 Balances ModelBalances();
 
@@ -220,6 +250,7 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day);
 // envelope account has the note's date and amount. A register without entries tells nothing,
 // and every note is kept as it is.
 void MarkForeignPaymentNotes(const std::vector<Entry>& entries);
+void MarkForeignPaymentNotes(const RegisterRead& read);
 
 // Stores the comparison's arrears in the model and its exact loan balances in ExactLoanBalance.
 // Call it before appending comparison.entry (whose figures already include it) and saving.
