@@ -123,8 +123,8 @@ std::optional<Mark> ParseMark(std::string_view text) {
                     f.Done();
             file_seen = true;
         } else if (kind == "entries") {
-            sound = f.Take(e.count) && f.Take(e.lines) && f.Take(e.last_number) &&
-                    f.Take(first) && f.Take(latest) && f.Done();
+            sound = f.Take(e.count) && f.Take(e.lines) && f.Take(e.last_number) && f.Take(first) &&
+                    f.Take(latest) && f.Done();
             e.first_date = DateRead(first);
             e.latest_date = DateRead(latest);
             entries_seen = true;
@@ -203,8 +203,8 @@ std::string MarkText(const struct stat& file, size_t base, std::string_view text
 bool ReadAt(int fd, std::uint64_t offset, size_t length, std::string& text) {
     text.assign(length, '\0');
     for (size_t done = 0; done < length;) {
-        const ssize_t n = ::pread(fd, text.data() + done, length - done,
-                                  static_cast<off_t>(offset + done));
+        const ssize_t n =
+            ::pread(fd, text.data() + done, length - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<size_t>(n);
@@ -244,8 +244,8 @@ RegisterRead ReadRegisterAtStart(const std::string& path, std::time_t now) {
     if (::stat(path.c_str(), &file) != 0 || S_ISDIR(file.st_mode)) return ReadRegister(path);
     if (S_ISREG(file.st_mode)) {
         const std::optional<Mark> mark = LoadMark(MarkPath(path));
-        const bool trusted = mark && mark->full_read_at <= now &&
-                             now - mark->full_read_at < FullReadInterval;
+        const bool trusted =
+            mark && mark->full_read_at <= now && now - mark->full_read_at < FullReadInterval;
         if (const auto tail = trusted ? TailAfterMark(path, file, *mark) : std::nullopt) {
             RegisterRead read = ParseRegister(*tail);
             const std::string& latest = mark->earlier.latest_date;
