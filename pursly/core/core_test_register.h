@@ -40,8 +40,8 @@ inline std::string HouseholdRegister(int years, const std::chrono::year_month_da
                 deposit.income[static_cast<size_t>(s)] =
                     pursly::ToCents(IncomeAmounts[static_cast<size_t>(s)][3]);
         deposit.confirm_second = true;
-        text += pursly::FormatEntry(
-            pursly::DepositEntry(pursly::Deposit(deposit, day), day, number++));
+        text +=
+            pursly::FormatEntry(pursly::DepositEntry(pursly::Deposit(deposit, day), day, number++));
         for (const int slot : pursly::BillsDueThisWeek(day)) {
             pursly::PaymentRequest payment;
             payment.slot = slot;

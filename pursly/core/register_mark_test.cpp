@@ -37,8 +37,8 @@ class RegisterMarkTest : public ::testing::Test {
   protected:
     void SetUp() override {
         WriteFileText(RegisterFileName,
-                      testing_support::HouseholdRegister(3, std::chrono::year{2026} /
-                                                                std::chrono::November / 30));
+                      testing_support::HouseholdRegister(
+                          3, std::chrono::year{2026} / std::chrono::November / 30));
         day_ = MakeBudgetDay(2026, 12, 7);
     }
     // A start that finds no mark: the whole register read, and the mark it leaves.
@@ -70,11 +70,11 @@ class RegisterMarkTest : public ::testing::Test {
         EXPECT_EQ(marked.NextNumber(), whole.NextNumber());
         EXPECT_EQ(marked.FirstDate(), whole.FirstDate());
         const size_t skipped = whole.entries.size() - marked.entries.size();
-        EXPECT_EQ(marked.entries, std::vector<Entry>(whole.entries.begin() + skipped,
-                                                     whole.entries.end()));
-        EXPECT_EQ(marked.entry_lines, std::vector<std::vector<int>>(
-                                          whole.entry_lines.begin() + skipped,
-                                          whole.entry_lines.end()));
+        EXPECT_EQ(marked.entries,
+                  std::vector<Entry>(whole.entries.begin() + skipped, whole.entries.end()));
+        EXPECT_EQ(marked.entry_lines,
+                  std::vector<std::vector<int>>(whole.entry_lines.begin() + skipped,
+                                                whole.entry_lines.end()));
         EXPECT_EQ(LastBalances(marked, marked.entries.size()), LastBalances(whole.entries));
         const auto fault = CheckAssertions(marked), whole_fault = CheckAssertions(whole);
         ASSERT_EQ(fault.has_value(), whole_fault.has_value());
@@ -137,9 +137,7 @@ TEST_F(RegisterMarkTest, AMarkThatNoLongerHoldsMeansAWholeRead) {
              WriteInPlace(RegisterFileName, text.rfind("Deposit") + 1, "a");
          }},
         {"the register cut shorter in place",
-         [] {
-             ASSERT_EQ(::truncate(RegisterFileName, 1000), 0);
-         }},
+         [] { ASSERT_EQ(::truncate(RegisterFileName, 1000), 0); }},
         {"the mark damaged",
          [&] {
              std::string text = ReadFileText(mark);
