@@ -170,14 +170,22 @@ void CheckRegister() {
         read = pursly::ReadRegisterAtStart(pursly::RegisterFileName, PurslyClock());
     }
     if (const auto fault = pursly::CheckAssertions(read)) StopOnFailedAssertion(*fault);
-    if (pursly::HasOldAccounts(read) && !read_only.empty()) {
+    if (pursly::NeedsConversion(read) && !read_only.empty()) {
         ReportNothingSaved(read_only);
         return;
     }
-    if (pursly::HasOldAccounts(read)) {
+    if (pursly::NeedsConversion(read)) {
+        const bool old_accounts = pursly::HasOldAccounts(read);
         const std::string kept = pursly::ConvertRegister(pursly::RegisterFileName, read);
-        ShowReport({"The register now keeps savings under assets and each loan as a liability, its",
-                    "principal no longer spent; the old register is kept as " + kept + "."});
+        if (old_accounts)
+            ShowReport(
+                {"The register now keeps savings under assets and each loan as a liability, its",
+                 "principal no longer spent; the old register is kept as " + kept + "."});
+        else
+            ShowReport(
+                {"The register's amounts now carry the dollar sign, so hledger and ledger print "
+                 "two",
+                 "decimals; the old register is kept as " + kept + "."});
         read = pursly::ReadRegisterAtStart(pursly::RegisterFileName, PurslyClock());
         if (const auto fault = pursly::CheckAssertions(read)) StopOnFailedAssertion(*fault);
     }

@@ -30,7 +30,8 @@ inline std::string HouseholdRegister(int years, const std::chrono::year_month_da
     pursly::ExactLoanBalance = {};
     const pursly::Comparison opening = pursly::CompareWithModel({}, budget_day(first));
     pursly::ApplyComparison(opening);
-    std::string text = pursly::FormatEntry(*opening.entry);
+    std::string text =
+        std::string(pursly::CommodityDirective) + "\n\n" + pursly::FormatEntry(*opening.entry);
     int number = 2;
     for (sys_days monday = first; monday <= last; monday += weeks{1}) {
         const pursly::BudgetDay day = budget_day(monday);

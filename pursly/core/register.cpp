@@ -220,9 +220,21 @@ bool ParseHeader(std::string_view line, Entry& entry, int& postings) {
     return true;
 }
 
-// "    (budget:RENT)      125.00 = 250.00  ; arrears: 0.00, loan: 123.45". The comment may
+// An amount as JournalAmount writes it, "$-57.50", or "-$57.50" as the tools write it too; bare
+// as a register begun before the symbol (bare is then set).
+std::optional<Cents> ParseAmount(std::string_view text, bool& bare) {
+    std::string figure(text);
+    const size_t symbol = figure.find('$');
+    if (symbol == 0 || (symbol == 1 && figure[0] == '-'))
+        figure.erase(symbol, 1);
+    else
+        bare = true;
+    return ParseCents(figure, kJournalLimit);
+}
+
+// "    (budget:RENT)      $125.00 = $250.00  ; arrears: 0.00, loan: 123.45". The comment may
 // carry words of the user's beside the tags, as the tools allow; a tab separates as two blanks.
-bool ParsePosting(std::string_view line, Posting& posting) {
+bool ParsePosting(std::string_view line, Posting& posting, bool& bare) {
     if (line.empty() || !IsBlank(line.front())) return false;
     line = Trim(line);
     if (line.empty() || line.front() == ';') return false;
@@ -258,12 +270,12 @@ bool ParsePosting(std::string_view line, Posting& posting) {
     posting.account = std::string(account);
     std::string_view amounts = Trim(line.substr(gap));
     if (const size_t equals = amounts.find('='); equals != std::string_view::npos) {
-        const auto balance = ParseCents(Trim(amounts.substr(equals + 1)), kJournalLimit);
+        const auto balance = ParseAmount(Trim(amounts.substr(equals + 1)), bare);
         if (!balance) return false;
         posting.balance = *balance;
         amounts = Trim(amounts.substr(0, equals));
     }
-    const auto amount = ParseCents(amounts, kJournalLimit);
+    const auto amount = ParseAmount(amounts, bare);
     if (!amount) return false;
     posting.amount = *amount;
     return !posting.account.empty();
@@ -365,12 +377,12 @@ std::string FormatEntry(const Entry& entry) {
                        "\n";
     for (const Posting& p : entry.postings) {
         std::string line = "    " + (p.is_virtual ? "(" + p.account + ")" : p.account);
-        const std::string amount = FormatCents(p.amount);
+        const std::string amount = JournalAmount(p.amount);
         const size_t width = 48;
         line += std::string(
             line.size() + 2 + amount.size() < width ? width - line.size() - amount.size() : 2, ' ');
         line += amount;
-        if (p.balance) line += " = " + FormatCents(*p.balance);
+        if (p.balance) line += " = " + JournalAmount(*p.balance);
         // The slot first: every figure of the line then comes after it, so a line cut short
         // anywhere lacks a figure (see WholeLastPosting).
         std::string tags;
@@ -382,6 +394,10 @@ std::string FormatEntry(const Entry& entry) {
         text += line + "\n";
     }
     return text + "\n";
+}
+
+std::string JournalAmount(Cents amount) {
+    return "$" + FormatCents(amount);
 }
 
 Entry DepositEntry(const DepositResult& result, const BudgetDay& day, int number) {
@@ -559,7 +575,10 @@ void AppendEntry(const std::string& path, const Entry& entry) {
             written.date = last_date;
         }
     }
-    std::string text = separator + FormatEntry(written);
+    // A register begun here opens with the commodity's format.
+    const std::string head =
+        before.st_size == 0 ? std::string(CommodityDirective) + "\n\n" : std::string();
+    std::string text = head + separator + FormatEntry(written);
     if (crlf) {
         std::string lines;
         for (const char c : text) lines += c == '\n' ? "\r\n" : std::string(1, c);
@@ -627,6 +646,10 @@ RegisterRead ParseRegister(const std::string& text) {
         // Compared with strings of their own: a literal compared inline becomes fragments of
         // it in the program, which spelling checks of the package take for words.
         static const std::string block_start = "comment", block_end = "end comment";
+        if (Trim(line) == CommodityDirective) {
+            ++k;
+            continue;
+        }
         if (Trim(line) == block_start) {
             while (k < lines.size() && Trim(lines[k].text) != block_end) ++k;
             ++k;
@@ -649,7 +672,7 @@ RegisterRead ParseRegister(const std::string& text) {
                 continue;
             }
             Posting posting;
-            sound = sound && ParsePosting(lines[k].text, posting);
+            sound = sound && ParsePosting(lines[k].text, posting, read.bare_amounts);
             if (sound && !lines[k].ended) sound = WholeLastPosting(lines[k].text, posting);
             entry.postings.push_back(posting);
             entry_lines.push_back(static_cast<int>(k) + 1);
@@ -847,12 +870,84 @@ Entry ConvertedEntry(const Entry& old, std::map<std::string, Cents>& loans) {
 
 }  // namespace
 
+bool NeedsConversion(const RegisterRead& read) {
+    return read.bare_amounts || HasOldAccounts(read);
+}
+
 bool HasOldAccounts(const RegisterRead& read) {
     for (const Entry& entry : read.entries)
         for (const Posting& p : entry.postings)
             if (p.loan || p.account.rfind(kOldSavingsPrefix, 0) == 0) return true;
     return false;
 }
+
+namespace {
+
+// The user's own words in a posting line's comment, "" when there are none: the whole comment
+// when it holds none of this program's tags, else what is left of it without them.
+std::string UsersWords(std::string_view line) {
+    const size_t semicolon = line.find(';');
+    if (semicolon == std::string_view::npos) return "";
+    std::string_view comment = Trim(line.substr(semicolon + 1));
+    std::string words;
+    bool tagged = false;
+    for (std::string_view rest = comment; !rest.empty();) {
+        const size_t comma = rest.find(',');
+        const std::string_view part = Trim(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+        const std::string_view name = part.substr(0, part.find(':'));
+        if (part.find(':') != std::string_view::npos &&
+            (name == "slot" || name == "arrears" || name == "loan")) {
+            tagged = true;
+            continue;
+        }
+        if (!part.empty()) words += (words.empty() ? "" : ", ") + std::string(part);
+    }
+    return tagged ? words : std::string(comment);
+}
+
+// The converted entry's text (FormatEntry's, without its blank line) with the words the user
+// wrote in its old posting lines' comments: each on the posting of the same account, after
+// its tags, and one whose posting the conversion took away (a loan's principal once spent) as
+// a comment line of the entry, so nothing of them is lost.
+std::string WithUsersWords(const Entry& converted, const std::string& formatted, const Entry& old,
+                           const std::vector<int>& old_lines,
+                           const std::vector<std::string_view>& lines) {
+    std::vector<std::string> words(converted.postings.size());
+    std::vector<std::string> loose;
+    for (size_t j = 0; j < old.postings.size(); ++j) {
+        const size_t line = static_cast<size_t>(old_lines[j + 1]) - 1;
+        std::string_view text = line < lines.size() ? lines[line] : std::string_view{};
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        std::string said = UsersWords(text);
+        if (said.empty()) continue;
+        std::string account = old.postings[j].account;
+        if (account.rfind(kOldSavingsPrefix, 0) == 0) account = "assets:" + account;
+        size_t i = 0;
+        while (i < converted.postings.size() &&
+               (converted.postings[i].account != account || !words[i].empty()))
+            ++i;
+        (i < words.size() ? words[i] : loose.emplace_back()) = std::move(said);
+    }
+    std::string out;
+    size_t posting = 0;
+    for (size_t at = 0; at < formatted.size();) {
+        const size_t end = formatted.find('\n', at);
+        std::string line = formatted.substr(at, end - at);
+        at = end + 1;
+        if (line.empty()) continue;  // the blank line after the entry
+        const bool is_posting = IsBlank(line.front());
+        if (is_posting && posting < words.size() && !words[posting].empty())
+            line += (line.find("  ; ") == std::string::npos ? "  ; " : ", ") + words[posting];
+        posting += is_posting ? 1 : 0;
+        out += line + "\n";
+    }
+    for (const std::string& said : loose) out += "    ; " + said + "\n";
+    out.pop_back();
+    return out;
+}
+
+}  // namespace
 
 std::string ConvertedRegisterText(const std::string& text, const RegisterRead& read) {
     std::vector<std::string_view> lines;
@@ -868,9 +963,10 @@ std::string ConvertedRegisterText(const std::string& text, const RegisterRead& r
     std::map<int, std::string> replaced;
     std::map<std::string, Cents> loans;
     for (size_t k = 0; k < read.entries.size(); ++k) {
-        std::string entry = FormatEntry(ConvertedEntry(read.entries[k], loans));
-        entry.pop_back();  // its blank line: the file's own stays
-        entry.pop_back();
+        const Entry converted = ConvertedEntry(read.entries[k], loans);
+        // Without its blank line: the file's own stays.
+        std::string entry = WithUsersWords(converted, FormatEntry(converted), read.entries[k],
+                                           read.entry_lines[k], lines);
         if (crlf) {
             std::string lines_crlf;
             for (const char c : entry)
@@ -888,6 +984,12 @@ std::string ConvertedRegisterText(const std::string& text, const RegisterRead& r
         converted += it != replaced.end() ? std::string_view(it->second) : lines[k];
         if (k + 1 < lines.size()) converted += '\n';
     }
+    // The commodity's format at the head, where pursly writes it into a register it begins.
+    bool declared = false;
+    for (const std::string_view line : lines)
+        declared = declared || Trim(line.substr(0, line.find('\r'))) == CommodityDirective;
+    if (!declared)
+        converted = std::string(CommodityDirective) + (crlf ? "\r\n\r\n" : "\n\n") + converted;
     return converted;
 }
 

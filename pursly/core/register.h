@@ -74,6 +74,13 @@ inline const std::string UnassignedAccount = "budget:unassigned";
 
 // The journal text of one entry, a blank line after it.
 std::string FormatEntry(const Entry& entry);
+// An amount as the journal carries it, "$-57.50": with its symbol, so that both tools print
+// every amount with its two decimals (ledger prints an amount of no commodity as -57.5), and
+// without thousands separators, as pursly reads it back.
+std::string JournalAmount(Cents amount);
+// The register's first line, written when pursly begins it: the dollar's format, two decimals,
+// for both tools (ledger takes the symbol from it, hledger the format too).
+inline constexpr const char* CommodityDirective = "commodity $1000.00";
 
 // The check number a payment's note gives, for the entry's code field: the digits of a note
 // that is a number, bare or after "#", "no.", "ck", "chk" or "check" (any case, a blank or a dot
@@ -144,6 +151,9 @@ struct RegisterRead {
     std::vector<std::vector<int>> entry_lines;
     int problem_line = 0;      // the first line of the damaged or unreadable entry
     std::string damaged_text;  // that entry's text as it stands
+    // An amount was written without its symbol (a register begun before amounts carried it):
+    // the register is converted as one in the old accounts is.
+    bool bare_amounts = false;
     // The entries before `entries` that start-up did not read again (register_mark.h).
     EarlierEntries earlier;
     // A new register mark for this read, when one is due (RenewRegisterMark writes it).
@@ -173,6 +183,8 @@ inline constexpr const char* DanglingLinkMessage = " is a link to a file that is
 // start, keeping the old file beside it as OldRegisterFileName.
 inline constexpr const char* OldRegisterFileName = "PURSFILE.journal.old";
 bool HasOldAccounts(const RegisterRead& read);
+// Whether the register needs the conversion: old accounts, or amounts without their symbol.
+bool NeedsConversion(const RegisterRead& read);
 // The register's text with every entry in today's accounts: the savings under assets:savings,
 // each loan in its liabilities:loan account (opened, and changed wherever its "loan:" figure
 // changed, against the principal in a payment and against equity elsewhere), the principal no

@@ -253,7 +253,7 @@ RegisterRead ReadRegisterAtStart(const std::string& path, std::time_t now) {
                 std::all_of(read.entries.begin(), read.entries.end(),
                             [&](const Entry& entry) { return entry.date >= latest; });
             if (read.state == RegisterState::Sound && !read.entries.empty() && in_order &&
-                !HasOldAccounts(read)) {
+                !NeedsConversion(read)) {
                 read.earlier = mark->earlier;
                 if (tail->size() > MarkAfter)
                     read.mark = MarkText(file, mark->offset, *tail, read, mark->full_read_at);
@@ -265,7 +265,7 @@ RegisterRead ReadRegisterAtStart(const std::string& path, std::time_t now) {
     const std::string text = ReadRegisterText(path);
     RegisterRead read = ParseRegister(text);
     if (read.state == RegisterState::Sound && S_ISREG(file.st_mode) && text.size() > MarkAfter &&
-        !HasOldAccounts(read))
+        !NeedsConversion(read))
         read.mark = MarkText(file, 0, text, read, now);
     return read;
 }

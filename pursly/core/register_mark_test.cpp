@@ -113,7 +113,7 @@ TEST_F(RegisterMarkTest, AMarkedStartReadsOnlyTheEndAndFindsWhatAWholeReadFinds)
     ExpectSameAsWholeRead(ReadRegisterAtStart(RegisterFileName, kNow));
     // A figure of the newest entry changed by hand, its length kept.
     const std::string text = ReadFileText(RegisterFileName);
-    WriteInPlace(RegisterFileName, text.rfind("-120.00"), "-121.00");
+    WriteInPlace(RegisterFileName, text.rfind("$-120.00"), "$-121.00");
     const RegisterRead read = ReadRegisterAtStart(RegisterFileName, kNow);
     ASSERT_TRUE(CheckAssertions(read).has_value());
     ExpectSameAsWholeRead(read);
@@ -167,9 +167,9 @@ TEST_F(RegisterMarkTest, AMarkThatNoLongerHoldsMeansAWholeRead) {
 TEST_F(RegisterMarkTest, AHandEditFarBackIsFoundByTheNextWholeRead) {
     MarkedStart();
     const std::string text = ReadFileText(RegisterFileName);
-    const size_t at = text.find("= 3000.00");
+    const size_t at = text.find("= $3000.00");
     ASSERT_NE(at, std::string::npos);
-    WriteInPlace(RegisterFileName, at, "= 3001.00");
+    WriteInPlace(RegisterFileName, at, "= $3001.00");
     EXPECT_EQ(CheckAssertions(ReadRegisterAtStart(RegisterFileName, kNow)), std::nullopt);
     const RegisterRead whole = ReadRegisterAtStart(RegisterFileName, kNow + FullReadInterval);
     EXPECT_EQ(whole.earlier.count, 0);

@@ -147,11 +147,11 @@ TEST_F(RegisterTest, APaymentEntryAsTheToolsSeeIt) {
     ASSERT_EQ(p.refusal, Refusal::None);
     EXPECT_EQ(FormatEntry(PaymentEntry(p, "chk 101; late", kDay, 3)),
               "2026-01-12 Payment MORTG chk 101\xEF\xBC\x9B late  ; pursly: 3 payment 5\n"
-              "    assets:checking                     -1200.00 = 1800.00\n"
-              "    expenses:MORTG:interest               812.50\n"
-              "    expenses:MORTG:escrow                 150.00\n"
-              "    liabilities:loan:MORTG                237.50 = -149762.50\n"
-              "    (budget:MORTG)                      -1200.00 = 0.00  ; slot: 1, arrears: 0.00\n"
+              "    assets:checking                    $-1200.00 = $1800.00\n"
+              "    expenses:MORTG:interest              $812.50\n"
+              "    expenses:MORTG:escrow                $150.00\n"
+              "    liabilities:loan:MORTG               $237.50 = $-149762.50\n"
+              "    (budget:MORTG)                     $-1200.00 = $0.00  ; slot: 1, arrears: 0.00\n"
               "\n");
 }
 
@@ -247,10 +247,52 @@ TEST_F(RegisterTest, AConvertedRegisterIsWhatTodaysCodeWritesForTheSameOperation
             }
         old += FormatEntry(before);
     }
+    // Nor did its amounts carry their symbol, nor its head the commodity's format.
+    old.erase(std::remove(old.begin(), old.end(), '$'), old.end());
     const RegisterRead read = ParseRegister(old);
     ASSERT_EQ(read.state, RegisterState::Sound) << old;
     ASSERT_TRUE(HasOldAccounts(read));
-    EXPECT_EQ(ConvertedRegisterText(old, read), written) << old;
+    ASSERT_TRUE(read.bare_amounts);
+    EXPECT_EQ(ConvertedRegisterText(old, read), std::string(CommodityDirective) + "\n\n" + written)
+        << old;
+}
+
+// The words a household wrote by hand beside a posting outlive the conversion: on the posting
+// of the same account, after its tags; where the conversion takes the posting away (a loan's
+// principal once spent), as a comment line of the entry. Comment lines stay as they are.
+TEST_F(RegisterTest, AConversionKeepsTheWordsWrittenBesideAPosting) {
+    const Comparison opening = CompareWithModel(ReadRegister(RegisterFileName), kDay);
+    ApplyComparison(opening);
+    const PaymentResult p = Pay({kMortg, 120000, "", true}, kDay);
+    ASSERT_EQ(p.refusal, Refusal::None);
+    Entry payment = InOldAccounts(PaymentEntry(p, "", kDay, 2));
+    for (Posting& posting : payment.postings)
+        if (posting.is_virtual) posting.loan = 149762'50;
+    std::string old = FormatEntry(InOldAccounts(*opening.entry)) + FormatEntry(payment);
+    old.erase(std::remove(old.begin(), old.end(), '$'), old.end());
+    const auto add = [&](const std::string& line_start, const std::string& words) {
+        const size_t at = old.find(line_start, old.find("Payment MORTG"));
+        ASSERT_NE(at, std::string::npos) << line_start;
+        old.insert(old.find('\n', at), words);
+    };
+    add("    assets:checking ", "  ; paid at the bank");
+    add("    expenses:MORTG ", "  ; principal, paid early");
+    add("    (budget:MORTG) ", ", late fee waived");
+    old.insert(old.find("    expenses:MORTG:escrow"), "    ; a line of my own\n");
+    const RegisterRead read = ParseRegister(old);
+    ASSERT_EQ(read.state, RegisterState::Sound) << old;
+    const std::string converted = ConvertedRegisterText(old, read);
+    EXPECT_NE(converted.find("$-1200.00 = $1800.00  ; paid at the bank\n"), std::string::npos)
+        << converted;
+    EXPECT_NE(converted.find("= $-1200.00  ; slot: 1, arrears: -1200.00, late fee waived\n"),
+              std::string::npos)
+        << converted;
+    EXPECT_NE(converted.find("\n    ; principal, paid early\n"), std::string::npos) << converted;
+    EXPECT_NE(converted.find("\n    ; a line of my own\n"), std::string::npos) << converted;
+    const RegisterRead again = ParseRegister(converted);
+    ASSERT_EQ(again.state, RegisterState::Sound) << converted;
+    EXPECT_FALSE(NeedsConversion(again));
+    EXPECT_EQ(CheckAssertions(again), std::nullopt);
 }
 
 TEST_F(RegisterTest, ACheckNumberGoesIntoTheCodeFieldAndTheNoteReadsBackAsTyped) {
