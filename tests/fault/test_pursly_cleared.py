@@ -10,15 +10,16 @@ import re
 import shutil
 import subprocess
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import card_week  # noqa: E402
 import fault_run  # noqa: E402
+import killed_runs  # noqa: E402
 import tmuxterm  # noqa: E402
+from card_week import CHECKING, END_SESSION, PAY  # noqa: E402
 
 REGISTER = "PURSFILE.journal"
-PAY, CHECKING, END_SESSION = 1, 4, 7  # rows of the menu, from 0
 # In place: the status bytes written, then forced to the disk. Rewritten: the atomic write's
 # data forced to the disk, its temporary name made, the rename; the save of PURSFILE after
 # them makes the same calls, and a kill there leaves the register cleared.
@@ -30,34 +31,19 @@ REWRITTEN = ("fsync", "linkat", "rename")
 class ClearingUnderKills(tmuxterm.DataDirTest):
     def setUp(self):
         super().setUp()
-        subprocess.run([tmuxterm.binary("write_fixture"), self.dir, "small"], check=True)
-        data = self.data_file()  # MORTG's envelope holds enough for the week's two payments
-        data.set_line(data.item_amount_line(1, 3), "1000")
-        self.write_data_file(data)
-        # The week: the register opened, a check and a card payment.
+        card_week.write_fixture(self)
         self.start()
-        self.answer("There is no register yet: it begins now.", " ", enter=False)
-        for amount, note, bar_on in (("300", "chk 101", 0), ("87.45", "card", PAY)):
-            self.term.wait_for("* End Session")
-            self.choose(PAY, bar_on)
-            self.answer("ENTER=Pay this item.", "")
-            self.answer("Amount paid (ENTER=", amount)
-            self.answer("Note: check number or shop (ENTER=none) (Z=Menu)", note)
-            self.answer("The payment is recorded. Press any key.", " ", enter=False)
+        card_week.pay_the_week(self)
         self.end(PAY)
 
     def start(self, kill_at=None):
         """pursly on the week's day, under strace when told where to kill it."""
         program = tmuxterm.binary("pursly")
         if kill_at is not None:
-            call, n = kill_at
-            # LeakSanitizer cannot stop a traced process to look for leaks at its end.
-            program = ("ASAN_OPTIONS=detect_leaks=0 "
-                       "strace -f -o /dev/null -e trace=%s -e inject=%s:signal=KILL:when=%d %s" % (
-                           call, call, n, program))
+            program = killed_runs.under_strace(program, *kill_at)
         self.term.run_cleared("sh -c '%s; echo \"EXIT\"\"=$?\"'" % program)
-        if self.wait_exit_or("Please enter the date (MM-DD-YY)") is None:
-            self.type_line("09-15-92")
+        if killed_runs.wait_exit_or(self.term, "Please enter the date (MM-DD-YY)") is None:
+            self.type_line(card_week.DAY)
 
     def type_line(self, text):
         self.term.type(text)
@@ -73,30 +59,17 @@ class ClearingUnderKills(tmuxterm.DataDirTest):
         and recorded. The exit status of a killed run (at any step), or None."""
         self.start(kill_at)
         steps = (("* End Session", lambda: self.choose(CHECKING)),
-                 ("Balance on the bank statement", lambda: self.type_line("312.34")),
+                 ("Balance on the bank statement", lambda: self.type_line(card_week.STATEMENT)),
                  ("D=Done", lambda: [self.term.type(key) for key in "2 2 "]),
                  ("The balances agree.", lambda: self.term.type("D")),
                  ("The statement is recorded. Press any key.", lambda: self.term.type(" ")))
         for wait, keys in steps:
-            status = self.wait_exit_or(wait)
+            status = killed_runs.wait_exit_or(self.term, wait)
             if status is not None:
                 return status
             keys()
         self.end(CHECKING)
         return None
-
-    def wait_exit_or(self, text, timeout=10.0):
-        """The exit status of a killed run, or None once the screen shows text."""
-        deadline = time.monotonic() + timeout
-        while True:
-            screen = self.term.screen()
-            found = re.search(r"EXIT=(\d+)", screen)
-            if found:
-                return int(found.group(1))
-            if text in screen:
-                return None
-            self.assertLess(time.monotonic(), deadline, screen)
-            time.sleep(0.02)
 
     def files(self):
         return {name: self.read(name) for name in os.listdir(self.dir)}
