@@ -162,6 +162,23 @@ TEST_F(RegisterMarkTest, AMarkThatNoLongerHoldsMeansAWholeRead) {
     }
 }
 
+// Entries the bank's statement cleared change a byte in place: never damage. One far back
+// leaves the mark holding, the figures as a whole read gives them; one in the hashed bytes
+// makes the next start read in full.
+TEST_F(RegisterMarkTest, ClearedEntriesAreNoDamage) {
+    MarkedStart();
+    MarkCleared(RegisterFileName, {2, 3});
+    const RegisterRead marked = ReadRegisterAtStart(RegisterFileName, kNow);
+    EXPECT_EQ(CheckAssertions(marked), std::nullopt);
+    ExpectSameAsWholeRead(marked);
+    MarkCleared(RegisterFileName, {ReadRegister(RegisterFileName).NextNumber() - 1});
+    const RegisterRead whole = ReadRegisterAtStart(RegisterFileName, kNow);
+    EXPECT_EQ(whole.earlier.count, 0);
+    EXPECT_EQ(whole.state, RegisterState::Sound);
+    EXPECT_EQ(CheckAssertions(whole), std::nullopt);
+    EXPECT_TRUE(whole.entries.back().cleared);
+}
+
 // A change by hand far before the mark, its length kept, is not seen by a marked start; the
 // whole read at the end of the interval finds it.
 TEST_F(RegisterMarkTest, AHandEditFarBackIsFoundByTheNextWholeRead) {
