@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,7 +24,7 @@ namespace {
 
 // The mark's text: its first line, then one line a figure, then "end" and the hash of all
 // before it, so that a mark cut short or changed is no mark.
-//   file DEV INO SIZE OFFSET WINDOW-HASH FULL-READ-TIME
+//   file DEV INO BORN SIZE OFFSET WINDOW-HASH FULL-READ-TIME
 //   entries COUNT LINES LAST-NUMBER FIRST-DATE LATEST-DATE
 //   balance|arrears|loan|sum CENTS ACCOUNT
 //   slot SLOT ACCOUNT
@@ -36,9 +37,36 @@ constexpr size_t kLargestMark = size_t{1} << 22;
 
 struct Mark {
     std::uint64_t device = 0, inode = 0, size = 0, offset = 0, window = 0;
-    std::int64_t full_read_at = 0;
+    std::int64_t born = 0, full_read_at = 0;
     EarlierEntries earlier;
 };
+
+// The register's file as a mark knows it. A file written anew where one was removed (as some
+// editors save) may be given the freed inode again; its birth time, where the file system
+// keeps one (0 where not), tells it apart.
+struct FileId {
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t born = 0;
+    bool regular = false, directory = false;
+    bool Is(const Mark& mark) const {
+        return device == mark.device && inode == mark.inode && born == mark.born;
+    }
+};
+
+std::optional<FileId> IdentityOf(const std::string& path) {
+    struct statx x {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &x) != 0)
+        return std::nullopt;
+    FileId id;
+    id.device = makedev(x.stx_dev_major, x.stx_dev_minor);
+    id.inode = x.stx_ino;
+    id.size = x.stx_size;
+    if ((x.stx_mask & STATX_BTIME) != 0)
+        id.born = std::int64_t{x.stx_btime.tv_sec} * 1000000000 + x.stx_btime.tv_nsec;
+    id.regular = S_ISREG(x.stx_mode);
+    id.directory = S_ISDIR(x.stx_mode);
+    return id;
+}
 
 std::string MarkPath(const std::string& register_path) {
     const size_t slash = register_path.rfind('/');
@@ -118,9 +146,9 @@ std::optional<Mark> ParseMark(std::string_view text) {
         if (!f.Take(kind)) return std::nullopt;
         bool sound = false;
         if (kind == "file") {
-            sound = f.Take(mark.device) && f.Take(mark.inode) && f.Take(mark.size) &&
-                    f.Take(mark.offset) && f.Take(mark.window, 16) && f.Take(mark.full_read_at) &&
-                    f.Done();
+            sound = f.Take(mark.device) && f.Take(mark.inode) && f.Take(mark.born) &&
+                    f.Take(mark.size) && f.Take(mark.offset) && f.Take(mark.window, 16) &&
+                    f.Take(mark.full_read_at) && f.Done();
             file_seen = true;
         } else if (kind == "entries") {
             sound = f.Take(e.count) && f.Take(e.lines) && f.Take(e.last_number) && f.Take(first) &&
@@ -163,7 +191,7 @@ std::optional<Mark> LoadMark(const std::string& path) {
 // it with its line numbers still counted from base: the read's earlier entries and all of its
 // entries but the last summed up, and that last entry's first byte the mark's offset. "" when
 // the read holds no entry or the text is too short to hold the hash's window.
-std::string MarkText(const struct stat& file, size_t base, std::string_view text,
+std::string MarkText(const FileId& file, size_t base, std::string_view text,
                      const RegisterRead& read, std::int64_t full_read_at) {
     if (read.entries.empty() || text.size() < MarkWindow) return "";
     EarlierEntries e = read.earlier;
@@ -174,8 +202,9 @@ std::string MarkText(const struct stat& file, size_t base, std::string_view text
     e.lines += header_line - 1;
     const size_t size = base + text.size();
     std::string out(kFirstLine);
-    out += "file " + std::to_string(file.st_dev) + " " + std::to_string(file.st_ino) + " " +
-           std::to_string(size) + " " + std::to_string(base + offset) + " " +
+    out += "file " + std::to_string(file.device) + " " + std::to_string(file.inode) + " " +
+           std::to_string(file.born) + " " + std::to_string(size) + " " +
+           std::to_string(base + offset) + " " +
            Hex(WindowHash(text.substr(text.size() - MarkWindow))) + " " +
            std::to_string(full_read_at) + "\n";
     out += "entries " + std::to_string(e.count) + " " + std::to_string(e.lines) + " " +
@@ -214,11 +243,11 @@ bool ReadAt(int fd, std::uint64_t offset, size_t length, std::string& text) {
 
 // The register's end from the mark's offset, when the file is still the one the mark sums up;
 // nothing when it is not (or cannot be read here: the full read then says why).
-std::optional<std::string> TailAfterMark(const std::string& path, const struct stat& file,
+std::optional<std::string> TailAfterMark(const std::string& path, const FileId& file,
                                          const Mark& mark) {
-    const auto size = static_cast<std::uint64_t>(file.st_size);
-    if (mark.device != file.st_dev || mark.inode != file.st_ino || size < mark.size ||
-        size - mark.offset > LargestRegister || mark.size < MarkWindow)
+    const std::uint64_t size = file.size;
+    if (!file.Is(mark) || size < mark.size || size - mark.offset > LargestRegister ||
+        mark.size < MarkWindow)
         return std::nullopt;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
@@ -239,10 +268,11 @@ void ShiftLines(RegisterRead& read, int lines) {
 }  // namespace
 
 RegisterRead ReadRegisterAtStart(const std::string& path, std::time_t now) {
-    struct stat file {};
     // A register missing, a link to nothing, a directory: as the whole read says.
-    if (::stat(path.c_str(), &file) != 0 || S_ISDIR(file.st_mode)) return ReadRegister(path);
-    if (S_ISREG(file.st_mode)) {
+    const std::optional<FileId> found = IdentityOf(path);
+    if (!found || found->directory) return ReadRegister(path);
+    const FileId& file = *found;
+    if (file.regular) {
         const std::optional<Mark> mark = LoadMark(MarkPath(path));
         const bool trusted =
             mark && mark->full_read_at <= now && now - mark->full_read_at < FullReadInterval;
@@ -264,7 +294,7 @@ RegisterRead ReadRegisterAtStart(const std::string& path, std::time_t now) {
     }
     const std::string text = ReadRegisterText(path);
     RegisterRead read = ParseRegister(text);
-    if (read.state == RegisterState::Sound && S_ISREG(file.st_mode) && text.size() > MarkAfter &&
+    if (read.state == RegisterState::Sound && file.regular && text.size() > MarkAfter &&
         !NeedsConversion(read))
         read.mark = MarkText(file, 0, text, read, now);
     return read;
@@ -273,10 +303,8 @@ RegisterRead ReadRegisterAtStart(const std::string& path, std::time_t now) {
 void RenewRegisterMark(const std::string& path, const RegisterRead& read) {
     if (read.mark.empty()) return;
     const std::optional<Mark> mark = ParseMark(read.mark);
-    struct stat file {};
-    if (!mark || ::stat(path.c_str(), &file) != 0 || mark->device != file.st_dev ||
-        mark->inode != file.st_ino || mark->size != static_cast<std::uint64_t>(file.st_size))
-        return;
+    const std::optional<FileId> file = IdentityOf(path);
+    if (!mark || !file || !file->Is(*mark) || mark->size != file->size) return;
     const std::string mark_path = MarkPath(path);
     try {
         RemoveLeftoverTemporaryFiles(mark_path);

@@ -6,21 +6,21 @@
 // assertions, the last entry's number, each envelope's last payment, the first entry's date.
 // The mark keeps those figures for every entry before the register's last one when the mark
 // was made, the byte at which that last entry begins, and what proves the file is still the one
-// summed up: its device, inode and size then, and a hash of the bytes before that size. A start
-// whose register is that file, grown but unchanged before the mark, reads from the marked entry
-// on and adds the rest to the figures. The mark is never needed: a missing, damaged or stale
-// one (another file, one shorter, other bytes before the mark) means one full read, as without
-// it, and a new mark. Yearly files included by the tools were the other way: they would change
-// the file the household's own reports and backups name, and split every rule of the register
-// (a damaged end, the conversion, the cleared marks) over several files.
+// summed up: its device, inode, birth time and size then, and a hash of the bytes before that
+// size. A start whose register is that file, grown but unchanged before the mark, reads from
+// the marked entry on and adds the rest to the figures. The mark is never needed: a missing,
+// damaged or stale one (another file, one shorter, other bytes before the mark) means one full
+// read, as without it, and a new mark. Yearly files included by the tools were the other way:
+// they would change the file the household's own reports and backups name, and split every rule
+// of the register (a damaged end, the conversion, the cleared marks) over several files.
 //
 // A register changed by hand before the mark is caught at the next start when the change moves
-// or alters the bytes the hash covers (the last MarkWindow bytes before the marked size), or when
-// the file was written anew (an editor's save gives it another inode); a change of the same
-// length further back is caught by the full read pursly makes at least every FullReadInterval,
-// and at once by `pursly --check`, which always reads everything. A mark found stale is never
-// reported as damage: whatever changed (cleared marks written into old entries, say) is read in
-// full and judged as a whole read judges it.
+// or alters the bytes the hash covers (the last MarkWindow bytes before the marked size), or
+// when the file was written anew (an editor's save gives it another inode, or another birth
+// time); a change of the same length further back is caught by the full read pursly makes at
+// least every FullReadInterval, and at once by `pursly --check`, which always reads everything.
+// A mark found stale is never reported as damage: whatever changed (cleared marks written into
+// old entries, say) is read in full and judged as a whole read judges it.
 #pragma once
 
 #include <cstddef>
