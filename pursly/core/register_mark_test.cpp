@@ -131,6 +131,12 @@ TEST_F(RegisterMarkTest, AMarkThatNoLongerHoldsMeansAWholeRead) {
     const std::vector<Case> cases = {
         {"the register written anew, the same text",
          [] { WriteFileSafely(RegisterFileName, ReadFileText(RegisterFileName)); }},
+        {"the register removed and written again, its inode perhaps given again",
+         [] {
+             const std::string text = ReadFileText(RegisterFileName);
+             ::unlink(RegisterFileName);
+             WriteFileText(RegisterFileName, text);
+         }},
         {"a byte before the mark changed in place (a cleared mark, a word edited)",
          [] {
              const std::string text = ReadFileText(RegisterFileName);
