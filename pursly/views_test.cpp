@@ -117,12 +117,13 @@ TEST_F(ViewsTest, LongSheetScrollsAndTheBarChartShowsTheShares) {
 
     const Screen& bars = keys.Snapshot(3);
     EXPECT_THAT(bars.RowText(1), HasSubstr("WHERE EACH WEEK'S MONEY GOES"));
-    // HOUSE has the largest weekly amount: its bar fills the width, in block characters.
+    // HOUSE has the largest weekly amount: its bar fills the width, in lower half blocks, which
+    // leave a gap to the next row's bar.
     EXPECT_EQ(TextAt(bars, 4, 5, 5), "HOUSE");
-    EXPECT_EQ(TextAt(bars, 4, 27, 50), std::string(50, '\xdb'));
+    EXPECT_EQ(TextAt(bars, 4, 27, 50), std::string(50, '\xdc'));
     EXPECT_EQ(PairOf(bars.At(4, 27)), 5);
     const std::string food = bars.RowText(5).substr(26);
-    EXPECT_EQ(food.find_first_not_of('\xdb'), 25u);  // half of HOUSE's
+    EXPECT_EQ(food.find_first_not_of('\xdc'), 25u);  // half of HOUSE's
 }
 
 TEST_F(ViewsTest, RegisterShowsTheNewestEntryFirst) {

@@ -198,8 +198,9 @@ struct Totals {
 Totals ComputeTotals(const BudgetDay& day);
 
 // Where each week's money goes, for the bar chart: every item in use with a weekly amount above
-// 0, in slot order, and its share of the weekly total in per mille (rounded, adding up to 1000
-// when the total is above 0).
+// 0, in slot order, and its share of the weekly total in per mille: rounded by largest
+// remainders, equal weekly amounts always to equal shares, adding up to 1000 when the total is
+// above 0 but for a tie the places left cannot share (then a few per mille less).
 struct WeeklyShare {
     int slot = 0;
     Cents weekly = 0;
