@@ -28,6 +28,7 @@ void DrawChecking() {
     PrintFigure(6, "Recorded since that statement", 40, pursly::ToCents(CheckingAux));
     PrintFigure(8, "In the envelopes", 40, pursly::EnvelopesTotal());
     PrintFigure(9, "Unassigned", 40, pursly::UnassignedMoney());
+    PrintAt(10, 1, 5, pursly::EnvelopesBeyondCheckingText(pursly::UnassignedMoney()));
 }
 
 }  // namespace

@@ -105,6 +105,8 @@ void DrawEnvelopeSheet(const pursly::EnvelopeSheet& sheet, int first_index) {
     PrintCentsAt(40, "#######.##", totals.arrears);
     PrintAt(TotalsRow, 51, 2, "Due this week");
     PrintCentsAt(72, "######.##", totals.due_this_week);
+    // Below the key line, where a screen that asks over the sheet puts its question instead.
+    PrintAt(PromptRow, 1, 5, pursly::EnvelopesBeyondCheckingText(totals.unassigned));
     SetColourPair(2);
 }
 

@@ -104,6 +104,25 @@ TEST_F(ViewsTest, EnvelopeSheetShowsEveryFigureOfAnItem) {
               "\x18 \x19 move the list.  B=Bar chart of the week's money  Z=Menu");
 }
 
+// Envelopes beyond checking are told below the sheet's key line, by how much; within it, the
+// row stays empty.
+TEST_F(ViewsTest, EnvelopeSheetSaysWhenTheEnvelopesAreBeyondChecking) {
+    BudgetModel model = pursly_testing::WeekBudget();
+    model.ItemAmounts[2][AmountEnvelope] = 640;
+    StartOn(7, model);
+    keys.Snap().Type("Z");
+    ShowEnvelopes();
+    const Screen& s = keys.Snapshot(0);
+    EXPECT_EQ(s.RowTrimmed(24),
+              "Envelopes add up to 140.00 more than checking: move that much to Unassigned.");
+    EXPECT_EQ(PairOf(s.At(24, 1)), 5);
+
+    StartOn(7);
+    keys.Snap().Type("Z");
+    ShowEnvelopes();
+    EXPECT_EQ(keys.Snapshot(1).RowTrimmed(24), "");
+}
+
 TEST_F(ViewsTest, LongSheetScrollsAndTheBarChartShowsTheShares) {
     StartOn(7, LongBudget());
     keys.Snap().Type("2").Snap().Type("22222222222222222222").Snap().Type("B").Snap().Type("\r");

@@ -459,6 +459,12 @@ Totals ComputeTotals(const BudgetDay& day) {
     return totals;
 }
 
+std::string EnvelopesBeyondCheckingText(Cents unassigned) {
+    if (unassigned >= 0) return "";
+    return "Envelopes add up to " + FormatCents(-unassigned) +
+           " more than checking: move that much to Unassigned.";
+}
+
 std::vector<WeeklyShare> WeeklyShares() {
     std::vector<WeeklyShare> shares;
     Cents total = 0;

@@ -196,6 +196,9 @@ struct Totals {
     Cents due_this_week = 0;  // the payments of the bills due this week
 };
 Totals ComputeTotals(const BudgetDay& day);
+// When the envelopes add up to more than checking (the unassigned money below 0), one line
+// for the screens that says by how much and what to do; empty when they do not.
+std::string EnvelopesBeyondCheckingText(Cents unassigned);
 
 // Where each week's money goes, for the bar chart: every item in use with a weekly amount above
 // 0, in slot order, and its share of the weekly total in per mille: rounded by largest

@@ -537,6 +537,15 @@ TEST_F(EnvelopesTest, TotalsOfTheEnvelopeSheet) {
     EXPECT_EQ(totals.targets, totals.envelopes - totals.arrears);
 }
 
+// Only envelopes beyond checking are told, by how much, on one line of the screen.
+TEST(EnvelopesBeyondCheckingTest, SaysByHowMuchAndFitsTheLine) {
+    EXPECT_EQ(EnvelopesBeyondCheckingText(0), "");
+    EXPECT_EQ(EnvelopesBeyondCheckingText(1), "");
+    EXPECT_EQ(EnvelopesBeyondCheckingText(-64000),
+              "Envelopes add up to 640.00 more than checking: move that much to Unassigned.");
+    EXPECT_LE(EnvelopesBeyondCheckingText(-2 * MaxExactCents).size(), 80u);
+}
+
 TEST_F(EnvelopesTest, WeeklySharesOfTheBarChartAddUpToAThousand) {
     const std::vector<WeeklyShare> shares = WeeklyShares();
     ASSERT_EQ(shares.size(), 9u);
