@@ -15,7 +15,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import tmuxterm  # noqa: E402
 import test_pursly_week as week  # noqa: E402
 
-DEPOSIT, PAY, MOVE, CHECKING, END_SESSION = 0, 1, 2, 4, 7  # the menu's entries
+DEPOSIT, PAY, MOVE, CHECKING, LOAD_PURSPREP, END_SESSION = 0, 1, 2, 4, 6, 7  # the menu's entries
+PURSPREP_LOAD_PURSLY, PURSPREP_ADD_DELETE = 6, 8  # pursprep's menu entries, from the top
 HOUSE, FOOD, MISC = 1, 2, 3  # the items' numbers on the sheet
 REGISTER = "PURSFILE.journal"
 
@@ -146,7 +147,60 @@ class PurslyMonth(tmuxterm.DataDirTest):
             a_week()
         self.check_the_books()
 
-    def check_the_books(self):
+    def test_what_pursprep_changed_is_told_at_the_next_start(self):
+        self.prepare_budget_and_income()
+        self.term.key("Enter")  # Load PURSLY
+        self.answer("Please enter the date (MM-DD-YY)", "12-07-26")
+        opening = self.term.wait_for("There is no register yet: it begins now.")
+        self.assertIn("The register begins with the budget as PURSFILE holds it:", opening)
+        self.assertIn("  checking 1000.00: 0.00 in the 3 envelopes, 1000.00 unassigned;", opening)
+        self.assertIn("  HOUSE owes 50000.00.", opening)
+        self.assertIn("These figures are recorded as entry No. 1, the register's opening entry.",
+                      opening)
+        self.term.type(" ")
+        self.bar = DEPOSIT
+        self.deposit()
+        self.pay(FOOD, "96.40", "grocer")  # FOOD keeps 3.60
+
+        # To pursprep: GAS added before MISC, which moves down to make room, and FOOD deleted.
+        self.on_menu(LOAD_PURSPREP)
+        self.answer("Please enter the date (MM-DD-YY)", "12-07-26")
+        self.term.wait_for("MENU")
+        self.choose(PURSPREP_ADD_DELETE)
+        self.answer("dd or ", "A", enter=False)
+        self.answer("Is new item a Time-Payment account? (Y/N) (Z=Menu)", "N", enter=False)
+        self.answer("Which Week of the month? (1-5) (Z=Menu)", "1", enter=False)
+        self.answer("Enter code (5 letters or less). If none, press <ENTER>.", "GAS")
+        self.answer("Enter payment required when due.", "40")
+        self.answer("Enter how often paid", "W")
+        self.answer("Are you done adding or deleting? (Y/N)", "N", enter=False)
+        self.answer("dd or ", "D", enter=False)
+        self.answer("Enter # of Budget-item you wish to delete.(1- 4 ) (Z=Menu)", "2")
+        self.answer("Are you done adding or deleting? (Y/N)", "Y", enter=False)
+        self.answer("Any changes? (Y/N)", "N", enter=False)
+        self.term.wait_for("MENU")
+        self.choose(PURSPREP_LOAD_PURSLY)
+
+        # pursly tells what pursprep did, in the items' codes, and records it once.
+        self.answer("Please enter the date (MM-DD-YY)", "12-07-26")
+        told = self.term.wait_for("To continue, press any key.")
+        for sentence in ("PURSPREP has changed the budget since the register's last entry:",
+                         "MISC moved from item 3 to item 4 in PURSPREP.",
+                         "FOOD was deleted in PURSPREP; its 3.60 went to MISC.",
+                         "GAS was added in PURSPREP as item 3, its envelope at 0.00.",
+                         "MISC's envelope went from 900.00 to 903.60 in PURSPREP.",
+                         "These changes are recorded in the register as adjustment entry No. 4."):
+            self.assertIn(sentence, told)
+        self.assertNotIn("budget:", told)
+        self.term.type(" ")
+        self.bar = DEPOSIT
+        self.end_session()
+        self.start_pursly("12-07-26")
+        self.assertNotIn("REGISTER CHECK", self.term.wait_for("* End Session"))
+        self.end_session()
+        self.check_the_books(codes=("HOUSE", "GAS", "MISC"))
+
+    def check_the_books(self, codes=("HOUSE", "FOOD", "MISC")):
         done = subprocess.run([tmuxterm.binary("pursly"), "--check"], cwd=self.dir,
                               stdin=subprocess.DEVNULL, capture_output=True, text=True,
                               timeout=10)
@@ -155,16 +209,16 @@ class PurslyMonth(tmuxterm.DataDirTest):
 
         data = self.data_file()
         settings = data.settings()
+        slots = {data.item_code(i).strip('"'): i for i in range(1, 39)}
         expected = {
             "assets:checking": cents(settings[3]),
             "assets:savings:free": cents(settings[8]),
-            "budget:HOUSE": cents(data.item_amount(HOUSE, 3)),
-            "budget:FOOD": cents(data.item_amount(FOOD, 3)),
-            "budget:MISC": cents(data.item_amount(MISC, 3)),
-            "liabilities:loan:HOUSE": -cents(data.item_amount(HOUSE, 5)),
+            "liabilities:loan:HOUSE": -cents(data.item_amount(slots["HOUSE"], 5)),
         }
+        for code in codes:
+            expected["budget:" + code] = cents(data.item_amount(slots[code], 3))
         expected["budget:unassigned"] = expected["assets:checking"] - sum(
-            expected["budget:" + code] for code in ("HOUSE", "FOOD", "MISC"))
+            expected["budget:" + code] for code in codes)
         journal = self.path(REGISTER)
         tools = []
         if shutil.which("hledger"):
