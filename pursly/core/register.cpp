@@ -220,8 +220,9 @@ bool ParseHeader(std::string_view line, Entry& entry, int& postings) {
     return true;
 }
 
-// "    (budget:RENT)      125.00 = 250.00  ; arrears: 0.00, loan: 123.45". The comment may
-// carry words of the user's beside the tags, as the tools allow; a tab separates as two blanks.
+// "    (budget:RENT)      125.00 = 250.00  ; arrears: 0.00, loan: 123.45, weekly: 31.25". The
+// comment may carry words of the user's beside the tags, as the tools allow; a tab separates as
+// two blanks.
 bool ParsePosting(std::string_view line, Posting& posting) {
     if (line.empty() || !IsBlank(line.front())) return false;
     line = Trim(line);
@@ -241,10 +242,14 @@ bool ParsePosting(std::string_view line, Posting& posting) {
                 posting.slot = slot;
                 continue;
             }
-            if (colon == std::string_view::npos || (name != "arrears" && name != "loan")) continue;
+            if (colon == std::string_view::npos ||
+                (name != "arrears" && name != "loan" && name != "weekly"))
+                continue;
             const auto value = ParseCents(Trim(tag.substr(colon + 1)), kJournalLimit);
             if (!value) return false;
-            (name == "arrears" ? posting.arrears : posting.loan) = *value;
+            (name == "arrears" ? posting.arrears
+             : name == "loan"  ? posting.loan
+                               : posting.weekly) = *value;
         }
     }
     size_t gap = line.find("  ");
@@ -428,6 +433,7 @@ std::string FormatEntry(const Entry& entry) {
         if (p.slot) add("slot: " + std::to_string(*p.slot));
         if (p.arrears) add("arrears: " + FormatCents(*p.arrears));
         if (p.loan) add("loan: " + FormatCents(*p.loan));
+        if (p.weekly) add("weekly: " + FormatCents(*p.weekly));
         if (!tags.empty()) line += "  ; " + tags;
         text += line + "\n";
     }
@@ -1191,8 +1197,11 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
             opening -= LoanBalanceOf(i);
         }
         entry.postings.push_back(Real("equity:opening", -opening));
-        for (int i = 1; i <= MaxItems; ++i)
-            if (SlotInUse(i)) entry.postings.push_back(EnvelopePosting(i, EnvelopeOf(i)));
+        for (int i = 1; i <= MaxItems; ++i) {
+            if (!SlotInUse(i)) continue;
+            entry.postings.push_back(EnvelopePosting(i, EnvelopeOf(i)));
+            entry.postings.back().weekly = WeeklyOf(i);
+        }
         entry.postings.push_back(UnassignedPosting(UnassignedMoney()));
         for (int i = 1; i <= MaxItems; ++i)
             if (IsTimePayment(i)) comparison.exact_loans[i] = LoanBalanceOf(i);
@@ -1276,8 +1285,8 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         else if (it != registered.arrears.end())
             tell("Arrears of " + ItemCode[i] + ": was " + FormatCents(it->second) + "; PURSFILE " +
                      FormatCents(ArrearsOf(i)) + " if empty, so now " + FormatCents(arrears) + ".",
-                 "PURSPREP worked out " + ItemCode[i] + " again: " + FormatCents(WeeklyOf(i)) +
-                     " a week, its arrears now " + FormatCents(arrears) + ".");
+                 "PURSPREP worked out " + ItemCode[i] +
+                     "'s arrears again: " + FormatCents(arrears) + ", its envelope counted.");
     }
     // An item pursprep moved to another slot (an add makes room in the list) keeps its account;
     // the adjustment records the slot it is in now, so the move is told once.
@@ -1295,6 +1304,21 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         tell("Envelope " + ItemCode[i] + ": item " + from + " in the register, item " + to +
                  " in PURSFILE.",
              ItemCode[i] + " moved from item " + from + " to item " + to + " in PURSPREP.");
+    }
+    // A weekly amount pursprep changed (a payment or how often it falls due revised), where the
+    // register knows the one before; the adjustment records the new one.
+    std::map<std::string, Cents> last_weekly;
+    for (const Entry& e : read.entries)
+        for (const Posting& p : e.postings)
+            if (p.weekly) last_weekly[p.account] = *p.weekly;
+    std::set<int> new_weekly;
+    for (int i = 1; i <= MaxItems; ++i) {
+        if (!SlotInUse(i)) continue;
+        const auto it = last_weekly.find(EnvelopeAccount(i));
+        if (it == last_weekly.end() || it->second == WeeklyOf(i)) continue;
+        new_weekly.insert(i);
+        tell(Sentence("Weekly amount of " + ItemCode[i], it->second, WeeklyOf(i)),
+             ChangeSentence(ItemCode[i] + "'s weekly amount", it->second, WeeklyOf(i)));
     }
 
     for (const std::string& account : accounts) {
@@ -1345,8 +1369,11 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
             entry.postings.push_back(p);
         }
     }
-    for (const int i : moved)
-        if (envelope_posted.count(i) == 0) entry.postings.push_back(EnvelopePosting(i, 0));
+    for (const std::set<int>* slots : {&moved, &new_weekly})
+        for (const int i : *slots)
+            if (envelope_posted.insert(i).second) entry.postings.push_back(EnvelopePosting(i, 0));
+    for (Posting& p : entry.postings)
+        if (p.slot && SlotInUse(*p.slot)) p.weekly = WeeklyOf(*p.slot);
     if (real_change != 0) entry.postings.push_back(Real("equity:adjustment", -real_change));
     if (!entry.postings.empty()) comparison.entry = entry;
     return comparison;

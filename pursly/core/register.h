@@ -47,6 +47,9 @@ struct Posting {
     std::optional<Cents> arrears;  // envelope postings
     std::optional<Cents> loan;     // a loan's exact balance after a payment
     std::optional<int> slot;       // an envelope's item slot, which outlives a rename
+    // An envelope's weekly amount, on the opening and adjustment entries: what pursprep had
+    // made it when the register last compared itself with PURSFILE.
+    std::optional<Cents> weekly;
     bool operator==(const Posting&) const = default;
 };
 

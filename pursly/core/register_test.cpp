@@ -497,7 +497,13 @@ TEST_F(RegisterTest, ChangesMadeByPursprepAreToldAndRecordedOnce) {
          {"The checking balance went from ", "The unassigned money went from "}},
         {"arrears worked out again",
          [] { ItemAmounts[kPhone][6] = -49.47f; },
-         {"PURSPREP worked out PHONE again: 16.49 a week, its arrears now -22.95."}},
+         {"PURSPREP worked out PHONE's arrears again: -22.95, its envelope counted."}},
+        {"a payment revised, and with it the weekly amount",
+         [] {
+             ItemAmounts[3][1] = 130.00f;  // FOOD
+             ItemAmounts[3][2] = 130.00f;
+         },
+         {"FOOD's weekly amount went from 120.00 to 130.00 in PURSPREP."}},
         {"an item deleted, its envelope to MISC",
          [] {
              ItemAmounts[kMisc][3] += ItemAmounts[kGifts][3];
