@@ -1279,14 +1279,16 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         if (it != registered.arrears.end() && it->second == ArrearsOf(i)) continue;
         const Cents arrears = own_arrears ? ArrearsOf(i) : EnvelopeOf(i) + ArrearsOf(i);
         comparison.new_arrears[i] = arrears;
-        if (it != registered.arrears.end() && own_arrears)
-            tell(Sentence("Arrears of " + ItemCode[i], it->second, arrears),
-                 Sentence("Arrears of " + ItemCode[i], it->second, arrears));
-        else if (it != registered.arrears.end())
+        if (it == registered.arrears.end()) continue;
+        if (own_arrears) {
+            const std::string figure = Sentence("Arrears of " + ItemCode[i], it->second, arrears);
+            tell(figure, figure);
+        } else {
             tell("Arrears of " + ItemCode[i] + ": was " + FormatCents(it->second) + "; PURSFILE " +
                      FormatCents(ArrearsOf(i)) + " if empty, so now " + FormatCents(arrears) + ".",
                  "PURSPREP worked out " + ItemCode[i] +
                      "'s arrears again: " + FormatCents(arrears) + ", its envelope counted.");
+        }
     }
     // An item pursprep moved to another slot (an add makes room in the list) keeps its account;
     // the adjustment records the slot it is in now, so the move is told once.
