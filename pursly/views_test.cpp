@@ -116,11 +116,20 @@ TEST_F(ViewsTest, EnvelopeSheetSaysWhenTheEnvelopesAreBeyondChecking) {
     EXPECT_EQ(s.RowTrimmed(24),
               "Envelopes add up to 140.00 more than checking: move that much to Unassigned.");
     EXPECT_EQ(PairOf(s.At(24, 1)), 5);
+    // The menu says it under its entries.
+    keys.Snap().Type("\r");
+    PurslyMenu();
+    const Screen& menu = keys.Snapshot(1);
+    EXPECT_EQ(menu.RowTrimmed(16), " Envelopes add up to 140.00 more than checking:");
+    EXPECT_EQ(menu.RowTrimmed(17), " move that much to Unassigned.");
+    EXPECT_EQ(PairOf(menu.At(16, 2)), 5);
 
     StartOn(7);
-    keys.Snap().Type("Z");
+    keys.Snap().Type("Z").Snap().Type("\r");
     ShowEnvelopes();
-    EXPECT_EQ(keys.Snapshot(1).RowTrimmed(24), "");
+    PurslyMenu();
+    EXPECT_EQ(keys.Snapshot(2).RowTrimmed(24), "");
+    EXPECT_EQ(keys.Snapshot(3).RowTrimmed(16), "");
 }
 
 TEST_F(ViewsTest, LongSheetScrollsAndTheBarChartShowsTheShares) {

@@ -459,10 +459,15 @@ Totals ComputeTotals(const BudgetDay& day) {
     return totals;
 }
 
+std::vector<std::string> EnvelopesBeyondCheckingLines(Cents unassigned) {
+    if (unassigned >= 0) return {};
+    return {"Envelopes add up to " + FormatCents(-unassigned) + " more than checking:",
+            "move that much to Unassigned."};
+}
+
 std::string EnvelopesBeyondCheckingText(Cents unassigned) {
-    if (unassigned >= 0) return "";
-    return "Envelopes add up to " + FormatCents(-unassigned) +
-           " more than checking: move that much to Unassigned.";
+    const std::vector<std::string> lines = EnvelopesBeyondCheckingLines(unassigned);
+    return lines.empty() ? "" : lines[0] + " " + lines[1];
 }
 
 std::vector<WeeklyShare> WeeklyShares() {

@@ -196,8 +196,11 @@ struct Totals {
     Cents due_this_week = 0;  // the payments of the bills due this week
 };
 Totals ComputeTotals(const BudgetDay& day);
-// When the envelopes add up to more than checking (the unassigned money below 0), one line
-// for the screens that says by how much and what to do; empty when they do not.
+// When the envelopes add up to more than checking (the unassigned money below 0), what the
+// screens say: by how much, then what to do, two lines of at most 50 characters; none when
+// they do not.
+std::vector<std::string> EnvelopesBeyondCheckingLines(Cents unassigned);
+// The same as one line of at most 80 characters; empty when they do not.
 std::string EnvelopesBeyondCheckingText(Cents unassigned);
 
 // Where each week's money goes, for the bar chart: every item in use with a weekly amount above

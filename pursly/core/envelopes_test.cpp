@@ -544,6 +544,9 @@ TEST(EnvelopesBeyondCheckingTest, SaysByHowMuchAndFitsTheLine) {
     EXPECT_EQ(EnvelopesBeyondCheckingText(-64000),
               "Envelopes add up to 640.00 more than checking: move that much to Unassigned.");
     EXPECT_LE(EnvelopesBeyondCheckingText(-2 * MaxExactCents).size(), 80u);
+    EXPECT_TRUE(EnvelopesBeyondCheckingLines(0).empty());
+    for (const std::string& line : EnvelopesBeyondCheckingLines(-2 * MaxExactCents))
+        EXPECT_LE(line.size(), 50u) << line;
 }
 
 TEST_F(EnvelopesTest, WeeklySharesOfTheBarChartAddUpToAThousand) {
