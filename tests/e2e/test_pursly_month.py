@@ -32,7 +32,7 @@ def tool_balances(output):
     (ledger leaves out the decimals of a whole figure)."""
     balances = {}
     for line in output.splitlines():
-        found = re.match(r"\s*(-?[\d,]*(?:\.\d+)?)\s+(\S.*?)\s*$", line.replace("$", ""))
+        found = re.match(r"\s*(-?[\d,]*\.?\d+)\s+(\S.*?)\s*$", line.replace("$", ""))
         if found and not set(found.group(2)) <= set("-="):
             balances[found.group(2)] = cents(found.group(1))
     return balances
