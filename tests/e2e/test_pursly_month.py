@@ -1,7 +1,9 @@
 """A month of a household with pursly: a deposit every week, the mortgage and the groceries
 paid, an overspent envelope covered from another, moves between envelopes and to savings, the
-bank statement taken. Then hledger and ledger read the register, and every balance they give is
-the figure PURSFILE holds, to the cent; pursly --check says the two agree.
+statement reconciled by ticking what it shows (a card payment it does not show yet waits, the
+bank's charge is taken). Then hledger and ledger read the register, and every balance they give
+is the figure PURSFILE holds, to the cent; pursly --check says the two agree, and hledger lists
+only the card payment as not yet cleared.
 
 Each week is a function of its own, so that a week can take on more of a household's doings."""
 
@@ -93,11 +95,26 @@ class PurslyMonth(tmuxterm.DataDirTest):
         self.answer("Move how much from", amount)
         self.answer("The move is recorded.", " ", enter=False)
 
-    def take_statement(self, balance):
+    def reconcile(self, below_pursly, waiting):
+        """Checking with the statement: its balance below_pursly cents under pursly's once the
+        `waiting` newest entries (not on the statement yet) are left out; every other entry
+        ticked, and the difference that remains (the bank's charge) taken."""
         self.on_menu(CHECKING)
-        self.answer("Balance on the bank statement (Z=Menu)", balance)
-        self.answer("Take the statement's balance as the checking balance? (Y/N)", "Y",
-                    enter=False)
+        screen = self.term.wait_for("Balance on the bank statement (Z=Menu)")
+        checking = cents(re.search(r"Checking balance by PURSLY +(-?[\d.]+)", screen).group(1))
+        listed = int(re.search(r"Entries not yet cleared: (\d+)", screen).group(1))
+        waiting_cents = sum(cents(a) for a in waiting)
+        statement = checking + waiting_cents - below_pursly
+        self.answer("Balance on the bank statement (Z=Menu)", "%.2f" % (statement / 100))
+        self.term.wait_for("D=Done")
+        # Newest first: the waiting ones are passed over, every older one ticked.
+        for _ in waiting:
+            self.term.type("2")
+        for _ in range(listed - len(waiting)):
+            self.term.type(" ")
+            self.term.type("2")
+        self.term.type("D")
+        self.answer("Take the difference and record the statement? (Y/N)", "Y", enter=False)
         self.answer("The statement is recorded.", " ", enter=False)
 
     # The weeks of December 2026, Mondays.
@@ -130,10 +147,9 @@ class PurslyMonth(tmuxterm.DataDirTest):
         self.start_pursly("12-28-26")
         self.deposit()
         self.pay(FOOD, "88.88", "grocer")
-        self.pay(MISC, "12.5", "")
-        # The statement is 2.75 below pursly's balance: the bank's charge.
-        balance = cents(self.data_file().settings()[3]) - 275
-        self.take_statement("%d.%02d" % divmod(balance, 100))
+        self.pay(MISC, "12.50", "card")
+        # The card payment is not on the statement yet, and the bank charged 2.75.
+        self.reconcile(275, waiting=["12.50"])
         self.end_session()
 
     def test_a_month_of_a_household_reads_the_same_in_pursly_hledger_and_ledger(self):
@@ -146,6 +162,12 @@ class PurslyMonth(tmuxterm.DataDirTest):
         for a_week in (self.first_week, self.second_week, self.third_week, self.fourth_week):
             a_week()
         self.check_the_books()
+        if shutil.which("hledger"):
+            waiting = subprocess.run(
+                ["hledger", "-f", self.path(REGISTER), "reg", "--unmarked", "assets:checking"],
+                check=True, capture_output=True, text=True).stdout
+            self.assertEqual(len(waiting.splitlines()), 1, waiting)
+            self.assertIn("Payment MISC card", waiting)
 
     def test_what_pursprep_changed_is_told_at_the_next_start(self):
         self.prepare_budget_and_income()
