@@ -51,6 +51,9 @@ struct Posting {
     std::optional<Cents> arrears;  // envelope postings
     std::optional<Cents> loan;     // a loan's exact balance after a payment
     std::optional<int> slot;       // an envelope's item slot, which outlives a rename
+    // An envelope's weekly amount, on the opening and adjustment entries: what pursprep had
+    // made it when the register last compared itself with PURSFILE.
+    std::optional<Cents> weekly;
     bool operator==(const Posting&) const = default;
 };
 
@@ -140,8 +143,11 @@ struct EarlierEntries {
     Balances balances;        // as LastBalances leaves them after these entries
     // Every account's postings added up, as the balance assertions are checked.
     std::map<std::string, Cents> sums;
-    // The envelope account each item slot was last written under.
+    // The envelope account each item slot was last written under, the slot each envelope
+    // account was last written with, and each envelope's last weekly amount.
     std::map<int, std::string> slot_accounts;
+    std::map<std::string, int> account_slots;
+    std::map<std::string, Cents> weekly;
     // By envelope account, and by slot with the account, the date and amount of its last
     // payment.
     std::map<std::string, std::pair<std::string, Cents>> last_payment;
@@ -257,8 +263,14 @@ Balances ModelBalances();
 // item's arrears become its envelope plus pursprep's figure (ApplyComparison stores that).
 struct Comparison {
     bool is_new = false;
-    std::vector<std::string>
-        differences;                   // "Checking: 1200.00 in the register, 1234.56 in PURSFILE."
+    // What the start-up tells, one sentence each: what pursprep did since the register's last
+    // entry ("The checking balance went from 1200.00 to 1234.56 in PURSPREP.", "CLOTH was
+    // deleted in PURSPREP; its 20.00 went to MISC."), or after a save that was stopped, the
+    // figures as below.
+    std::vector<std::string> differences;
+    // The same differences as figures of the two files, for the check: "Checking: 1200.00 in
+    // the register, 1234.56 in PURSFILE."
+    std::vector<std::string> figures;
     std::optional<Entry> entry;        // the opening or adjustment entry, when one is due
     std::map<int, Cents> new_arrears;  // slot -> arrears to store
     std::map<int, Cents> exact_loans;  // slot -> the exact balance to work from

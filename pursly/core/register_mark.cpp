@@ -27,7 +27,8 @@ namespace {
 //   file DEV INO BORN SIZE OFFSET WINDOW-HASH FULL-READ-TIME
 //   entries COUNT LINES LAST-NUMBER FIRST-DATE LATEST-DATE
 //   balance|arrears|loan|sum CENTS ACCOUNT
-//   slot SLOT ACCOUNT
+//   slot SLOT ACCOUNT (the slot's account), aslot SLOT ACCOUNT (the account's slot)
+//   weekly CENTS ACCOUNT
 //   paid DATE CENTS ACCOUNT
 //   slotpaid SLOT DATE CENTS ACCOUNT
 // An account name comes last on its line: the journal allows single blanks inside one.
@@ -163,9 +164,15 @@ std::optional<Mark> ParseMark(std::string_view text) {
                             : kind == "loan"    ? e.balances.loans
                                                 : e.sums;
             figures[account] = cents;
-        } else if (kind == "slot") {
+        } else if (kind == "slot" || kind == "aslot") {
             sound = f.Take(slot) && f.Rest(account);
-            e.slot_accounts[slot] = account;
+            if (kind == "slot")
+                e.slot_accounts[slot] = account;
+            else
+                e.account_slots[account] = slot;
+        } else if (kind == "weekly") {
+            sound = f.Take(cents) && f.Rest(account);
+            e.weekly[account] = cents;
         } else if (kind == "paid") {
             sound = f.Take(date) && f.Take(cents) && f.Rest(account);
             e.last_payment[account] = {date, cents};
@@ -218,8 +225,11 @@ std::string MarkText(const FileId& file, size_t base, std::string_view text,
     figures("arrears", e.balances.arrears);
     figures("loan", e.balances.loans);
     figures("sum", e.sums);
+    figures("weekly", e.weekly);
     for (const auto& [slot, account] : e.slot_accounts)
         out += "slot " + std::to_string(slot) + " " + account + "\n";
+    for (const auto& [account, slot] : e.account_slots)
+        out += "aslot " + std::to_string(slot) + " " + account + "\n";
     for (const auto& [account, paid] : e.last_payment)
         out += "paid " + paid.first + " " + std::to_string(paid.second) + " " + account + "\n";
     for (const auto& [slot, paid] : e.last_payment_by_slot)

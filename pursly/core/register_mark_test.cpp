@@ -108,8 +108,10 @@ TEST_F(RegisterMarkTest, AMarkedStartReadsOnlyTheEndAndFindsWhatAWholeReadFinds)
     ExpectSameAsWholeRead(ReadRegisterAtStart(RegisterFileName, kNow));
     AppendAWeek();
     ExpectSameAsWholeRead(ReadRegisterAtStart(RegisterFileName, kNow + 3600));
-    CheckingBalance += 10.0f;  // pursprep typed a new balance
+    CheckingBalance += 10.0f;  // pursprep typed a new balance, a loan's, a weekly amount
     ItemAmounts[2][AmountBalance] = 8000.0f;
+    ItemAmounts[3][AmountWeekly] += 5.0f;
+    ASSERT_FALSE(CompareWithModel(ReadRegister(RegisterFileName), day_).differences.empty());
     ExpectSameAsWholeRead(ReadRegisterAtStart(RegisterFileName, kNow));
     // A figure of the newest entry changed by hand, its length kept.
     const std::string text = ReadFileText(RegisterFileName);
