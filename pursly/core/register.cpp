@@ -26,6 +26,7 @@ namespace {
 // below it.
 constexpr Cents kJournalLimit = 90000000000000000;
 constexpr std::string_view kTagStart = "  ; pursly: ";
+constexpr std::string_view kVoidsTagLine = "    ; voids: ";
 constexpr const char* kSavingsPrefix = "assets:savings:";
 constexpr const char* kLoanPrefix = "liabilities:loan:";
 
@@ -178,8 +179,9 @@ bool ParseInt(std::string_view text, int& value) {
 }
 
 std::optional<EntryKind> KindNamed(std::string_view name) {
-    for (const EntryKind kind : {EntryKind::Opening, EntryKind::Deposit, EntryKind::Payment,
-                                 EntryKind::Move, EntryKind::Checking, EntryKind::Adjustment})
+    for (const EntryKind kind :
+         {EntryKind::Opening, EntryKind::Deposit, EntryKind::Payment, EntryKind::Move,
+          EntryKind::Checking, EntryKind::Adjustment, EntryKind::Void})
         if (name == EntryKindName(kind)) return kind;
     return std::nullopt;
 }
@@ -335,6 +337,8 @@ const char* EntryKindName(EntryKind kind) {
             return "checking";
         case EntryKind::Adjustment:
             return "adjustment";
+        case EntryKind::Void:
+            return "void";
     }
     return "";
 }
@@ -363,6 +367,7 @@ std::string FormatEntry(const Entry& entry) {
                        std::string(kTagStart) + std::to_string(entry.number) + " " +
                        EntryKindName(entry.kind) + " " + std::to_string(entry.postings.size()) +
                        "\n";
+    if (entry.voids > 0) text += std::string(kVoidsTagLine) + std::to_string(entry.voids) + "\n";
     for (const Posting& p : entry.postings) {
         std::string line = "    " + (p.is_virtual ? "(" + p.account + ")" : p.account);
         const std::string amount = FormatCents(p.amount);
@@ -585,6 +590,17 @@ int RegisterRead::NextNumber() const {
 
 namespace {
 
+// A void's tag line, "    ; voids: 12", read into the number of the entry it reverses; a line
+// cut short (no line end) gives none, as it may hold part of the number only.
+void ReadVoidsTag(std::string_view line, bool ended, Entry& entry) {
+    const std::string_view start = Trim(kVoidsTagLine);
+    line = Trim(line);
+    int number = 0;
+    if (ended && line.substr(0, start.size()) == start &&
+        ParseInt(Trim(line.substr(start.size())), number))
+        entry.voids = number;
+}
+
 // A comment line as both tools read one: ";", "#" or "*" in its first column.
 bool IsCommentLine(std::string_view line) {
     return !line.empty() && (line.front() == ';' || line.front() == '#' || line.front() == '*');
@@ -640,6 +656,7 @@ RegisterRead ParseRegister(const std::string& text) {
         ++k;
         while (k < lines.size() && !Trim(lines[k].text).empty() && IsBlank(lines[k].text[0])) {
             if (Trim(lines[k].text).front() == ';') {  // a comment inside the entry
+                ReadVoidsTag(lines[k].text, lines[k].ended, entry);
                 ++k;
                 continue;
             }
@@ -918,8 +935,12 @@ void MarkForeignPaymentNotes(const std::vector<Entry>& entries) {
     std::map<std::string, std::pair<std::string, Cents>> last;
     // Slot -> the account and the date and amount of the last payment from it.
     std::map<int, std::pair<std::string, std::pair<std::string, Cents>>> last_by_slot;
+    // A voided payment's note was taken off its item with the void.
+    std::set<int> voided;
+    for (const Entry& entry : entries)
+        if (entry.voids > 0) voided.insert(entry.voids);
     for (const Entry& entry : entries) {
-        if (entry.kind != EntryKind::Payment) continue;
+        if (entry.kind != EntryKind::Payment || voided.count(entry.number) != 0) continue;
         std::string date = entry.date;
         const std::string_view description = entry.description;
         constexpr std::string_view kFor = " (for ";
