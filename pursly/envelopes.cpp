@@ -32,9 +32,10 @@ void ShowEnvelopes() {
         }
         SetColourPair(4);
         ClearRow(StatusRow);
-        PrintAt(StatusRow, 1, 4,
-                bars ? "\x18 \x19 move the list.  S=Sheet  Z=Menu"
-                     : "\x18 \x19 move.  ENTER=Its entries  B=Bar chart of the week's money  Z=Menu");
+        PrintAt(
+            StatusRow, 1, 4,
+            bars ? "\x18 \x19 move the list.  S=Sheet  Z=Menu"
+                 : "\x18 \x19 move.  ENTER=Its entries  B=Bar chart of the week's money  Z=Menu");
         WaitKey();
         if (bars && KeyIn == "8") first = std::max(0, first - 1);
         if (bars && KeyIn == "2") first = std::min(last_first, first + 1);

@@ -169,9 +169,9 @@ constexpr std::array<HelpText, HelpEntryCount> Texts{{
     // VoidConfirm
     {"Answer Y to void the entry: a new entry, dated today, puts back",
      "every figure it changed, as shown above, and names the entry it",
-     "voids. Both stay in the register, which hledger and ledger read.",
-     "To mend a wrong amount, void it, then record it again. Answer N,",
-     "or Z, to leave it as it is."},
+     "voids; both stay in the register that hledger and ledger read.",
+     "To mend a wrong amount, void it, then record it again. Answer",
+     "N, or Z, to leave it as it is."},
 }};
 // clang-format on
 

@@ -2,11 +2,11 @@
 // the entries of one envelope. The register is read once when the view opens.
 #include <string>
 
+#include "console/input_state.h"
 #include "pursly/core/register.h"
 #include "pursly/core/register_rows.h"
 #include "pursly/pursly.h"
 #include "pursly/register_view.h"
-#include "console/input_state.h"
 #include "store/budget_model.h"
 
 namespace purs {
@@ -19,8 +19,9 @@ void ShowRegister() {
 
 bool ShowEnvelopeRegister(int slot) {
     const pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
-    const RegisterEnd end = ShowRegisterRows(read.entries, pursly::RegisterRowsNewestFirst(read.entries, slot),
-                     "REGISTER OF " + ItemCode[static_cast<size_t>(slot)]);
+    const RegisterEnd end =
+        ShowRegisterRows(read.entries, pursly::RegisterRowsNewestFirst(read.entries, slot),
+                         "REGISTER OF " + ItemCode[static_cast<size_t>(slot)]);
     return end == RegisterEnd::Recorded || AbortToMenu != 0;
 }
 

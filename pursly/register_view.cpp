@@ -35,10 +35,9 @@ std::string Figure(const std::optional<pursly::Cents>& cents, size_t width) {
 
 // One row of the list from column 2 on: 78 characters, as the row holds them.
 std::string LineOf(const pursly::RegisterRow& row) {
-    std::string what = row.voided_by != 0
-                           ? pursly::FitWords(row.what, WhatWidth - Voided.size()) +
-                                 std::string(Voided)
-                           : pursly::FitWords(row.what, WhatWidth);
+    std::string what = row.voided_by != 0 ? pursly::FitWords(row.what, WhatWidth - Voided.size()) +
+                                                std::string(Voided)
+                                          : pursly::FitWords(row.what, WhatWidth);
     std::string line = RightAligned(std::to_string(row.number), 5) + " " + row.date + " " +
                        Padded(what, WhatWidth) + Figure(row.checking, 10) +
                        Figure(row.checking_balance, 10) + " " +
@@ -54,8 +53,8 @@ void DrawHeads(const std::string& title) {
     PrintAt(1, EnvelopeCol, 2, "-- ENVELOPE --");
     PrintAt(2, 2, 2,
             RightAligned("#", 5) + " " + Padded("DATE", 8) + " " + Padded("WHAT", WhatWidth) +
-                RightAligned("AMOUNT", 10) + RightAligned("BALANCE", 10) + " " +
-                Padded("CODE", 5) + RightAligned("HOLDS", 9));
+                RightAligned("AMOUNT", 10) + RightAligned("BALANCE", 10) + " " + Padded("CODE", 5) +
+                RightAligned("HOLDS", 9));
     PrintAt(3, 1, 2, std::string(80, '~'));
     PrintAt(22, 1, 2, std::string(80, '~'));
 }
@@ -129,7 +128,8 @@ RegisterEnd ShowRegisterRows(const std::vector<pursly::Entry>& entries,
                 marked = found;
         }
         if (KeyIn == "\r") {
-            const RegisterEnd end = ShowEntryDetail(entries, rows[static_cast<size_t>(marked)].entry);
+            const RegisterEnd end =
+                ShowEntryDetail(entries, rows[static_cast<size_t>(marked)].entry);
             if (end == RegisterEnd::Recorded || AbortToMenu != 0) return end;
             DrawHeads(title);
         }
@@ -181,7 +181,8 @@ void DrawDetail(const pursly::EntryDetail& detail, int first) {
     PrintAt(22, 1, 2, std::string(80, '~'));
     SetColourPair(4);
     ClearRow(StatusRow);
-    PrintAt(StatusRow, 1, 4, "V=Void this entry  \x18 \x19 more figures  Z=Back to the list  H=Help");
+    PrintAt(StatusRow, 1, 4,
+            "V=Void this entry  \x18 \x19 more figures  Z=Back to the list  H=Help");
     SetColourPair(2);
 }
 

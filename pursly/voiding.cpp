@@ -24,7 +24,8 @@ std::string RightAligned(const std::string& text, size_t width) {
 void DrawPutsBack(const pursly::VoidPlan& plan, int from_row) {
     SetColourPair(2);
     for (int row = from_row; row <= 21; ++row) ClearRow(row);
-    PrintAt(from_row, 1, 2, "  THE VOID PUTS BACK                  CHANGE     IT WILL HOLD     ARREARS");
+    PrintAt(from_row, 1, 2,
+            "  THE VOID PUTS BACK                  CHANGE     IT WILL HOLD     ARREARS");
     int row = from_row + 1;
     for (const pursly::DetailLine& line : plan.puts_back) {
         if (row > 21) break;

@@ -35,7 +35,8 @@ class AccountNames {
             if (ReserveInUse(j))
                 reserves_[SavingsAccount(j).substr(kSavingsPrefix.size())] = SavingsCode[j];
         for (int s = 1; s <= MaxIncome; ++s)
-            if (IncomeInUse(s)) income_[IncomeAccount(s).substr(kIncomePrefix.size())] = IncomeCode[s];
+            if (IncomeInUse(s))
+                income_[IncomeAccount(s).substr(kIncomePrefix.size())] = IncomeCode[s];
     }
 
     // An item by the name part of its accounts; the part itself for an item no longer there.
@@ -128,8 +129,7 @@ std::string ScreenDate(const std::string& iso) {
     return iso.substr(5, 2) + "-" + iso.substr(8, 2) + "-" + iso.substr(2, 2);
 }
 
-std::vector<RegisterRow> RegisterRowsNewestFirst(const std::vector<Entry>& entries,
-                                                 int only_slot) {
+std::vector<RegisterRow> RegisterRowsNewestFirst(const std::vector<Entry>& entries, int only_slot) {
     const AccountNames names;
     const std::map<int, int> voided = VoidedBy(entries);
     const std::string only = only_slot != 0 ? EnvelopeAccount(only_slot) : "";
@@ -212,7 +212,8 @@ EntryDetail MakeEntryDetail(const std::vector<Entry>& entries, size_t index) {
     detail.check = entry.code;
     detail.voids = entry.voids;
     const std::map<int, int> voided = VoidedBy(entries);
-    if (const auto by = voided.find(entry.number); by != voided.end()) detail.voided_by = by->second;
+    if (const auto by = voided.find(entry.number); by != voided.end())
+        detail.voided_by = by->second;
     for (const Posting& p : entry.postings) {
         const std::string& account = p.account;
         DetailLine line;
@@ -244,8 +245,10 @@ EntryDetail MakeEntryDetail(const std::vector<Entry>& entries, size_t index) {
         } else if (StartsWith(account, kExpensePrefix)) {
             std::string_view part = AccountNames::Part(account, kExpensePrefix);
             std::string_view what = "paid";
-            for (const std::string_view split : {std::string_view(":interest"), std::string_view(":escrow")})
-                if (part.size() > split.size() && part.substr(part.size() - split.size()) == split) {
+            for (const std::string_view split :
+                 {std::string_view(":interest"), std::string_view(":escrow")})
+                if (part.size() > split.size() &&
+                    part.substr(part.size() - split.size()) == split) {
                     what = split.substr(1);
                     part.remove_suffix(split.size());
                 }

@@ -20,10 +20,10 @@ struct RegisterRow {
     int number = 0;
     std::string date;  // "12-21-26"
     EntryKind kind = EntryKind::Adjustment;
-    std::string what;                // "Payment FOOD chk 1234", "Move FOOD to free savings"
-    std::optional<Cents> checking;   // what the entry did to checking, when it posted there
-    Cents checking_balance = 0;      // checking after it: on every row, carried where unchanged
-    std::string envelope;            // the item code of the envelope shown, "" for none
+    std::string what;               // "Payment FOOD chk 1234", "Move FOOD to free savings"
+    std::optional<Cents> checking;  // what the entry did to checking, when it posted there
+    Cents checking_balance = 0;     // checking after it: on every row, carried where unchanged
+    std::string envelope;           // the item code of the envelope shown, "" for none
     std::optional<Cents> envelope_change;
     std::optional<Cents> envelope_balance;
     int voided_by = 0;  // the number of the void that reversed it, 0 when none did
@@ -45,10 +45,10 @@ std::vector<std::string> WrapWords(std::string_view words, size_t width);
 
 // One figure an entry changed, for its detail.
 struct DetailLine {
-    std::string what;               // "Checking", "Envelope FOOD", "MORTG interest", ...
-    std::optional<Cents> change;    // what the entry did to it
-    std::optional<Cents> now;       // what it left
-    std::optional<Cents> arrears;   // an envelope's arrears after it
+    std::string what;              // "Checking", "Envelope FOOD", "MORTG interest", ...
+    std::optional<Cents> change;   // what the entry did to it
+    std::optional<Cents> now;      // what it left
+    std::optional<Cents> arrears;  // an envelope's arrears after it
     bool operator==(const DetailLine&) const = default;
 };
 struct EntryDetail {

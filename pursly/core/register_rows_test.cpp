@@ -30,15 +30,15 @@ class RegisterRowsTest : public ::testing::Test {
         deposit.income[1] = 60000;
         book.Add(DepositEntry(pursly::Deposit(deposit, kDay), kDay, 0));  // 2
         book.Add(PaymentEntry(Pay({kMortg, 120000, "chk 101", true}, kDay), "chk 101", kDay,
-                              0));                                                      // 3
-        book.Add(PaymentEntry(Pay({kFood, 5750, "corner shop", true}, kDay), "corner shop",
-                              kDay, 0));                                                // 4
-        book.Add(MoveEntry(MoveBetweenEnvelopes(kFood, kMisc, 1000), kDay, 0));       // 5
-        book.Add(MoveEntry(MoveToSavings(0, 0, 2500), kDay, 0));                      // 6
-        book.Add(MoveEntry(MoveFromSavings(kEmerg, kFood, 1500), kDay, 0));           // 7
+                              0));  // 3
+        book.Add(PaymentEntry(Pay({kFood, 5750, "corner shop", true}, kDay), "corner shop", kDay,
+                              0));                                               // 4
+        book.Add(MoveEntry(MoveBetweenEnvelopes(kFood, kMisc, 1000), kDay, 0));  // 5
+        book.Add(MoveEntry(MoveToSavings(0, 0, 2500), kDay, 0));                 // 6
+        book.Add(MoveEntry(MoveFromSavings(kEmerg, kFood, 1500), kDay, 0));      // 7
         const std::vector<Entry> entries = book.Entries();
         ASSERT_EQ(PlanVoid(entries, 3).refusal, "");
-        book.Add(ApplyVoid(PlanVoid(entries, 3), entries[3], kDay, 0));               // 8
+        book.Add(ApplyVoid(PlanVoid(entries, 3), entries[3], kDay, 0));  // 8
         entries_ = book.Entries();
     }
     Book book;
@@ -51,10 +51,10 @@ TEST_F(RegisterRowsTest, EachRowSaysWhatHappenedInTheHouseholdsWords) {
     std::vector<std::string> what;
     for (const RegisterRow& row : rows) what.push_back(row.what);
     EXPECT_EQ(what, (std::vector<std::string>{
-                        "Void of No. 4: payment of 57.50 from FOOD",
-                        "Move reserve EMERG to FOOD", "Move unassigned to free savings",
-                        "Move FOOD to MISC", "Payment FOOD corner shop", "Payment MORTG chk 101",
-                        "Deposit", "Opening balances"}));
+                        "Void of No. 4: payment of 57.50 from FOOD", "Move reserve EMERG to FOOD",
+                        "Move unassigned to free savings", "Move FOOD to MISC",
+                        "Payment FOOD corner shop", "Payment MORTG chk 101", "Deposit",
+                        "Opening balances"}));
     for (const RegisterRow& row : rows) EXPECT_EQ(row.date, "01-12-26");
     // Checking's balance on every row; a move between envelopes carries it.
     EXPECT_EQ(rows[7].checking_balance, 300000);

@@ -240,8 +240,8 @@ VoidPlan PlanVoid(const std::vector<Entry>& entries, size_t index) {
 
     // Each figure as it will stand, within what PURSFILE holds; a savings account not below 0.
     const auto fits = [](Cents cents) { return HoldsExactly(cents); };
-    bool all_fit = fits(CheckingCents() + plan.checking) &&
-                   fits(ToCents(CheckingAux) + plan.checking);
+    bool all_fit =
+        fits(CheckingCents() + plan.checking) && fits(ToCents(CheckingAux) + plan.checking);
     if (plan.checking != 0)
         plan.puts_back.push_back(
             {"Checking", plan.checking, CheckingCents() + plan.checking, std::nullopt});

@@ -131,13 +131,13 @@ TEST_F(VoidTest, ALoanPaymentWaitsForItsLaterPayments) {
 }
 
 TEST_F(VoidTest, WhatCannotBeVoidedSaysWhy) {
-    Deposit(64000, 0);                                 // 2
-    Deposit(1000, 0);                                  // 3: a second deposit of the week
-    Moved(MoveToSavings(0, 0, 5000));                  // 4
-    Moved(MoveFromSavings(0, kMisc, 85000));           // 5: free savings all spent again
+    Deposit(64000, 0);                        // 2
+    Deposit(1000, 0);                         // 3: a second deposit of the week
+    Moved(MoveToSavings(0, 0, 5000));         // 4
+    Moved(MoveFromSavings(0, kMisc, 85000));  // 5: free savings all spent again
     book.Add(CheckingEntry(RecordStatement(CheckingCents() + 100), kDay, 0));  // 6
-    PayItem(kFood, 1000);                              // 7
-    VoidOf(7);                                         // 8
+    PayItem(kFood, 1000);                                                      // 7
+    VoidOf(7);                                                                 // 8
     EXPECT_EQ(RefusalOf(1), "The opening entry is PURSPREP's budget: it cannot be voided.");
     EXPECT_EQ(RefusalOf(2), "Deposit No. 3 of the same week depends on it: void that first.");
     EXPECT_EQ(RefusalOf(4), "Free savings holds 0.00, less than the 50.00 to take back.");
