@@ -41,9 +41,10 @@ void ShowEnvelopes() {
         if (bars && KeyIn == "2") first = std::min(last_first, first + 1);
         if (!bars && KeyIn == "8") marked = std::max(0, marked - 1);
         if (!bars && KeyIn == "2") marked = std::min(count - 1, marked + 1);
-        if (!bars && KeyIn == "\r" && count > 0 &&
-            ShowEnvelopeRegister(sheet.rows[static_cast<size_t>(marked)].slot))
-            break;
+        if (!bars && KeyIn == "\r" && count > 0) {
+            if (ShowEnvelopeRegister(sheet.rows[static_cast<size_t>(marked)].slot)) break;
+            continue;  // the sheet again, whatever key ended the entries
+        }
         // Each page opens at its top.
         if (AnswerIs(KeyIn, "Bb") || AnswerIs(KeyIn, "Ss")) first = marked = 0;
         if (AnswerIs(KeyIn, "Bb")) bars = true;

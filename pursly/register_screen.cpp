@@ -2,7 +2,6 @@
 // the entries of one envelope. The register is read once when the view opens.
 #include <string>
 
-#include "console/input_state.h"
 #include "pursly/core/register.h"
 #include "pursly/core/register_rows.h"
 #include "pursly/pursly.h"
@@ -22,7 +21,7 @@ bool ShowEnvelopeRegister(int slot) {
     const RegisterEnd end =
         ShowRegisterRows(read.entries, pursly::RegisterRowsNewestFirst(read.entries, slot),
                          "REGISTER OF " + ItemCode[static_cast<size_t>(slot)]);
-    return end == RegisterEnd::Recorded || AbortToMenu != 0;
+    return end != RegisterEnd::Left;
 }
 
 }  // namespace purs

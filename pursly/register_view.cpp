@@ -108,9 +108,10 @@ RegisterEnd ShowRegisterRows(const std::vector<pursly::Entry>& entries,
         int find_from = -1;
         if (AnswerIs(KeyIn, "Ff")) {
             std::string typed;
+            const int abort_before = AbortToMenu;
             if (!AskNote(HelpEntry::RegisterFind, "Find: a word or an amount (ENTER=back)",
                          typed)) {
-                AbortToMenu = 0;  // Z at the question goes back to the list only
+                AbortToMenu = abort_before;  // Z at the question goes back to the list only
                 continue;
             }
             if (typed.find_first_not_of(' ') == std::string::npos) continue;
@@ -130,7 +131,7 @@ RegisterEnd ShowRegisterRows(const std::vector<pursly::Entry>& entries,
         if (KeyIn == "\r") {
             const RegisterEnd end =
                 ShowEntryDetail(entries, rows[static_cast<size_t>(marked)].entry);
-            if (end == RegisterEnd::Recorded || AbortToMenu != 0) return end;
+            if (end != RegisterEnd::Left) return end;
             DrawHeads(title);
         }
         first = FirstToShow(marked, first);
@@ -201,7 +202,7 @@ RegisterEnd ShowEntryDetail(const std::vector<pursly::Entry>& entries, size_t in
         if (KeyIn == "2") first = std::min(last_first, first + 1);
         if (AnswerIs(KeyIn, "Vv")) {
             const RegisterEnd end = OfferVoid(entries, index, DetailFirstRow - 1);
-            if (end == RegisterEnd::Recorded || AbortToMenu != 0) return end;
+            if (end != RegisterEnd::Left) return end;
         }
     }
 }

@@ -13,9 +13,9 @@ namespace purs {
 inline constexpr int RegisterFirstRow = 4;
 inline constexpr int RegisterRows = 18;  // rows 4..21
 
-// How a look at the register ended: back at the menu with nothing recorded, or after a void
-// was recorded (the action's end is done), or after Z at a question (AbortToMenu 1).
-enum class RegisterEnd { Left, Recorded };
+// How a look at the register ended: left with nothing recorded; after a void was recorded (the
+// action's end is done); or after Z at the void's question, straight back to the menu.
+enum class RegisterEnd { Left, Recorded, ToMenu };
 
 // Shows the rows (newest first, made from entries) under the title and the column heads, one
 // line each, a marker on one: 8 and 2 move it, 9 and 3 (the keypad's PgUp and PgDn) a page;
@@ -30,7 +30,7 @@ RegisterEnd ShowEntryDetail(const std::vector<pursly::Entry>& entries, size_t in
 
 // The void of entries[index] (voiding.cpp): refused with the reason in one line, or what it
 // puts back shown from row `from_row` and the question asked; Y records it as every action is
-// recorded. Recorded after Y; Left otherwise (AbortToMenu 1 after Z).
+// recorded. Recorded after Y, ToMenu after Z, else Left.
 RegisterEnd OfferVoid(const std::vector<pursly::Entry>& entries, size_t index, int from_row);
 
 }  // namespace purs

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/input_state.h"
+#include "console/keys.h"
 #include "pursly/answers.h"
 #include "pursly/core/void_entry.h"
 #include "pursly/register_view.h"
@@ -53,7 +54,8 @@ RegisterEnd OfferVoid(const std::vector<pursly::Entry>& entries, size_t index, i
         return RegisterEnd::Left;
     }
     DrawPutsBack(plan, from_row);
-    if (!AskYesNo(HelpEntry::VoidConfirm, plan.question + " (Y/N)")) return RegisterEnd::Left;
+    if (!AskYesNo(HelpEntry::VoidConfirm, plan.question + " (Y/N)"))
+        return AnswerIs(KeyIn, "Zz") ? RegisterEnd::ToMenu : RegisterEnd::Left;
     Session.pending = pursly::ApplyVoid(plan, entries[index], Session.today, Session.next_entry);
     FinishRecordedAction("The entry is voided.");
     return RegisterEnd::Recorded;
