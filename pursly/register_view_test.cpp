@@ -74,8 +74,10 @@ TEST_F(RegisterViewTest, TheDetailShowsEveryFigureAnEntryChanged) {
     EXPECT_EQ(s.RowTrimmed(10), "  HOUSE escrow                          100.00");
     EXPECT_EQ(s.RowTrimmed(11), "  HOUSE principal                       366.67");
     EXPECT_EQ(s.RowTrimmed(12), "  HOUSE balance owed                   -366.67     49633.33");
-    EXPECT_EQ(s.RowTrimmed(13), "  Envelope HOUSE                       -800.00      -600.00     -600.00");
-    EXPECT_EQ(s.RowTrimmed(23), "V=Void this entry  \x18 \x19 more figures  Z=Back to the list  H=Help");
+    EXPECT_EQ(s.RowTrimmed(13),
+              "  Envelope HOUSE                       -800.00      -600.00     -600.00");
+    EXPECT_EQ(s.RowTrimmed(23),
+              "V=Void this entry  \x18 \x19 more figures  Z=Back to the list  H=Help");
     EXPECT_EQ(keys.Snapshot(1).At(6, 1).code, '>');
 }
 
@@ -98,8 +100,10 @@ TEST_F(RegisterViewTest, AVoidPutsBackWhatAPaymentTook) {
     const Screen& asked = keys.Snapshot(0);
     EXPECT_EQ(asked.RowTrimmed(7),
               "  THE VOID PUTS BACK                  CHANGE     IT WILL HOLD     ARREARS");
-    EXPECT_EQ(asked.RowTrimmed(8), "  Checking                               57.50          1700.00");
-    EXPECT_THAT(asked.RowTrimmed(9), StartsWith("  Envelope FOOD                          57.50           100.00"));
+    EXPECT_EQ(asked.RowTrimmed(8),
+              "  Checking                               57.50          1700.00");
+    EXPECT_THAT(asked.RowTrimmed(9),
+                StartsWith("  Envelope FOOD                          57.50           100.00"));
     EXPECT_EQ(asked.RowTrimmed(24),
               "Void the payment of 57.50 from FOOD on 12-07-26? (Y/N) (H=Help)");
     EXPECT_EQ(keys.Snapshot(1).RowTrimmed(24), "The entry is voided. Press any key.");
