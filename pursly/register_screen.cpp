@@ -1,5 +1,6 @@
 // The Register view: every entry of the register, newest first, and from the Envelopes sheet
-// the entries of one envelope. The register is read once when the view opens.
+// the entries of one envelope. The register is read from its end as the rows are shown, never
+// again for a key that shows rows already read.
 #include <string>
 
 #include "pursly/core/register.h"
@@ -11,17 +12,14 @@
 namespace purs {
 
 void ShowRegister() {
-    const pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
-    ShowRegisterRows(read.entries, pursly::RegisterRowsNewestFirst(read.entries),
-                     "REGISTER, NEWEST FIRST");
+    pursly::RegisterPages pages(pursly::RegisterFileName);
+    ShowRegisterRows(pages, "REGISTER, NEWEST FIRST");
 }
 
 bool ShowEnvelopeRegister(int slot) {
-    const pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
-    const RegisterEnd end =
-        ShowRegisterRows(read.entries, pursly::RegisterRowsNewestFirst(read.entries, slot),
-                         "REGISTER OF " + ItemCode[static_cast<size_t>(slot)]);
-    return end != RegisterEnd::Left;
+    pursly::RegisterPages pages(pursly::RegisterFileName, slot);
+    return ShowRegisterRows(pages, "REGISTER OF " + ItemCode[static_cast<size_t>(slot)]) !=
+           RegisterEnd::Left;
 }
 
 }  // namespace purs

@@ -87,15 +87,16 @@ int FirstToShow(int marked, int first) {
 
 }  // namespace
 
-RegisterEnd ShowRegisterRows(const std::vector<pursly::Entry>& entries,
-                             const std::vector<pursly::RegisterRow>& rows,
-                             const std::string& title) {
-    const int count = static_cast<int>(rows.size());
+RegisterEnd ShowRegisterRows(pursly::RegisterPages& pages, const std::string& title) {
     int first = 0;
     int marked = 0;
     std::string query;
     DrawHeads(title);
     for (;;) {
+        // The rows of this page and of the next, read when the marker nears them.
+        pages.ReadRows(static_cast<size_t>(first + 2 * RegisterRows));
+        const std::vector<pursly::RegisterRow>& rows = pages.Rows();
+        const int count = static_cast<int>(rows.size());
         DrawList(rows, first, marked);
         WaitKey();
         if (HelpOnKey(HelpEntry::Register)) continue;
@@ -122,7 +123,8 @@ RegisterEnd ShowRegisterRows(const std::vector<pursly::Entry>& entries,
         if (AnswerIs(KeyIn, "Nn") && query.empty())
             ShowMessage("Nothing to find yet: F asks what to find.");
         if (find_from >= 0) {
-            const int found = pursly::FindRow(rows, entries, query, find_from);
+            pages.ReadAll();
+            const int found = pursly::FindRow(pages.Rows(), pages.Entries(), query, find_from);
             if (found < 0)
                 ShowMessage("\"" + query + "\" is not found.");
             else
@@ -130,7 +132,7 @@ RegisterEnd ShowRegisterRows(const std::vector<pursly::Entry>& entries,
         }
         if (KeyIn == "\r") {
             const RegisterEnd end =
-                ShowEntryDetail(entries, rows[static_cast<size_t>(marked)].entry);
+                ShowEntryDetail(pages, pages.Rows()[static_cast<size_t>(marked)].entry);
             if (end != RegisterEnd::Left) return end;
             DrawHeads(title);
         }
@@ -189,8 +191,9 @@ void DrawDetail(const pursly::EntryDetail& detail, int first) {
 
 }  // namespace
 
-RegisterEnd ShowEntryDetail(const std::vector<pursly::Entry>& entries, size_t index) {
-    const pursly::EntryDetail detail = pursly::MakeEntryDetail(entries, index);
+RegisterEnd ShowEntryDetail(pursly::RegisterPages& pages, size_t from_newest) {
+    const pursly::EntryDetail detail =
+        pursly::MakeEntryDetail(pages.Entries(), pages.Entries().size() - 1 - from_newest);
     const int last_first = std::max(0, static_cast<int>(detail.lines.size()) - DetailRows);
     int first = 0;
     for (;;) {
@@ -201,7 +204,10 @@ RegisterEnd ShowEntryDetail(const std::vector<pursly::Entry>& entries, size_t in
         if (KeyIn == "8") first = std::max(0, first - 1);
         if (KeyIn == "2") first = std::min(last_first, first + 1);
         if (AnswerIs(KeyIn, "Vv")) {
-            const RegisterEnd end = OfferVoid(entries, index, DetailFirstRow - 1);
+            // The void looks at the entries before this one too (the arrears they left).
+            pages.ReadAll();
+            const RegisterEnd end = OfferVoid(
+                pages.Entries(), pages.Entries().size() - 1 - from_newest, DetailFirstRow - 1);
             if (end != RegisterEnd::Left) return end;
         }
     }

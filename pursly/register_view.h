@@ -17,16 +17,16 @@ inline constexpr int RegisterRows = 18;  // rows 4..21
 // action's end is done); or after Z at the void's question, straight back to the menu.
 enum class RegisterEnd { Left, Recorded, ToMenu };
 
-// Shows the rows (newest first, made from entries) under the title and the column heads, one
-// line each, a marker on one: 8 and 2 move it, 9 and 3 (the keypad's PgUp and PgDn) a page;
-// ENTER opens the marked entry's detail; F asks a text or an amount to find, N finds the next
-// match. Z or Escape ends it. An empty list says so.
-RegisterEnd ShowRegisterRows(const std::vector<pursly::Entry>& entries,
-                             const std::vector<pursly::RegisterRow>& rows,
-                             const std::string& title);
+// Shows the register's rows (newest first) under the title and the column heads, one line
+// each, a marker on one: 8 and 2 move it, 9 and 3 (the keypad's PgUp and PgDn) a page, the rows
+// further back read as the marker reaches them; ENTER opens the marked entry's detail; F asks
+// a text or an amount to find (the whole register read for it), N finds the next match. Z or
+// Escape ends it. An empty list says so.
+RegisterEnd ShowRegisterRows(pursly::RegisterPages& pages, const std::string& title);
 
-// Every figure entries[index] changed, its words whole, its check number; V offers its void.
-RegisterEnd ShowEntryDetail(const std::vector<pursly::Entry>& entries, size_t index);
+// Every figure of the entry `from_newest` places before the newest read (0: the newest) changed,
+// its words whole, its check number; V offers its void.
+RegisterEnd ShowEntryDetail(pursly::RegisterPages& pages, size_t from_newest);
 
 // The void of entries[index] (voiding.cpp): refused with the reason in one line, or what it
 // puts back shown from row `from_row` and the question asked; Y records it as every action is

@@ -1,10 +1,19 @@
 #include "pursly/core/register_rows.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <unordered_map>
 #include <utility>
+
+#include "base/program_exit.h"
+#include "base/safe_write.h"
 
 namespace purs::pursly {
 
@@ -129,9 +138,14 @@ std::string ScreenDate(const std::string& iso) {
     return iso.substr(5, 2) + "-" + iso.substr(8, 2) + "-" + iso.substr(2, 2);
 }
 
-std::vector<RegisterRow> RegisterRowsNewestFirst(const std::vector<Entry>& entries, int only_slot) {
+namespace {
+
+// The rows of entries (oldest first), newest first, as the rows after those of `newer` newer
+// entries: their places count on from there. Checking's balance starts from nothing, so the
+// rows are right when the first entry posts to checking or is the register's first.
+std::vector<RegisterRow> MakeRows(const std::vector<Entry>& entries, size_t newer,
+                                  const std::map<int, int>& voided, int only_slot) {
     const AccountNames names;
-    const std::map<int, int> voided = VoidedBy(entries);
     const std::string only = only_slot != 0 ? EnvelopeAccount(only_slot) : "";
     std::vector<RegisterRow> rows;
     rows.reserve(entries.size());
@@ -139,7 +153,7 @@ std::vector<RegisterRow> RegisterRowsNewestFirst(const std::vector<Entry>& entri
     for (size_t k = 0; k < entries.size(); ++k) {
         const Entry& entry = entries[k];
         RegisterRow row;
-        row.entry = k;
+        row.entry = newer + (entries.size() - 1 - k);
         row.number = entry.number;
         row.date = ScreenDate(entry.date);
         row.kind = entry.kind;
@@ -172,6 +186,117 @@ std::vector<RegisterRow> RegisterRowsNewestFirst(const std::vector<Entry>& entri
         rows.push_back(std::move(row));
     }
     return {rows.rbegin(), rows.rend()};
+}
+
+bool PostsToChecking(const Entry& entry) {
+    for (const Posting& p : entry.postings)
+        if (p.account == CheckingAccount && p.balance) return true;
+    return false;
+}
+
+// Whether the line at `at` is the header of one of this program's entries.
+bool IsHeaderAt(std::string_view text, size_t at) {
+    const size_t end = text.find('\n', at);
+    const std::string_view line = text.substr(at, end == std::string_view::npos ? end : end - at);
+    if (line.size() < 12 || line[4] != '-' || line[7] != '-' || line[10] != ' ') return false;
+    for (const size_t k : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (line[k] < '0' || line[k] > '9') return false;
+    return line.find("  ; pursly: ") != std::string_view::npos;
+}
+
+// Where line `number` (from 1) of the text begins.
+size_t LineStart(std::string_view text, int number) {
+    size_t at = 0;
+    for (int line = 1; line < number && at != std::string_view::npos; ++line) {
+        at = text.find('\n', at);
+        if (at != std::string_view::npos) ++at;
+    }
+    return at == std::string_view::npos ? text.size() : at;
+}
+
+std::string ReadPart(const std::string& path, long long from, long long to) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw FatalError(FileErrorMessage(errno));
+    std::string part(static_cast<size_t>(to - from), '\0');
+    const ssize_t got = ::pread(fd, part.data(), part.size(), static_cast<off_t>(from));
+    const int error = errno;
+    ::close(fd);
+    if (got != static_cast<ssize_t>(part.size()))
+        throw FatalError(FileErrorMessage(got < 0 ? error : EIO));
+    return part;
+}
+
+// A part of the register the screen reads at a time: some two hundred entries.
+constexpr long long kPartBytes = 65536;
+
+}  // namespace
+
+std::vector<RegisterRow> RegisterRowsNewestFirst(const std::vector<Entry>& entries, int only_slot) {
+    return MakeRows(entries, 0, VoidedBy(entries), only_slot);
+}
+
+RegisterPages::RegisterPages(std::string path, int only_slot)
+    : path_(std::move(path)), only_slot_(only_slot) {
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) == 0) start_ = static_cast<long long>(info.st_size);
+}
+
+void RegisterPages::ReadRows(size_t count) {
+    while (!AllRead() && rows_.size() <= count) ReadOlder();
+}
+
+void RegisterPages::ReadAll() {
+    if (!AllRead()) ReadWhole();
+}
+
+void RegisterPages::AddOlder(std::vector<Entry> older) {
+    std::map<int, int> voided = VoidedBy(entries_);
+    for (const auto& [number, by] : VoidedBy(older)) voided[number] = by;
+    std::vector<RegisterRow> rows = MakeRows(older, entries_.size(), voided, only_slot_);
+    rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()),
+                 std::make_move_iterator(rows.end()));
+    older.insert(older.end(), std::make_move_iterator(entries_.begin()),
+                 std::make_move_iterator(entries_.end()));
+    entries_ = std::move(older);
+}
+
+void RegisterPages::ReadWhole() {
+    RegisterRead read = ReadRegister(path_);
+    entries_.clear();
+    rows_.clear();
+    start_ = 0;
+    AddOlder(std::move(read.entries));
+}
+
+void RegisterPages::ReadOlder() {
+    for (long long size = kPartBytes;; size *= 2) {
+        const long long from = start_ > size ? start_ - size : 0;
+        const std::string part = ReadPart(path_, from, start_);
+        // The first entry that begins in the part: its header follows a line end.
+        size_t head = from == 0 ? 0 : std::string::npos;
+        for (size_t at = part.find('\n');
+             from > 0 && at != std::string::npos && at + 1 < part.size();
+             at = part.find('\n', at + 1))
+            if (IsHeaderAt(part, at + 1)) {
+                head = at + 1;
+                break;
+            }
+        if (head == std::string::npos) continue;
+        const std::string text = part.substr(head);
+        RegisterRead read = ParseRegister(text);
+        if (read.state != RegisterState::Sound) return ReadWhole();
+        // The entries before the first that posts to checking wait for the part before.
+        size_t first = 0;
+        while (from > 0 && first < read.entries.size() && !PostsToChecking(read.entries[first]))
+            ++first;
+        if (from > 0 && first == read.entries.size()) continue;
+        start_ = from == 0
+                     ? 0
+                     : from + static_cast<long long>(head) +
+                           static_cast<long long>(LineStart(text, read.entry_lines[first].front()));
+        read.entries.erase(read.entries.begin(), read.entries.begin() + static_cast<long>(first));
+        return AddOlder(std::move(read.entries));
+    }
 }
 
 std::string FitWords(std::string_view words, size_t width) {
@@ -272,7 +397,7 @@ int FindRow(const std::vector<RegisterRow>& rows, const std::vector<Entry>& entr
         const RegisterRow& row = rows[static_cast<size_t>(k)];
         if (Lower(row.what).find(text) != std::string::npos) return k;
         if (!amount) continue;
-        for (const Posting& p : entries[row.entry].postings)
+        for (const Posting& p : EntryOfRow(entries, row).postings)
             if (std::llabs(p.amount) == std::llabs(*amount)) return k;
     }
     return -1;

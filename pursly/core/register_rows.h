@@ -16,7 +16,7 @@ namespace purs::pursly {
 std::string ScreenDate(const std::string& iso);
 
 struct RegisterRow {
-    size_t entry = 0;  // the entry's index in the entries the rows were made from
+    size_t entry = 0;  // the entry's place counted from the newest (0) of those read
     int number = 0;
     std::string date;  // "12-21-26"
     EntryKind kind = EntryKind::Adjustment;
@@ -36,6 +36,40 @@ struct RegisterRow {
 // entries that touched that item's envelope, each showing it.
 std::vector<RegisterRow> RegisterRowsNewestFirst(const std::vector<Entry>& entries,
                                                  int only_slot = 0);
+
+// The entry of a row among the entries (oldest first) its rows were made from.
+inline const Entry& EntryOfRow(const std::vector<Entry>& entries, const RegisterRow& row) {
+    return entries[entries.size() - 1 - row.entry];
+}
+
+// The register read from its end a part at a time, for the Register screen: opening it costs
+// about the same after forty years as after one, and the rows further back are read as the
+// marker reaches them. Each part begins at an entry's header and ends where the part after it
+// begins; the entries of a part before its first posting to checking wait for the part before
+// it, so that every row has checking's balance. A part that does not read as sound (a comment
+// block cut by its beginning) gives way to a read of the whole file.
+class RegisterPages {
+  public:
+    // The register at path (none yet: no rows); with only_slot, only that item's envelope's.
+    explicit RegisterPages(std::string path, int only_slot = 0);
+    const std::vector<RegisterRow>& Rows() const { return rows_; }
+    // The entries read so far, oldest first: every row's, and all of them once AllRead().
+    const std::vector<Entry>& Entries() const { return entries_; }
+    bool AllRead() const { return start_ == 0; }
+    // Reads older parts until there are more than `count` rows or the whole file is read.
+    void ReadRows(size_t count);
+    void ReadAll();
+
+  private:
+    void ReadOlder();
+    void ReadWhole();
+    void AddOlder(std::vector<Entry> older);
+    std::string path_;
+    int only_slot_;
+    long long start_ = 0;  // the file's bytes from here on are read
+    std::vector<Entry> entries_;
+    std::vector<RegisterRow> rows_;
+};
 
 // The words as they fit in width: whole when they do, else as many whole words as fit with
 // "..." after them (a first word longer than the width cut to make room).

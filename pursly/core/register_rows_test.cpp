@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "pursly/core/core_test_book.h"
 #include "pursly/core/core_test_budget.h"
+#include "pursly/core/core_test_register.h"
 #include "pursly/core/void_entry.h"
+#include "testing/test_support.h"
 
 namespace purs::pursly {
 namespace {
@@ -163,6 +167,39 @@ TEST_F(RegisterRowsTest, FindByWordsOrAmountFromTheMarkedRowOn) {
     EXPECT_EQ(FindRow(rows, entries_, "1200", 0), 5);
     EXPECT_EQ(FindRow(rows, entries_, "rent", 0), -1);
     EXPECT_EQ(FindRow(rows, entries_, "", 0), -1);
+}
+
+// Read from its end a part at a time, a register of years gives the rows the whole read gives,
+// each with checking's balance, one envelope's alone too; the first page needs only the end.
+TEST(RegisterPagesTest, PartsFromTheEndGiveTheRowsOfTheWhole) {
+    testing_support::TempDataDir dir;
+    using namespace std::chrono;
+    std::string text = testing_support::HouseholdRegister(3, year{2026} / November / 30);
+    // A comment block across where a part begins is read with the whole file.
+    const size_t middle = text.find("\n\n", text.size() / 2) + 2;
+    std::string with_comment = text;
+    with_comment.insert(middle, "comment\n2026-01-05 x  ; pursly: 1 deposit 0\nend comment\n");
+    for (const std::string& register_text : {text, with_comment}) {
+        std::ofstream(RegisterFileName, std::ios::binary | std::ios::trunc) << register_text;
+        const std::vector<Entry> entries = ReadRegister(RegisterFileName).entries;
+        ASSERT_GT(entries.size(), 500u);
+        for (const int only : {0, kFood}) {
+            RegisterPages pages(RegisterFileName, only);
+            pages.ReadRows(36);
+            EXPECT_GE(pages.Rows().size(), 37u);
+            if (register_text == text) {
+                EXPECT_FALSE(pages.AllRead());
+            }
+            pages.ReadRows(100000);
+            EXPECT_TRUE(pages.AllRead());
+            EXPECT_EQ(pages.Rows(), RegisterRowsNewestFirst(entries, only));
+            EXPECT_EQ(pages.Entries(), entries);
+        }
+    }
+    std::remove(RegisterFileName);
+    RegisterPages none(RegisterFileName);
+    none.ReadRows(10);
+    EXPECT_TRUE(none.Rows().empty());
 }
 
 }  // namespace
