@@ -178,6 +178,7 @@ void DrawDetail(const pursly::EntryDetail& detail, int first) {
     for (size_t k = 0; k < words.size() && row <= 4; ++k) PrintAt(row++, 3, 2, words[k]);
     std::string notes;
     if (!detail.check.empty()) notes += "Check number " + detail.check + ".  ";
+    if (detail.cleared) notes += *detail.cleared ? "Cleared.  " : "Not cleared yet.  ";
     if (detail.voids != 0) notes += "It voids No. " + std::to_string(detail.voids) + ".";
     if (!notes.empty()) PrintAt(5, 3, 2, notes);
     DrawDetailLines(detail, first);

@@ -66,7 +66,7 @@ TEST_F(RegisterViewTest, TheDetailShowsEveryFigureAnEntryChanged) {
     const Screen& s = keys.Snapshot(0);
     EXPECT_EQ(s.RowTrimmed(1), "ENTRY No. 3  12-07-26  payment");
     EXPECT_EQ(s.RowTrimmed(3), "  Payment HOUSE chk 101");
-    EXPECT_EQ(s.RowTrimmed(5), "  Check number 101.");
+    EXPECT_EQ(s.RowTrimmed(5), "  Check number 101.  Not cleared yet.");
     EXPECT_EQ(s.RowTrimmed(7),
               "  FIGURE                              CHANGE          NOW     ARREARS");
     EXPECT_EQ(s.RowTrimmed(8), "  Checking                             -800.00       900.00");

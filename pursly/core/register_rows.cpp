@@ -336,6 +336,7 @@ EntryDetail MakeEntryDetail(const std::vector<Entry>& entries, size_t index) {
     detail.what = WordsOf(entry, names);
     detail.check = entry.code;
     detail.voids = entry.voids;
+    if (PostsToChecking(entry)) detail.cleared = entry.cleared;
     const std::map<int, int> voided = VoidedBy(entries);
     if (const auto by = voided.find(entry.number); by != voided.end())
         detail.voided_by = by->second;

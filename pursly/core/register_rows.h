@@ -93,6 +93,8 @@ struct EntryDetail {
     std::string check;  // the check number, "" for none
     int voids = 0;      // a void's: the entry it reverses
     int voided_by = 0;
+    // Whether the bank's statement has shown it; none for an entry that does not touch checking.
+    std::optional<bool> cleared;
     std::vector<DetailLine> lines;
 };
 // The detail of entries[index]: every figure it changed, in the order of its postings (the

@@ -154,6 +154,10 @@ TEST_F(RegisterRowsTest, ALoanPaymentsDetailHasEveryFigure) {
     EXPECT_EQ(*detail.lines[3].change, 120000 - 81250 - 15000);
     EXPECT_EQ(*detail.lines[4].now, 15000000 - (120000 - 81250 - 15000));
     EXPECT_EQ(detail.lines[5].arrears, ArrearsOf(kMortg));
+    EXPECT_EQ(detail.cleared, false);
+    entries_[2].cleared = true;
+    EXPECT_EQ(MakeEntryDetail(entries_, 2).cleared, true);
+    EXPECT_EQ(MakeEntryDetail(entries_, 4).cleared, std::nullopt);  // no checking: no statement
     EXPECT_EQ(MakeEntryDetail(entries_, 3).voided_by, 8);
     EXPECT_EQ(MakeEntryDetail(entries_, 7).voids, 4);
 }
