@@ -148,23 +148,6 @@ constexpr int DetailFirstRow = 8;
 constexpr int DetailLastRow = 21;
 constexpr int DetailRows = DetailLastRow - DetailFirstRow + 1;
 
-void DrawDetailLines(const pursly::EntryDetail& detail, int first) {
-    PrintAt(DetailFirstRow - 1, 1, 2,
-            "  FIGURE                              CHANGE          NOW     ARREARS");
-    const int count = static_cast<int>(detail.lines.size());
-    for (int k = 0; k < DetailRows; ++k) {
-        const int row = DetailFirstRow + k;
-        ClearRow(row);
-        if (first + k >= count) continue;
-        const pursly::DetailLine& line = detail.lines[static_cast<size_t>(first + k)];
-        PrintAt(row, 3, 2,
-                Padded(pursly::FitWords(line.what, 30), 30) + Figure(line.change, 14) +
-                    Figure(line.now, 13) + Figure(line.arrears, 12));
-    }
-    if (first > 0) PrintAt(DetailFirstRow, 80, 2, "\x18");
-    if (first + DetailRows < count) PrintAt(DetailLastRow, 80, 2, "\x19");
-}
-
 void DrawDetail(const pursly::EntryDetail& detail, int first) {
     SetColourPair(2);
     ClearScreen();
@@ -181,7 +164,7 @@ void DrawDetail(const pursly::EntryDetail& detail, int first) {
     if (detail.cleared) notes += *detail.cleared ? "Cleared.  " : "Not cleared yet.  ";
     if (detail.voids != 0) notes += "It voids No. " + std::to_string(detail.voids) + ".";
     if (!notes.empty()) PrintAt(5, 3, 2, notes);
-    DrawDetailLines(detail, first);
+    DrawFigureRows("FIGURE", "NOW", detail.lines, DetailFirstRow - 1, first);
     PrintAt(22, 1, 2, std::string(80, '~'));
     SetColourPair(4);
     ClearRow(StatusRow);
@@ -191,6 +174,26 @@ void DrawDetail(const pursly::EntryDetail& detail, int first) {
 }
 
 }  // namespace
+
+void DrawFigureRows(const std::string& what_head, const std::string& now_head,
+                    const std::vector<pursly::DetailLine>& lines, int head_row, int first) {
+    SetColourPair(2);
+    PrintAt(head_row, 3, 2,
+            Padded(what_head, 30) + RightAligned("CHANGE", 14) + RightAligned(now_head, 13) +
+                RightAligned("ARREARS", 12));
+    const int count = static_cast<int>(lines.size());
+    for (int row = head_row + 1; row <= DetailLastRow; ++row) {
+        ClearRow(row);
+        const int k = first + row - head_row - 1;
+        if (k >= count) continue;
+        const pursly::DetailLine& line = lines[static_cast<size_t>(k)];
+        PrintAt(row, 3, 2,
+                Padded(pursly::FitWords(line.what, 30), 30) + Figure(line.change, 14) +
+                    Figure(line.now, 13) + Figure(line.arrears, 12));
+    }
+    if (first > 0) PrintAt(head_row + 1, 80, 2, "\x18");
+    if (first + DetailLastRow - head_row < count) PrintAt(DetailLastRow, 80, 2, "\x19");
+}
 
 RegisterEnd ShowEntryDetail(pursly::RegisterPages& pages, size_t from_newest) {
     const pursly::EntryDetail detail =

@@ -28,6 +28,11 @@ RegisterEnd ShowRegisterRows(pursly::RegisterPages& pages, const std::string& ti
 // its words whole, its check number; V offers its void.
 RegisterEnd ShowEntryDetail(pursly::RegisterPages& pages, size_t from_newest);
 
+// Figures an entry changed (or a void will put back) under their heads from head_row to row 21,
+// scrolled to start at `first`: what, the change, what it left (or will leave), the arrears.
+void DrawFigureRows(const std::string& what_head, const std::string& now_head,
+                    const std::vector<pursly::DetailLine>& lines, int head_row, int first);
+
 // The void of entries[index] (voiding.cpp): refused with the reason in one line, or what it
 // puts back shown from row `from_row` and the question asked; Y records it as every action is
 // recorded. Recorded after Y, ToMenu after Z, else Left.

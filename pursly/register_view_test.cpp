@@ -68,7 +68,7 @@ TEST_F(RegisterViewTest, TheDetailShowsEveryFigureAnEntryChanged) {
     EXPECT_EQ(s.RowTrimmed(3), "  Payment HOUSE chk 101");
     EXPECT_EQ(s.RowTrimmed(5), "  Check number 101.  Not cleared yet.");
     EXPECT_EQ(s.RowTrimmed(7),
-              "  FIGURE                              CHANGE          NOW     ARREARS");
+              "  FIGURE                                CHANGE          NOW     ARREARS");
     EXPECT_EQ(s.RowTrimmed(8), "  Checking                             -800.00       900.00");
     EXPECT_EQ(s.RowTrimmed(9), "  HOUSE interest                        333.33");
     EXPECT_EQ(s.RowTrimmed(10), "  HOUSE escrow                          100.00");
@@ -99,11 +99,10 @@ TEST_F(RegisterViewTest, AVoidPutsBackWhatAPaymentTook) {
     ShowRegister();
     const Screen& asked = keys.Snapshot(0);
     EXPECT_EQ(asked.RowTrimmed(7),
-              "  THE VOID PUTS BACK                  CHANGE     IT WILL HOLD     ARREARS");
-    EXPECT_EQ(asked.RowTrimmed(8),
-              "  Checking                               57.50          1700.00");
+              "  THE VOID PUTS BACK                    CHANGE IT WILL HOLD     ARREARS");
+    EXPECT_EQ(asked.RowTrimmed(8), "  Checking                               57.50      1700.00");
     EXPECT_THAT(asked.RowTrimmed(9),
-                StartsWith("  Envelope FOOD                          57.50           100.00"));
+                "  Envelope FOOD                          57.50       100.00        0.00");
     EXPECT_EQ(asked.RowTrimmed(24),
               "Void the payment of 57.50 from FOOD on 12-07-26? (Y/N) (H=Help)");
     EXPECT_EQ(keys.Snapshot(1).RowTrimmed(24), "The entry is voided. Press any key.");
