@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -313,5 +314,25 @@ void BM_RegisterScreenPagesToTheEnd(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * keys));
 }
 BENCHMARK(BM_RegisterScreenPagesToTheEnd)->Arg(1)->Arg(40)->Unit(benchmark::kMillisecond);
+
+// One part of the forty years read further back and made into rows: the dearest key of the
+// Register, the one whose page reaches rows not read yet.
+void BM_RegisterScreenOnePartFurther(benchmark::State& state) {
+    TempDataDir dir;
+    ProgramState program;
+    WriteHouseholdRegister(40);
+    auto pages = std::make_unique<purs::pursly::RegisterPages>(purs::pursly::RegisterFileName);
+    pages->ReadRows(0);
+    for (auto _ : state) {
+        if (pages->AllRead() || pages->Rows().size() > 6000) {
+            state.PauseTiming();
+            pages = std::make_unique<purs::pursly::RegisterPages>(purs::pursly::RegisterFileName);
+            pages->ReadRows(0);
+            state.ResumeTiming();
+        }
+        pages->ReadRows(pages->Rows().size());
+    }
+}
+BENCHMARK(BM_RegisterScreenOnePartFurther)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -29,6 +30,8 @@ constexpr std::string_view kIncomePrefix = "income:";
 bool StartsWith(std::string_view text, std::string_view start) {
     return text.substr(0, start.size()) == start;
 }
+
+}  // namespace
 
 // What an account is to the household, made once for the model's names: an item's code, a
 // reserve's name, an income source's code.
@@ -79,6 +82,8 @@ class AccountNames {
     }
     std::unordered_map<std::string, std::string> items_, reserves_, income_;
 };
+
+namespace {
 
 bool IsEnvelope(const Posting& p) {
     return p.is_virtual && p.account != UnassignedAccount;
@@ -144,8 +149,8 @@ namespace {
 // entries: their places count on from there. Checking's balance starts from nothing, so the
 // rows are right when the first entry posts to checking or is the register's first.
 std::vector<RegisterRow> MakeRows(const std::vector<Entry>& entries, size_t newer,
-                                  const std::map<int, int>& voided, int only_slot) {
-    const AccountNames names;
+                                  const std::map<int, int>& voided, int only_slot,
+                                  const AccountNames& names) {
     const std::string only = only_slot != 0 ? EnvelopeAccount(only_slot) : "";
     std::vector<RegisterRow> rows;
     rows.reserve(entries.size());
@@ -226,17 +231,18 @@ std::string ReadPart(const std::string& path, long long from, long long to) {
     return part;
 }
 
-// A part of the register the screen reads at a time: some two hundred entries.
-constexpr long long kPartBytes = 65536;
+// A part of the register the screen reads at a time: some ninety entries, five pages of rows,
+// read in about a tenth of a millisecond.
+constexpr long long kPartBytes = 32768;
 
 }  // namespace
 
 std::vector<RegisterRow> RegisterRowsNewestFirst(const std::vector<Entry>& entries, int only_slot) {
-    return MakeRows(entries, 0, VoidedBy(entries), only_slot);
+    return MakeRows(entries, 0, VoidedBy(entries), only_slot, AccountNames());
 }
 
 RegisterPages::RegisterPages(std::string path, int only_slot)
-    : path_(std::move(path)), only_slot_(only_slot) {
+    : path_(std::move(path)), only_slot_(only_slot), names_(std::make_shared<AccountNames>()) {
     struct stat info {};
     if (::stat(path_.c_str(), &info) == 0) start_ = static_cast<long long>(info.st_size);
 }
@@ -249,21 +255,35 @@ void RegisterPages::ReadAll() {
     if (!AllRead()) ReadWhole();
 }
 
+const std::vector<Entry>& RegisterPages::Entries() const {
+    if (!joined_) {
+        entries_.clear();
+        entries_.reserve(read_);
+        for (auto part = parts_.rbegin(); part != parts_.rend(); ++part)
+            entries_.insert(entries_.end(), part->begin(), part->end());
+        joined_ = true;
+    }
+    return entries_;
+}
+
 void RegisterPages::AddOlder(std::vector<Entry> older) {
-    std::map<int, int> voided = VoidedBy(entries_);
-    for (const auto& [number, by] : VoidedBy(older)) voided[number] = by;
-    std::vector<RegisterRow> rows = MakeRows(older, entries_.size(), voided, only_slot_);
+    // A void is newer than what it voids: the voids of the parts read already and of this one
+    // are all the voids of its entries.
+    for (const auto& [number, by] : VoidedBy(older)) voided_[number] = by;
+    std::vector<RegisterRow> rows = MakeRows(older, read_, voided_, only_slot_, *names_);
     rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()),
                  std::make_move_iterator(rows.end()));
-    older.insert(older.end(), std::make_move_iterator(entries_.begin()),
-                 std::make_move_iterator(entries_.end()));
-    entries_ = std::move(older);
+    read_ += older.size();
+    parts_.push_back(std::move(older));
+    joined_ = false;
 }
 
 void RegisterPages::ReadWhole() {
     RegisterRead read = ReadRegister(path_);
-    entries_.clear();
+    parts_.clear();
     rows_.clear();
+    voided_.clear();
+    read_ = 0;
     start_ = 0;
     AddOlder(std::move(read.entries));
 }

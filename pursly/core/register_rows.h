@@ -3,6 +3,8 @@
 // savings", reserve names), never the journal's account names; dates as the screens write them.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,13 +50,15 @@ inline const Entry& EntryOfRow(const std::vector<Entry>& entries, const Register
 // begins; the entries of a part before its first posting to checking wait for the part before
 // it, so that every row has checking's balance. A part that does not read as sound (a comment
 // block cut by its beginning) gives way to a read of the whole file.
+class AccountNames;
+
 class RegisterPages {
   public:
     // The register at path (none yet: no rows); with only_slot, only that item's envelope's.
     explicit RegisterPages(std::string path, int only_slot = 0);
     const std::vector<RegisterRow>& Rows() const { return rows_; }
     // The entries read so far, oldest first: every row's, and all of them once AllRead().
-    const std::vector<Entry>& Entries() const { return entries_; }
+    const std::vector<Entry>& Entries() const;
     bool AllRead() const { return start_ == 0; }
     // Reads older parts until there are more than `count` rows or the whole file is read.
     void ReadRows(size_t count);
@@ -66,8 +70,13 @@ class RegisterPages {
     void AddOlder(std::vector<Entry> older);
     std::string path_;
     int only_slot_;
-    long long start_ = 0;  // the file's bytes from here on are read
-    std::vector<Entry> entries_;
+    std::shared_ptr<const AccountNames> names_;  // the model's names, made once
+    long long start_ = 0;                        // the file's bytes from here on are read
+    std::vector<std::vector<Entry>> parts_;      // the parts read, the newest first
+    size_t read_ = 0;                            // the entries in them
+    std::map<int, int> voided_;                  // the void of each entry voided, among them
+    mutable std::vector<Entry> entries_;         // the parts joined, when asked for
+    mutable bool joined_ = true;
     std::vector<RegisterRow> rows_;
 };
 
