@@ -172,9 +172,10 @@ std::string User::PurslyAnswer(const std::string& all, const std::string& q) {
     if (Has(q, "Move how much")) return Once("amount", "10\r", "Z\r");
     if (Has(q, "Balance on the bank statement"))
         return changes_ ? "612.34\r" : FigureOnRow(4) + "\r";
-    if (Has(all, "Record this statement? (Y/N)") ||
-        Has(all, "Take the statement's balance as the checking balance? (Y/N)"))
-        return "Y";
+    // The entries not yet cleared: the newest ticked and the statement recorded, a difference
+    // taken (the key line stays while it is asked).
+    if (Has(all, "Take the difference and record the statement? (Y/N)")) return "Y";
+    if (Has(q, "D=Done")) return Once("ticks", " D", "D");
     if (Has(q, "S=Sheet  Z=Menu")) return "2Z";
     if (Has(q, "B=Bar chart")) return "22B";
     // The Register: with changes, the newest entry's detail and its void (refused for the

@@ -197,14 +197,12 @@ TEST_F(RegisterTest, AnEntryWrittenWithoutRoomForTheStatusIsClearedInARewrite) {
     for (size_t at = old.find("\n2026-01-12   "); at != std::string::npos;
          at = old.find("\n2026-01-12   ", at + 1))
         old.erase(at + 12, 2);
-    const size_t first = old.find("  ; pursly: 1 ");
     old.insert(0, "2026-01-12 ! Hand-written  ; pursly: 0 adjustment 0\n\n");
     WriteFileText(RegisterFileName, old);
     const RegisterRead read = ReadRegister(RegisterFileName);
     ASSERT_EQ(read.state, RegisterState::Sound);
     for (const Entry& entry : read.entries) EXPECT_FALSE(entry.cleared) << entry.number;
     EXPECT_EQ(read.entries[1].description, "Opening balances");
-    ASSERT_NE(first, std::string::npos);
     MarkCleared(RegisterFileName, {0, 5});
     std::string expected = old;
     expected[11] = '*';
@@ -239,6 +237,15 @@ TEST_F(RegisterTest, ARegisterOfManyMegabytesIsReadAndAppendedTo) {
     ASSERT_EQ(read.state, RegisterState::Sound);
     EXPECT_EQ(read.entries.size(), 2u);
     EXPECT_EQ(CheckAssertions(read), std::nullopt);
+    // Entries megabytes apart are cleared in a rewrite: only their status bytes change.
+    const std::string before = testing_support::ReadFileText(RegisterFileName);
+    MarkCleared(RegisterFileName, {1, 2});
+    const std::string after = testing_support::ReadFileText(RegisterFileName);
+    ASSERT_EQ(after.size(), before.size());
+    size_t changed = 0;
+    for (size_t k = 0; k < before.size(); ++k) changed += before[k] != after[k] ? 1 : 0;
+    EXPECT_EQ(changed, 2u);
+    for (const Entry& entry : ReadRegister(RegisterFileName).entries) EXPECT_TRUE(entry.cleared);
 }
 
 // An entry of today written as pursly wrote it before the accounts added up: savings as
