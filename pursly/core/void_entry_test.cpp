@@ -164,9 +164,10 @@ TEST_F(VoidTest, ARenamedItemTakesItsMoneyBackUnderItsNewName) {
     const Cents envelope = EnvelopeOf(kFood);
     VoidOf(2);
     EXPECT_EQ(EnvelopeOf(kFood), envelope + 1000);
-    EXPECT_NE(book.text.find("(budget:GROC)                          10.00 = 0.00"),
-              std::string::npos)
-        << book.text;
+    const Posting& back = book.Entries().back().postings.back();
+    EXPECT_EQ(back.account, "budget:GROC");
+    EXPECT_EQ(back.amount, 1000);
+    EXPECT_EQ(back.balance, 0);
     // The old name's envelope stays in the register, at 0: its figures are not the model's.
     book.ExpectSound(false);
 }

@@ -39,7 +39,8 @@ class PurslyVoid(tmuxterm.DataDirTest):
         """A balance report's figures by account, in cents (either tool, however many
         decimals it prints)."""
         words = self.tool(*command).split()
-        return {words[k + 1]: round(float(words[k]) * 100) for k in range(0, len(words), 2)}
+        return {words[k + 1]: round(float(words[k].lstrip("$").replace(",", "")) * 100)
+                for k in range(0, len(words), 2)}
 
     def test_a_wrong_payment_voided_and_paid_again(self):
         self.prepare_budget_and_income()
