@@ -1006,12 +1006,14 @@ void MarkForeignPaymentNotes(const std::vector<Entry>& entries) {
     std::map<std::string, std::pair<std::string, Cents>> last;
     // Slot -> the account and the date and amount of the last payment from it.
     std::map<int, std::pair<std::string, std::pair<std::string, Cents>>> last_by_slot;
-    // A voided payment's note was taken off its item with the void.
-    std::set<int> voided;
-    for (const Entry& entry : entries)
-        if (entry.voids > 0) voided.insert(entry.voids);
     for (const Entry& entry : entries) {
-        if (entry.kind != EntryKind::Payment || voided.count(entry.number) != 0) continue;
+        // A void gives money back to an envelope (a voided payment's): the payment before it,
+        // whose note the item shows again, is not known here, so that item's note stands as it
+        // is (an empty date), until its next payment.
+        if (entry.kind == EntryKind::Void)
+            for (const Posting& posting : entry.postings)
+                if (posting.is_virtual && posting.amount > 0) last[posting.account] = {"", 0};
+        if (entry.kind != EntryKind::Payment) continue;
         std::string date = entry.date;
         const std::string_view description = entry.description;
         constexpr std::string_view kFor = " (for ";
@@ -1041,6 +1043,7 @@ void MarkForeignPaymentNotes(const std::vector<Entry>& entries) {
                                                           renamed != last_by_slot.end() &&
                                                           in_use.count(renamed->second.first) == 0)
             found = last.emplace(EnvelopeAccount(slot), renamed->second.second).first;
+        if (found != last.end() && found->second.first.empty()) continue;
         if (found == last.end() || found->second != std::pair{note.date, note.amount})
             ForeignPaymentNote[static_cast<size_t>(slot)] = ItemNotes[slot][NewestNote];
     }
