@@ -164,6 +164,8 @@ std::string User::PurslyAnswer(const std::string& all, const std::string& q) {
     if (Has(q, "move marker. ENTER=")) return changes_ ? "N" : "2\r";
     if (Has(q, "Amount paid (ENTER=")) return "\r";
     if (Has(all, "Pay it anyway? (Y/N)")) return "Y";
+    // Beyond the envelope: covered from the unassigned money, or with changes paid anyway.
+    if (Has(q, "U=Cover from unassigned")) return changes_ ? "Y" : "U";
     if (Has(q, "Note: check number or shop")) return "chk 101\r";
     // Checking to savings, or with changes back.
     if (Has(q, "Move from: ")) return Once("from", changes_ ? "S\r" : "U\r", "Z\r");

@@ -43,6 +43,7 @@ void DrawChecking(const pursly::ClearedView& view) {
     PrintFigure(6, "Recorded since that statement", 40, pursly::ToCents(CheckingAux));
     PrintFigure(8, "In the envelopes", 40, pursly::EnvelopesTotal());
     PrintFigure(9, "Unassigned", 40, pursly::UnassignedMoney());
+    PrintAt(10, 1, 5, pursly::EnvelopesBeyondCheckingText(pursly::UnassignedMoney()));
     PrintFigure(11, "Cleared balance", 40, view.cleared_balance);
     PrintAt(12, 1, 2,
             "Entries not yet cleared: " + std::to_string(view.uncleared.size()) +

@@ -122,8 +122,13 @@ void ShowComparison(const pursly::Comparison& comparison, const pursly::Register
     const bool save_lost = !comparison.is_new && comparison.save_lost;
     const std::string last_entry =
         save_lost ? "No. " + std::to_string(read.entries.back().number) : "";
+    // Without a stopped save or an older register put back, the differences are pursprep's.
+    const bool by_pursprep = !comparison.is_new && !comparison.save_lost && !comparison.file_ahead;
+    const std::string number = std::to_string(comparison.entry->number);
     if (comparison.is_new)
         PrintAt(3, 1, 2, "There is no register yet: it begins now.");
+    else if (by_pursprep)
+        PrintAt(3, 1, 2, "PURSPREP has changed the budget since the register's last entry:");
     else
         PrintAt(3, 1, 2, "These figures of PURSFILE differ from the register's last entry:");
     ShowDifferences(comparison);
@@ -137,17 +142,19 @@ void ShowComparison(const pursly::Comparison& comparison, const pursly::Register
         PrintAt(22, 1, 2,
                 "They are recorded as an adjustment entry. Make entry " + last_entry +
                     " again from the menu.");
-    } else {
-        if (comparison.file_ahead)
-            PrintAt(21, 1, 2,
-                    "(The register put back ended before entry No. " +
-                        std::to_string(*comparison.file_ahead) + " of PURSFILE.)");
-        else if (!comparison.is_new)
-            PrintAt(21, 1, 2,
-                    "(PURSPREP changed them since, or a save was stopped before it ended.)");
+    } else if (comparison.is_new) {
         PrintAt(22, 1, 2,
-                comparison.is_new ? "They are recorded as the register's opening entry."
-                                  : "They are recorded in the register as an adjustment entry.");
+                "These figures are recorded as entry No. " + number +
+                    ", the register's opening entry.");
+    } else if (by_pursprep) {
+        PrintAt(
+            22, 1, 2,
+            "These changes are recorded in the register as adjustment entry No. " + number + ".");
+    } else {
+        PrintAt(21, 1, 2,
+                "(The register put back ended before entry No. " +
+                    std::to_string(*comparison.file_ahead) + " of PURSFILE.)");
+        PrintAt(22, 1, 2, "They are recorded in the register as an adjustment entry.");
     }
     WaitOnContinueRow();
 }

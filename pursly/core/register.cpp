@@ -232,8 +232,9 @@ bool ParseHeader(std::string_view line, Entry& entry, int& postings) {
     return true;
 }
 
-// "    (budget:RENT)      125.00 = 250.00  ; arrears: 0.00, loan: 123.45". The comment may
-// carry words of the user's beside the tags, as the tools allow; a tab separates as two blanks.
+// "    (budget:RENT)      125.00 = 250.00  ; arrears: 0.00, loan: 123.45, weekly: 31.25". The
+// comment may carry words of the user's beside the tags, as the tools allow; a tab separates as
+// two blanks.
 bool ParsePosting(std::string_view line, Posting& posting) {
     if (line.empty() || !IsBlank(line.front())) return false;
     line = Trim(line);
@@ -253,10 +254,14 @@ bool ParsePosting(std::string_view line, Posting& posting) {
                 posting.slot = slot;
                 continue;
             }
-            if (colon == std::string_view::npos || (name != "arrears" && name != "loan")) continue;
+            if (colon == std::string_view::npos ||
+                (name != "arrears" && name != "loan" && name != "weekly"))
+                continue;
             const auto value = ParseCents(Trim(tag.substr(colon + 1)), kJournalLimit);
             if (!value) return false;
-            (name == "arrears" ? posting.arrears : posting.loan) = *value;
+            (name == "arrears" ? posting.arrears
+             : name == "loan"  ? posting.loan
+                               : posting.weekly) = *value;
         }
     }
     size_t gap = line.find("  ");
@@ -313,6 +318,56 @@ std::string AccountWords(const std::string& account) {
     if (account.rfind(kSavingsPrefix, 0) == 0)
         return "Savings " + account.substr(std::string_view(kSavingsPrefix).size());
     return account;
+}
+
+// The household's words for an account whose figure pursprep changed: the item's or the
+// reserve's code, never the journal's name.
+std::string ChangeWords(const std::string& account) {
+    if (account == CheckingAccount) return "The checking balance";
+    if (account == UnassignedAccount) return "The unassigned money";
+    if (account.rfind("budget:", 0) == 0) return account.substr(7) + "'s envelope";
+    if (account == std::string(kSavingsPrefix) + "free") return "Free savings";
+    if (account.rfind(kSavingsPrefix, 0) == 0)
+        return "Reserve " + account.substr(std::string_view(kSavingsPrefix).size());
+    return account;
+}
+
+// What pursprep did to a figure, in one sentence: "The checking balance went from 1000.00 to
+// 2500.00 in PURSPREP."
+std::string ChangeSentence(const std::string& what, Cents was, Cents now) {
+    return what + " went from " + FormatCents(was) + " to " + FormatCents(now) + " in PURSPREP.";
+}
+
+// An item pursprep deleted: its envelope's money went to the last item (the closing MISC), as
+// pursprep's delete gives it.
+std::string DeletedSentence(const std::string& envelope_account, Cents was) {
+    const std::string code = envelope_account.substr(7);
+    if (was == 0) return code + " was deleted in PURSPREP.";
+    const std::string to = SlotInUse(ItemCount) ? ItemCode[ItemCount] : "the last item";
+    return code + " was deleted in PURSPREP; its " + FormatCents(was) + " went to " + to + ".";
+}
+
+// What a new register's opening entry records, a line each: checking and how the envelopes
+// share it, the savings, each loan owed.
+std::vector<std::string> OpeningSentences() {
+    int envelopes = 0;
+    for (int i = 1; i <= MaxItems; ++i) envelopes += SlotInUse(i) ? 1 : 0;
+    Cents arrears = 0;
+    for (int i = 1; i <= MaxItems; ++i) arrears += SlotInUse(i) ? ArrearsOf(i) : 0;
+    std::vector<std::string> lines = {
+        "The register begins with the budget as PURSFILE holds it:",
+        "  checking " + FormatCents(CheckingCents()) + ": " + FormatCents(EnvelopesTotal()) +
+            " in the " + std::to_string(envelopes) +
+            (envelopes == 1 ? " envelope, " : " envelopes, ") + FormatCents(UnassignedMoney()) +
+            " unassigned;",
+        "  the envelopes' arrears " + FormatCents(arrears) +
+            " in all, as PURSPREP worked them out;",
+        "  savings " + FormatCents(ToCents(TotalSavings)) + ", of it " +
+            FormatCents(FreeSavingsCents()) + " free savings."};
+    for (int i = 1; i <= MaxItems; ++i)
+        if (IsTimePayment(i))
+            lines.push_back("  " + ItemCode[i] + " owes " + FormatCents(LoanBalanceOf(i)) + ".");
+    return lines;
 }
 
 bool IsLoanAccount(const std::string& account) {
@@ -395,6 +450,7 @@ std::string FormatEntry(const Entry& entry) {
         if (p.slot) add("slot: " + std::to_string(*p.slot));
         if (p.arrears) add("arrears: " + FormatCents(*p.arrears));
         if (p.loan) add("loan: " + FormatCents(*p.loan));
+        if (p.weekly) add("weekly: " + FormatCents(*p.weekly));
         if (!tags.empty()) line += "  ; " + tags;
         text += line + "\n";
     }
@@ -1221,8 +1277,7 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
 
     if (read.entries.empty()) {
         comparison.is_new = true;
-        comparison.differences.push_back(
-            "A new register begins with the budget as PURSFILE holds it.");
+        comparison.differences = OpeningSentences();
         entry.kind = EntryKind::Opening;
         entry.description = "Opening balances";
         Cents opening = 0;
@@ -1237,8 +1292,11 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
             opening -= LoanBalanceOf(i);
         }
         entry.postings.push_back(Real("equity:opening", -opening));
-        for (int i = 1; i <= MaxItems; ++i)
-            if (SlotInUse(i)) entry.postings.push_back(EnvelopePosting(i, EnvelopeOf(i)));
+        for (int i = 1; i <= MaxItems; ++i) {
+            if (!SlotInUse(i)) continue;
+            entry.postings.push_back(EnvelopePosting(i, EnvelopeOf(i)));
+            entry.postings.back().weekly = WeeklyOf(i);
+        }
         entry.postings.push_back(UnassignedPosting(UnassignedMoney()));
         for (int i = 1; i <= MaxItems; ++i)
             if (IsTimePayment(i)) comparison.exact_loans[i] = LoanBalanceOf(i);
@@ -1254,6 +1312,14 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
     comparison.file_ahead = EntryFileHoldsBeyond(read);
     // Arrears the file holds as this program left them, not as pursprep worked them out.
     const bool own_arrears = comparison.save_lost || comparison.file_ahead.has_value();
+    // Otherwise the differences are pursprep's doing, and the start-up tells them as what it
+    // did; the figures stay for the check, which compares the two files whatever changed them.
+    const bool by_pursprep = !own_arrears;
+    comparison.figures = comparison.differences;  // the renames, told alike
+    const auto tell = [&](const std::string& figure, const std::string& what_pursprep_did) {
+        comparison.figures.push_back(figure);
+        comparison.differences.push_back(by_pursprep ? what_pursprep_did : figure);
+    };
     Cents real_change = 0;
     std::set<std::string> accounts;
     for (const auto& [account, balance] : registered.accounts) accounts.insert(account);
@@ -1281,8 +1347,8 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
             entry.postings.push_back(Real(account, was - in_file, -in_file));
             real_change += was - in_file;
             if (it != registered.loans.end())
-                comparison.differences.push_back(
-                    Sentence("Balance of " + ItemCode[i], it->second, in_file));
+                tell(Sentence("Balance of " + ItemCode[i], it->second, in_file),
+                     ChangeSentence(ItemCode[i] + "'s loan balance", it->second, in_file));
         }
     }
     // A loan the file no longer has (its item deleted or no longer a time-payment) is closed.
@@ -1290,8 +1356,10 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         if (file.loans.count(account) != 0 || was == 0) continue;
         entry.postings.push_back(Real(account, was, 0));
         real_change += was;
-        comparison.differences.push_back(
-            Sentence("Balance of " + account.substr(std::string_view(kLoanPrefix).size()), was, 0));
+        const std::string code = account.substr(std::string_view(kLoanPrefix).size());
+        tell(Sentence("Balance of " + code, was, 0),
+             code + " is no longer a loan in PURSPREP: its balance of " + FormatCents(was) +
+                 " is closed.");
     }
     // Arrears the register holds for an envelope that PURSFILE no longer has (its item is gone)
     // are closed at 0 by the adjustment.
@@ -1306,13 +1374,48 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         if (it != registered.arrears.end() && it->second == ArrearsOf(i)) continue;
         const Cents arrears = own_arrears ? ArrearsOf(i) : EnvelopeOf(i) + ArrearsOf(i);
         comparison.new_arrears[i] = arrears;
-        if (it != registered.arrears.end() && own_arrears)
-            comparison.differences.push_back(
-                Sentence("Arrears of " + ItemCode[i], it->second, arrears));
-        else if (it != registered.arrears.end())
-            comparison.differences.push_back(
-                "Arrears of " + ItemCode[i] + ": was " + FormatCents(it->second) + "; PURSFILE " +
-                FormatCents(ArrearsOf(i)) + " if empty, so now " + FormatCents(arrears) + ".");
+        if (it == registered.arrears.end()) continue;
+        if (own_arrears) {
+            const std::string figure = Sentence("Arrears of " + ItemCode[i], it->second, arrears);
+            tell(figure, figure);
+        } else {
+            tell("Arrears of " + ItemCode[i] + ": was " + FormatCents(it->second) + "; PURSFILE " +
+                     FormatCents(ArrearsOf(i)) + " if empty, so now " + FormatCents(arrears) + ".",
+                 "PURSPREP worked out " + ItemCode[i] +
+                     "'s arrears again: " + FormatCents(arrears) + ", its envelope counted.");
+        }
+    }
+    // An item pursprep moved to another slot (an add makes room in the list) keeps its account;
+    // the adjustment records the slot it is in now, so the move is told once.
+    std::map<std::string, int> last_slot;
+    for (const Entry& e : read.entries)
+        for (const Posting& p : e.postings)
+            if (p.slot) last_slot[p.account] = *p.slot;
+    std::set<int> moved;
+    for (int i = 1; i <= MaxItems && by_pursprep; ++i) {
+        if (!SlotInUse(i)) continue;
+        const auto it = last_slot.find(EnvelopeAccount(i));
+        if (it == last_slot.end() || it->second == i) continue;
+        moved.insert(i);
+        const std::string from = std::to_string(it->second), to = std::to_string(i);
+        tell("Envelope " + ItemCode[i] + ": item " + from + " in the register, item " + to +
+                 " in PURSFILE.",
+             ItemCode[i] + " moved from item " + from + " to item " + to + " in PURSPREP.");
+    }
+    // A weekly amount pursprep changed (a payment or how often it falls due revised), where the
+    // register knows the one before; the adjustment records the new one.
+    std::map<std::string, Cents> last_weekly;
+    for (const Entry& e : read.entries)
+        for (const Posting& p : e.postings)
+            if (p.weekly) last_weekly[p.account] = *p.weekly;
+    std::set<int> new_weekly;
+    for (int i = 1; i <= MaxItems; ++i) {
+        if (!SlotInUse(i)) continue;
+        const auto it = last_weekly.find(EnvelopeAccount(i));
+        if (it == last_weekly.end() || it->second == WeeklyOf(i)) continue;
+        new_weekly.insert(i);
+        tell(Sentence("Weekly amount of " + ItemCode[i], it->second, WeeklyOf(i)),
+             ChangeSentence(ItemCode[i] + "'s weekly amount", it->second, WeeklyOf(i)));
     }
 
     for (const std::string& account : accounts) {
@@ -1325,11 +1428,18 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
                                (slot != 0 && comparison.new_arrears.count(slot) != 0);
         if (was == now && r != registered.accounts.end() && !item_news) continue;
         if (was == now && r == registered.accounts.end() && f == file.accounts.end()) continue;
+        const std::string figure = Sentence(AccountWords(account), was, now);
         if (r == registered.accounts.end())
-            comparison.differences.push_back("New in PURSFILE: " + AccountWords(account) + ", " +
-                                             FormatCents(now) + ".");
+            tell("New in PURSFILE: " + AccountWords(account) + ", " + FormatCents(now) + ".",
+                 slot != 0
+                     ? ItemCode[slot] + " was added in PURSPREP as item " + std::to_string(slot) +
+                           ", its envelope at " + FormatCents(now) + "."
+                     : ChangeWords(account) + " was added in PURSPREP with " + FormatCents(now) +
+                           ".");
+        else if (f == file.accounts.end() && account.rfind("budget:", 0) == 0)
+            tell(figure, DeletedSentence(account, was));
         else if (was != now)
-            comparison.differences.push_back(Sentence(AccountWords(account), was, now));
+            tell(figure, ChangeSentence(ChangeWords(account), was, now));
         if (slot != 0) {
             std::optional<Cents> arrears;
             if (const auto a = comparison.new_arrears.find(slot);
@@ -1356,6 +1466,11 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
             entry.postings.push_back(p);
         }
     }
+    for (const std::set<int>* slots : {&moved, &new_weekly})
+        for (const int i : *slots)
+            if (envelope_posted.insert(i).second) entry.postings.push_back(EnvelopePosting(i, 0));
+    for (Posting& p : entry.postings)
+        if (p.slot && SlotInUse(*p.slot)) p.weekly = WeeklyOf(*p.slot);
     if (real_change != 0) entry.postings.push_back(Real("equity:adjustment", -real_change));
     if (!entry.postings.empty()) comparison.entry = entry;
     return comparison;

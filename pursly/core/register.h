@@ -52,6 +52,9 @@ struct Posting {
     std::optional<Cents> arrears;  // envelope postings
     std::optional<Cents> loan;     // a loan's exact balance after a payment
     std::optional<int> slot;       // an envelope's item slot, which outlives a rename
+    // An envelope's weekly amount, on the opening and adjustment entries: what pursprep had
+    // made it when the register last compared itself with PURSFILE.
+    std::optional<Cents> weekly;
     bool operator==(const Posting&) const = default;
 };
 
@@ -219,8 +222,14 @@ Balances ModelBalances();
 // item's arrears become its envelope plus pursprep's figure (ApplyComparison stores that).
 struct Comparison {
     bool is_new = false;
-    std::vector<std::string>
-        differences;                   // "Checking: 1200.00 in the register, 1234.56 in PURSFILE."
+    // What the start-up tells, one sentence each: what pursprep did since the register's last
+    // entry ("The checking balance went from 1200.00 to 1234.56 in PURSPREP.", "CLOTH was
+    // deleted in PURSPREP; its 20.00 went to MISC."), or after a save that was stopped, the
+    // figures as below.
+    std::vector<std::string> differences;
+    // The same differences as figures of the two files, for the check: "Checking: 1200.00 in
+    // the register, 1234.56 in PURSFILE."
+    std::vector<std::string> figures;
     std::optional<Entry> entry;        // the opening or adjustment entry, when one is due
     std::map<int, Cents> new_arrears;  // slot -> arrears to store
     std::map<int, Cents> exact_loans;  // slot -> the exact balance to work from

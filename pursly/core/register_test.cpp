@@ -566,10 +566,16 @@ TEST_F(RegisterTest, ChangesMadeByPursprepAreToldAndRecordedOnce) {
              CheckingBalance = 2500.00f;
              CheckingCopy = 2500.00f;
          },
-         {"Checking: ", "Unassigned money: "}},
+         {"The checking balance went from ", "The unassigned money went from "}},
         {"arrears worked out again",
          [] { ItemAmounts[kPhone][6] = -49.47f; },
-         {"Arrears of PHONE: was -39.47; PURSFILE -49.47 if empty, so now -22.95."}},
+         {"PURSPREP worked out PHONE's arrears again: -22.95, its envelope counted."}},
+        {"a payment revised, and with it the weekly amount",
+         [] {
+             ItemAmounts[3][1] = 130.00f;  // FOOD
+             ItemAmounts[3][2] = 130.00f;
+         },
+         {"FOOD's weekly amount went from 120.00 to 130.00 in PURSPREP."}},
         {"an item deleted, its envelope to MISC",
          [] {
              ItemAmounts[kMisc][3] += ItemAmounts[kGifts][3];
@@ -577,16 +583,33 @@ TEST_F(RegisterTest, ChangesMadeByPursprepAreToldAndRecordedOnce) {
              ItemCode[kGifts] = PlaceholderCode;
              ItemFreq[kGifts] = "-";
          },
-         {"Envelope GIFTS: ", "Envelope MISC: "}},
+         {"GIFTS was deleted in PURSPREP; its ", "MISC's envelope went from "}},
+        {"an item added, MISC moved down to make room",
+         [] {
+             const int moved = kMisc + 1;
+             ItemCode[moved] = ItemCode[kMisc];
+             ItemFreq[moved] = ItemFreq[kMisc];
+             ItemTerms[moved] = ItemTerms[kMisc];
+             ItemAmounts[moved] = ItemAmounts[kMisc];
+             WeekTable[moved] = WeekTable[kMisc];
+             DueMonths[moved] = DueMonths[kMisc];
+             ItemCount = static_cast<std::int16_t>(moved);
+             ItemCode[kMisc] = "PETS";
+             ItemFreq[kMisc] = "W";
+             ItemAmounts[kMisc] = {};
+             ItemAmounts[kMisc][1] = ItemAmounts[kMisc][2] = 5.00f;
+         },
+         {"MISC moved from item 9 to item 10 in PURSPREP.",
+          "PETS was added in PURSPREP as item 9, its envelope at 0.00."}},
         {"an item renamed", [] { ItemCode[kGifts] = "PETS"; }, {"GIFTS is now PETS: "}},
         {"a loan renamed", [] { ItemCode[kMortg] = "ERG"; }, {"MORTG is now ERG: "}},
         {"a loan balance typed again",
          [] { ItemAmounts[kMortg][5] = 140000.00f; },
-         {"Balance of MORTG: "}},
-        {"savings typed again", [] { TotalSavings = 2100.00f; }, {"Savings free: "}},
+         {"MORTG's loan balance went from "}},
+        {"savings typed again", [] { TotalSavings = 2100.00f; }, {"Free savings went from "}},
         {"a loan made an ordinary item",
          [] { TimePayCount = 1; },
-         {"Balance of CAR: 9000.00 in the register, 0.00 in PURSFILE."}},
+         {"CAR is no longer a loan in PURSPREP: its balance of 9000.00 is closed."}},
         {"a loan deleted, its envelope to MISC",
          [] {
              ItemAmounts[kMisc][3] += ItemAmounts[kMortg][3];
@@ -594,7 +617,8 @@ TEST_F(RegisterTest, ChangesMadeByPursprepAreToldAndRecordedOnce) {
              ItemCode[kMortg] = PlaceholderCode;
              ItemFreq[kMortg] = "-";
          },
-         {"Balance of MORTG: ", "Envelope MISC: ", "Envelope MORTG: "}},
+         {"MORTG is no longer a loan in PURSPREP: its balance of ", "MISC's envelope went from ",
+          "MORTG was deleted in PURSPREP; its "}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
