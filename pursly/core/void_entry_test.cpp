@@ -164,7 +164,8 @@ TEST_F(VoidTest, ARenamedItemTakesItsMoneyBackUnderItsNewName) {
     const Cents envelope = EnvelopeOf(kFood);
     VoidOf(2);
     EXPECT_EQ(EnvelopeOf(kFood), envelope + 1000);
-    const Posting& back = book.Entries().back().postings.back();
+    const Entry voided = book.Entries().back();
+    const Posting& back = voided.postings.back();
     EXPECT_EQ(back.account, "budget:GROC");
     EXPECT_EQ(back.amount, 1000);
     EXPECT_EQ(back.balance, 0);
