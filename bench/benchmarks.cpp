@@ -10,8 +10,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,13 @@
 #include "items/budget_sheet.h"
 #include "platform/test_machine.h"
 #include "pursly/core/core_test_budget.h"
+#include "pursly/core/core_test_register.h"
 #include "pursly/core/envelopes.h"
 #include "pursly/core/register.h"
+#include "pursly/core/register_rows.h"
+#include "pursly/pursly.h"
+#include "pursly/register_view.h"
+#include "pursly/session.h"
 #include "store/budget_model.h"
 #include "store/data_file.h"
 #include "term/scripted_display.h"
@@ -228,5 +235,104 @@ void BM_PurslyYearOfWeeks(benchmark::State& state) {
 BENCHMARK(BM_PurslyYearOfWeeks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The Register screen on a household's register of 1 and 40 years (about 88 kB and 3.5 MB):
+// opening it (the file read, its entries parsed, the rows made; the screen drawn) and a key
+// that moves the marker a line (the page drawn again), each on the scripted display.
+void WriteHouseholdRegister(int years) {
+    using namespace std::chrono;
+    const std::string text =
+        purs::testing_support::HouseholdRegister(years, year{2026} / November / 30);
+    std::FILE* file = std::fopen(purs::pursly::RegisterFileName, "wb");
+    if (file == nullptr || std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
+        std::fclose(file) != 0)
+        std::perror("register fixture");
+}
+
+void BM_RegisterScreenOpen(benchmark::State& state) {
+    TempDataDir dir;
+    ProgramState program;
+    WriteHouseholdRegister(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        program.keys.Type("Z");
+        purs::ShowRegister();
+    }
+    state.counters["entries"] = static_cast<double>(
+        purs::pursly::ReadRegister(purs::pursly::RegisterFileName).entries.size());
+}
+BENCHMARK(BM_RegisterScreenOpen)->Arg(1)->Arg(40)->Unit(benchmark::kMillisecond);
+
+// The same register read whole and made into rows at once, as the screen did before it read
+// from the end: what reading a part at a time saves.
+void BM_RegisterScreenWholeRead(benchmark::State& state) {
+    TempDataDir dir;
+    ProgramState program;
+    WriteHouseholdRegister(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const purs::pursly::RegisterRead read =
+            purs::pursly::ReadRegister(purs::pursly::RegisterFileName);
+        benchmark::DoNotOptimize(purs::pursly::RegisterRowsNewestFirst(read.entries));
+    }
+}
+BENCHMARK(BM_RegisterScreenWholeRead)->Arg(1)->Arg(40)->Unit(benchmark::kMillisecond);
+
+// Keys that move the marker a line, down a thousand rows and back, the rows read beforehand:
+// what a key costs once its rows are there.
+void BM_RegisterScreenLineKey(benchmark::State& state) {
+    TempDataDir dir;
+    ProgramState program;
+    WriteHouseholdRegister(static_cast<int>(state.range(0)));
+    constexpr int kKeys = 2000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        purs::pursly::RegisterPages pages(purs::pursly::RegisterFileName);
+        pages.ReadRows(kKeys);
+        for (int k = 0; k < kKeys / 2; ++k) program.keys.Type("2");
+        for (int k = 0; k < kKeys / 2; ++k) program.keys.Type("8");
+        program.keys.Type("Z");
+        state.ResumeTiming();
+        purs::ShowRegisterRows(pages, "REGISTER");
+    }
+    state.SetItemsProcessed(state.iterations() * kKeys);
+}
+BENCHMARK(BM_RegisterScreenLineKey)->Arg(1)->Arg(40)->Unit(benchmark::kMillisecond);
+
+// Pages down from the newest entry to the oldest, the rows read from the end as the marker
+// reaches them: the dearest keys are the ones that read a part.
+void BM_RegisterScreenPagesToTheEnd(benchmark::State& state) {
+    TempDataDir dir;
+    ProgramState program;
+    WriteHouseholdRegister(static_cast<int>(state.range(0)));
+    const size_t entries =
+        purs::pursly::ReadRegister(purs::pursly::RegisterFileName).entries.size();
+    const size_t keys = entries / purs::RegisterRows + 1;
+    for (auto _ : state) {
+        for (size_t k = 0; k < keys; ++k) program.keys.Type("3");
+        program.keys.Type("Z");
+        purs::ShowRegister();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * keys));
+}
+BENCHMARK(BM_RegisterScreenPagesToTheEnd)->Arg(1)->Arg(40)->Unit(benchmark::kMillisecond);
+
+// One part of the forty years read further back and made into rows: the dearest key of the
+// Register, the one whose page reaches rows not read yet.
+void BM_RegisterScreenOnePartFurther(benchmark::State& state) {
+    TempDataDir dir;
+    ProgramState program;
+    WriteHouseholdRegister(40);
+    auto pages = std::make_unique<purs::pursly::RegisterPages>(purs::pursly::RegisterFileName);
+    pages->ReadRows(0);
+    for (auto _ : state) {
+        if (pages->AllRead() || pages->Rows().size() > 6000) {
+            state.PauseTiming();
+            pages = std::make_unique<purs::pursly::RegisterPages>(purs::pursly::RegisterFileName);
+            pages->ReadRows(0);
+            state.ResumeTiming();
+        }
+        pages->ReadRows(pages->Rows().size());
+    }
+}
+BENCHMARK(BM_RegisterScreenOnePartFurther)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -180,7 +180,11 @@ std::string User::PurslyAnswer(const std::string& all, const std::string& q) {
     if (Has(q, "D=Done")) return Once("ticks", " D", "D");
     if (Has(q, "S=Sheet  Z=Menu")) return "2Z";
     if (Has(q, "B=Bar chart")) return "22B";
-    if (Has(q, "move one line, 9 and 3 a page")) return "238Z";
+    // The Register: with changes, the newest entry's detail and its void (refused for the
+    // opening, which a fresh fixture's register holds alone); else a search and back.
+    if (Has(q, "ENTER=Detail  F=Find")) return changes_ ? Once("register", "\r", "Z") : "238F1\rNZ";
+    if (Has(q, "V=Void this entry")) return changes_ ? Once("void", "V", "Z") : "Z";
+    if (Has(q, "Void the ")) return "Y";
     return "";
 }
 

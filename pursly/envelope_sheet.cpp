@@ -9,6 +9,7 @@
 #include "console/field_masks.h"
 #include "pursly/answers.h"
 #include "pursly/core/envelopes.h"
+#include "pursly/core/register_rows.h"
 #include "pursly/session.h"
 #include "store/budget_model.h"
 
@@ -23,12 +24,6 @@ constexpr int BarWidth = 50;
 // adjacent rows (full blocks run together into one block); the price is a resolution of whole
 // cells, one cell being 2 % of the largest bar.
 constexpr char LowerHalfBlock = '\xdc';
-
-// "2026-12-21" as the screens write dates, "12-21-26".
-std::string ScreenDate(const std::string& iso) {
-    if (iso.size() != 10) return iso;
-    return iso.substr(5, 2) + "-" + iso.substr(8, 2) + "-" + iso.substr(2, 2);
-}
 
 void PrintCentsAt(int col, std::string_view mask, std::int64_t cents) {
     TabTo(col);
@@ -66,7 +61,7 @@ void DrawRow(int row, const pursly::EnvelopeRow& item) {
     PrintCentsAt(41, "######.##", item.arrears);
     PrintAt(row, 51, 2, item.next_due.Text());
     if (!item.last_payment.present) return;
-    PrintAt(row, 60, 2, ScreenDate(item.last_payment.date));
+    PrintAt(row, 60, 2, pursly::ScreenDate(item.last_payment.date));
     PrintCentsAt(72, "######.##", item.last_payment.amount);
 }
 

@@ -161,6 +161,31 @@ constexpr std::array<HelpText, HelpEntryCount> Texts{{
      "today's Checking entry and record the statement. Answer N to",
      "go back to the list and look for an entry not ticked, or Z",
      "to go back to the menu with nothing recorded."},
+    // Register
+    {"Every entry of the register, the newest first: CHECKING shows",
+     "what it did to checking and the balance it left; ENVELOPE the",
+     "envelope it touched and what that holds now. Move the marker",
+     "with the arrows, 9 and 3 a page. ENTER shows the entry's every",
+     "figure, where it can also be voided. F finds a text or an",
+     "amount, N the next match. Z goes back to the menu."},
+    // RegisterFind
+    {"Type a word of the entries' descriptions (an item code, a",
+     "shop, a check number) or an amount such as 57.50, and press",
+     "ENTER. The marker goes to the first entry below it that holds",
+     "it, from the top again after the oldest; N finds the next one.",
+     "ENTER alone or Z goes back to the list."},
+    // EntryDetail
+    {"Every figure this entry changed: checking, each envelope with",
+     "its arrears, savings, a loan's interest, escrow, principal and",
+     "balance owed. V voids the entry: a new entry that puts every",
+     "figure back, asked first; nothing is deleted from the register.",
+     "Z, ENTER or ESC goes back to the list."},
+    // VoidConfirm
+    {"Answer Y to void the entry: a new entry, dated today, puts back",
+     "every figure it changed, as shown above, and names the entry it",
+     "voids; both stay in the register that hledger and ledger read.",
+     "To mend a wrong amount, void it, then record it again. Answer",
+     "N, or Z, to leave it as it is."},
 }};
 // clang-format on
 

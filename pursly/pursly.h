@@ -71,5 +71,9 @@ void MoveMoney();
 void ShowEnvelopes();
 void ReconcileChecking();
 void ShowRegister();
+// The register's entries that touched the item's envelope, as the Register shows them (from
+// the Envelopes sheet). True when the look ended in a recorded void or a Z at its question,
+// so the caller goes back to the menu too.
+bool ShowEnvelopeRegister(int slot);
 
 }  // namespace purs

@@ -101,7 +101,7 @@ TEST_F(ViewsTest, EnvelopeSheetShowsEveryFigureOfAnItem) {
     EXPECT_EQ(TextAt(s, 22, 20, 10),
               FormatMasked("#######.##", static_cast<double>(totals.envelopes) / 100.0));
     EXPECT_EQ(s.RowTrimmed(23),
-              "\x18 \x19 move the list.  B=Bar chart of the week's money  Z=Menu");
+              "\x18 \x19 move.  ENTER=Its entries  B=Bar chart of the week's money  Z=Menu");
 }
 
 // Envelopes beyond checking are told below the sheet's key line, by how much; within it, the
@@ -134,16 +134,23 @@ TEST_F(ViewsTest, EnvelopeSheetSaysWhenTheEnvelopesAreBeyondChecking) {
 
 TEST_F(ViewsTest, LongSheetScrollsAndTheBarChartShowsTheShares) {
     StartOn(7, LongBudget());
-    keys.Snap().Type("2").Snap().Type("22222222222222222222").Snap().Type("B").Snap().Type("\r");
+    keys.Snap().Type("2222222222222222").Snap().Type("2").Snap();
+    keys.Type("2222222222222222222222222222222222").Snap().Type("B").Snap().Type("\r");
     ShowEnvelopes();
     EXPECT_EQ(TextAt(keys.Snapshot(0), 4, 5, 5), "HOUSE");
+    EXPECT_EQ(keys.Snapshot(0).At(4, 1).code, '>');
     EXPECT_EQ(keys.Snapshot(0).At(20, 80).code, 0x19);  // more below
-    EXPECT_EQ(TextAt(keys.Snapshot(1), 4, 5, 5), "FOOD ");
-    EXPECT_EQ(keys.Snapshot(1).At(4, 80).code, 0x18);  // more above
-    // Scrolled as far as it goes: the last item on the last row.
-    EXPECT_EQ(TextAt(keys.Snapshot(2), 20, 5, 5), "MISC ");
+    // The marker on the last row shown; one more and the list moves on by one.
+    EXPECT_EQ(keys.Snapshot(1).At(20, 1).code, '>');
+    EXPECT_EQ(TextAt(keys.Snapshot(1), 4, 5, 5), "HOUSE");
+    EXPECT_EQ(TextAt(keys.Snapshot(2), 4, 5, 5), "FOOD ");
+    EXPECT_EQ(keys.Snapshot(2).At(20, 1).code, '>');
+    EXPECT_EQ(keys.Snapshot(2).At(4, 80).code, 0x18);  // more above
+    // Moved as far as it goes: the last item on the last row.
+    EXPECT_EQ(TextAt(keys.Snapshot(3), 20, 5, 5), "MISC ");
+    EXPECT_EQ(keys.Snapshot(3).At(20, 1).code, '>');
 
-    const Screen& bars = keys.Snapshot(3);
+    const Screen& bars = keys.Snapshot(4);
     EXPECT_THAT(bars.RowText(1), HasSubstr("WHERE EACH WEEK'S MONEY GOES"));
     // HOUSE has the largest weekly amount: its bar fills the width, in lower half blocks, which
     // leave a gap to the next row's bar.
@@ -165,20 +172,23 @@ TEST_F(ViewsTest, RegisterShowsTheNewestEntryFirst) {
     keys.Snap().Type("Z");
     ShowRegister();
     const Screen& s = keys.Snapshot(0);
-    EXPECT_EQ(s.RowTrimmed(1), "REGISTER, NEWEST FIRST");
-    EXPECT_THAT(s.RowText(4), HasSubstr("   3 2026-12-07 move       Move MISC to FOOD"));
-    EXPECT_EQ(s.RowText(4).substr(55, 23), "      10.00      110.00");
-    EXPECT_THAT(s.RowText(5), HasSubstr("   2 2026-12-07 deposit"));
-    EXPECT_EQ(s.RowText(5).substr(55, 23), "    1200.00     1700.00");
-    EXPECT_THAT(s.RowText(6), HasSubstr("   1 2026-12-07 opening"));
+    EXPECT_EQ(s.RowTrimmed(1),
+              "REGISTER, NEWEST FIRST                      ----- CHECKING ----- -- ENVELOPE --");
+    EXPECT_EQ(s.RowTrimmed(2),
+              "     # DATE     WHAT                            AMOUNT   BALANCE CODE     HOLDS");
+    EXPECT_EQ(s.RowTrimmed(4),
+              ">    3 12-07-26 Move MISC to FOOD                        1700.00 FOOD    110.00");
+    EXPECT_EQ(s.RowTrimmed(5), "     2 12-07-26 Deposit                        1200.00   1700.00");
+    EXPECT_EQ(s.RowTrimmed(6), "     1 12-07-26 Opening balances                500.00    500.00");
+    EXPECT_EQ(PairOf(s.At(4, 1)), 1);
     EXPECT_EQ(s.RowTrimmed(7), "");
 }
 
 TEST_F(ViewsTest, EmptyRegisterSaysSo) {
     StartOn(7);
-    keys.Snap().Type("\r");
+    keys.Snap().Type("\r").Type("Z");
     ShowRegister();
-    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(4), "Nothing has been recorded yet.");
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(4), " Nothing has been recorded yet.");
 }
 
 }  // namespace

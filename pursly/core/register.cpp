@@ -26,6 +26,7 @@ namespace {
 // below it.
 constexpr Cents kJournalLimit = 90000000000000000;
 constexpr std::string_view kTagStart = "  ; pursly: ";
+constexpr std::string_view kVoidsTagLine = "    ; voids: ";
 // Where a header's status stands: after "2026-12-21 ".
 constexpr size_t kStatusAt = 11;
 constexpr const char* kSavingsPrefix = "assets:savings:";
@@ -180,8 +181,9 @@ bool ParseInt(std::string_view text, int& value) {
 }
 
 std::optional<EntryKind> KindNamed(std::string_view name) {
-    for (const EntryKind kind : {EntryKind::Opening, EntryKind::Deposit, EntryKind::Payment,
-                                 EntryKind::Move, EntryKind::Checking, EntryKind::Adjustment})
+    for (const EntryKind kind :
+         {EntryKind::Opening, EntryKind::Deposit, EntryKind::Payment, EntryKind::Move,
+          EntryKind::Checking, EntryKind::Adjustment, EntryKind::Void})
         if (name == EntryKindName(kind)) return kind;
     return std::nullopt;
 }
@@ -412,6 +414,8 @@ const char* EntryKindName(EntryKind kind) {
             return "checking";
         case EntryKind::Adjustment:
             return "adjustment";
+        case EntryKind::Void:
+            return "void";
     }
     return "";
 }
@@ -442,6 +446,7 @@ std::string FormatEntry(const Entry& entry) {
                        Description(entry.description) + std::string(kTagStart) +
                        std::to_string(entry.number) + " " + EntryKindName(entry.kind) + " " +
                        std::to_string(entry.postings.size()) + "\n";
+    if (entry.voids > 0) text += std::string(kVoidsTagLine) + std::to_string(entry.voids) + "\n";
     for (const Posting& p : entry.postings) {
         std::string line = "    " + (p.is_virtual ? "(" + p.account + ")" : p.account);
         const std::string amount = JournalAmount(p.amount);
@@ -736,6 +741,17 @@ std::string RegisterRead::FirstDate() const {
 
 namespace {
 
+// A void's tag line, "    ; voids: 12", read into the number of the entry it reverses; a line
+// cut short (no line end) gives none, as it may hold part of the number only.
+void ReadVoidsTag(std::string_view line, bool ended, Entry& entry) {
+    const std::string_view start = Trim(kVoidsTagLine);
+    line = Trim(line);
+    int number = 0;
+    if (ended && line.substr(0, start.size()) == start &&
+        ParseInt(Trim(line.substr(start.size())), number))
+        entry.voids = number;
+}
+
 // A comment line as both tools read one: ";", "#" or "*" in its first column.
 bool IsCommentLine(std::string_view line) {
     return !line.empty() && (line.front() == ';' || line.front() == '#' || line.front() == '*');
@@ -795,6 +811,7 @@ RegisterRead ParseRegister(const std::string& text) {
         ++k;
         while (k < lines.size() && !Trim(lines[k].text).empty() && IsBlank(lines[k].text[0])) {
             if (Trim(lines[k].text).front() == ';') {  // a comment inside the entry
+                ReadVoidsTag(lines[k].text, lines[k].ended, entry);
                 ++k;
                 continue;
             }
@@ -1172,6 +1189,7 @@ void MarkForeignNotes(const EarlierEntries& earlier, const std::vector<Entry>& e
                                                           renamed != last_by_slot.end() &&
                                                           in_use.count(renamed->second.first) == 0)
             found = last.emplace(EnvelopeAccount(slot), renamed->second.second).first;
+        if (found != last.end() && found->second.first.empty()) continue;
         if (found == last.end() || found->second != std::pair{note.date, note.amount})
             ForeignPaymentNote[static_cast<size_t>(slot)] = ItemNotes[slot][NewestNote];
     }
@@ -1247,6 +1265,12 @@ void AddBalances(Balances& balances, const Entry& entry) {
 // and amount.
 void NotePayment(const Entry& entry, std::map<std::string, std::pair<std::string, Cents>>& last,
                  std::map<int, std::pair<std::string, std::pair<std::string, Cents>>>& by_slot) {
+    // A void gives money back to an envelope (a voided payment's): the payment before it,
+    // whose note the item shows again, is not known here, so that item's note stands as it
+    // is (an empty date), until its next payment.
+    if (entry.kind == EntryKind::Void)
+        for (const Posting& posting : entry.postings)
+            if (posting.is_virtual && posting.amount > 0) last[posting.account] = {"", 0};
     if (entry.kind != EntryKind::Payment) return;
     std::string date = entry.date;
     const std::string_view description = entry.description;

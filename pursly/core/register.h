@@ -40,7 +40,8 @@ namespace purs::pursly {
 
 inline constexpr const char* RegisterFileName = "PURSFILE.journal";
 
-enum class EntryKind { Opening, Deposit, Payment, Move, Checking, Adjustment };
+// A void is the reversing entry of an earlier one (pursly/core/void_entry.h).
+enum class EntryKind { Opening, Deposit, Payment, Move, Checking, Adjustment, Void };
 const char* EntryKindName(EntryKind kind);  // "opening", "deposit", ...
 
 struct Posting {
@@ -66,6 +67,9 @@ struct Entry {
     std::vector<Posting> postings;
     // The bank's statement has shown it: the journal's cleared status, "2026-12-21 * Deposit".
     bool cleared = false;
+    // A void's: the number of the entry it reverses, on a comment line of its own after the
+    // header, "    ; voids: 12", a tag of the transaction in both tools; 0 for other entries.
+    int voids = 0;
     bool operator==(const Entry&) const = default;
 };
 

@@ -175,7 +175,7 @@ std::optional<Mark> ParseMark(std::string_view text) {
             e.weekly[account] = cents;
         } else if (kind == "paid") {
             sound = f.Take(date) && f.Take(cents) && f.Rest(account);
-            e.last_payment[account] = {date, cents};
+            e.last_payment[account] = {date == "-" ? "" : date, cents};
         } else if (kind == "slotpaid") {
             sound = f.Take(slot) && f.Take(date) && f.Take(cents) && f.Rest(account);
             e.last_payment_by_slot[slot] = {account, {date, cents}};
@@ -231,7 +231,9 @@ std::string MarkText(const FileId& file, size_t base, std::string_view text,
     for (const auto& [account, slot] : e.account_slots)
         out += "aslot " + std::to_string(slot) + " " + account + "\n";
     for (const auto& [account, paid] : e.last_payment)
-        out += "paid " + paid.first + " " + std::to_string(paid.second) + " " + account + "\n";
+        // A voided payment's envelope keeps no date ("-"): its item's note stands as it is.
+        out += "paid " + (paid.first.empty() ? "-" : paid.first) + " " +
+               std::to_string(paid.second) + " " + account + "\n";
     for (const auto& [slot, paid] : e.last_payment_by_slot)
         out += "slotpaid " + std::to_string(slot) + " " + paid.second.first + " " +
                std::to_string(paid.second.second) + " " + paid.first + "\n";

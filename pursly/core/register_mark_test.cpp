@@ -12,6 +12,7 @@
 
 #include "base/safe_write.h"
 #include "pursly/core/core_test_register.h"
+#include "pursly/core/void_entry.h"
 #include "testing/test_support.h"
 
 namespace purs::pursly {
@@ -49,13 +50,15 @@ class RegisterMarkTest : public ::testing::Test {
         ASSERT_EQ(CheckAssertions(read), std::nullopt);
         RenewRegisterMark(RegisterFileName, read);
     }
-    // A week more of entries as the program appends them.
-    void AppendAWeek() {
+    // A week more of entries as the program appends them: a deposit and, unless told not to, a
+    // payment.
+    void AppendAWeek(bool pay = true) {
         DepositRequest deposit;
         deposit.income[1] = 60000;
         deposit.confirm_second = true;
         const int number = ReadRegister(RegisterFileName).NextNumber();
         AppendEntry(RegisterFileName, DepositEntry(Deposit(deposit, day_), day_, number));
+        if (!pay) return;
         const PaymentResult paid = Pay({3, 12000, "chk 7", true}, day_);
         ASSERT_EQ(paid.refusal, Refusal::None);
         AppendEntry(RegisterFileName, PaymentEntry(paid, "chk 7", day_, number + 1));
@@ -119,6 +122,21 @@ TEST_F(RegisterMarkTest, AMarkedStartReadsOnlyTheEndAndFindsWhatAWholeReadFinds)
     const RegisterRead read = ReadRegisterAtStart(RegisterFileName, kNow);
     ASSERT_TRUE(CheckAssertions(read).has_value());
     ExpectSameAsWholeRead(read);
+}
+
+// A payment voided before the mark: its envelope's last payment is no longer known, so its
+// item's note stands as it is, as in a whole read.
+TEST_F(RegisterMarkTest, APaymentVoidedBeforeTheMarkIsKnownAsInAWholeRead) {
+    AppendAWeek();
+    const std::vector<Entry> entries = ReadRegister(RegisterFileName).entries;
+    const VoidPlan plan = PlanVoid(entries, entries.size() - 1);
+    ASSERT_EQ(plan.refusal, "");
+    AppendEntry(RegisterFileName,
+                ApplyVoid(plan, entries.back(), day_, static_cast<int>(entries.size()) + 1));
+    AppendAWeek(false);  // the mark holds what came before the last entry
+    MarkedStart();
+    AppendAWeek(false);
+    ExpectSameAsWholeRead(ReadRegisterAtStart(RegisterFileName, kNow));
 }
 
 // A mark that no longer holds is never taken for damage: the register is read whole, and a

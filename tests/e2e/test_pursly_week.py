@@ -105,9 +105,10 @@ class PurslyWeek(tmuxterm.DataDirTest):
         self.choose(3, from_index=1)
         self.term.wait_for("B=Bar chart")
         rows = self.term.rows()
-        # HOUSE is paid for this week: no longer marked due, and due next in January.
+        # HOUSE is paid for this week: no longer marked due, and due next in January. The
+        # marker stands on it, the first item.
         self.assertEqual(rows[3].rstrip(),
-                         "  1 HOUSE    200.00   -600.00      0.00   -600.00 1 wk 1   12-07-26"
+                         "> 1 HOUSE    200.00   -600.00      0.00   -600.00 1 wk 1   12-07-26"
                          "       800.00")
         self.assertTrue(rows[4].startswith("  2 FOOD *   100.00    100.00"), rows[4])
         self.assertTrue(rows[5].startswith("  3 MISC *    50.00    900.00"), rows[5])
