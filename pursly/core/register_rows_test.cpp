@@ -25,14 +25,16 @@ TEST(RegisterRowsTest, NewestFirstWithThePostingEachLineShows) {
          "Deposit",
          "",
          {Post("income:JOB", -50000), Post(CheckingAccount, 50000, 123456),
-          Post("budget:RENT", 12500, 25000)}},
+          Post("budget:RENT", 12500, 25000)},
+         {}},
         {2,
          "2026-12-22",
          EntryKind::Move,
          "RENT to FOOD",
          "",
-         {Post("budget:RENT", -1000, 24000), Post("budget:FOOD", 1000)}},
-        {3, "2026-12-23", EntryKind::Adjustment, "Nothing posted", "", {}},
+         {Post("budget:RENT", -1000, 24000), Post("budget:FOOD", 1000)},
+         {}},
+        {3, "2026-12-23", EntryKind::Adjustment, "Nothing posted", "", {}, {}},
     };
     const std::vector<RegisterRow> rows = RegisterRowsNewestFirst(entries);
     ASSERT_EQ(rows.size(), 3u);
