@@ -18,6 +18,8 @@
 #include "bank/payee_rules.h"
 #include "bank/statement.h"
 #include "bank/statement_text.h"
+#include "base/held_signals.h"
+#include "base/program_exit.h"
 #include "console/console.h"
 #include "console/input_state.h"
 #include "console/keys.h"
@@ -30,8 +32,6 @@
 #include "pursly/pursly.h"
 #include "pursly/screen_parts.h"
 #include "pursly/session.h"
-#include "base/held_signals.h"
-#include "base/program_exit.h"
 #include "store/budget_model.h"
 
 namespace purs {
@@ -103,8 +103,7 @@ const char* AccountTypeName(bank::AccountType type) {
 size_t AccountCount;
 int AcceptAccount(const std::string& answer) {
     if (answer.empty()) return 0;
-    if (answer.size() > 2 || answer.find_first_not_of("0123456789") != std::string::npos)
-        return -1;
+    if (answer.size() > 2 || answer.find_first_not_of("0123456789") != std::string::npos) return -1;
     const int n = std::stoi(answer);
     return n >= 1 && static_cast<size_t>(n) <= AccountCount ? n : -1;
 }
@@ -127,11 +126,11 @@ const bank::Account* ChooseAccount(const bank::Statement& statement, const std::
                     std::to_string(a.transactions.size()) + " transactions");
     }
     AccountCount = shown;
-    const int chosen = AskUntilAccepted(
-        HelpEntry::ImportAccount,
-        "Which account is this budget's checking (1-" + std::to_string(shown) +
-            ", ENTER=" + std::to_string(first_checking + 1) + ") (Z=Menu)",
-        AcceptAccount);
+    const int chosen =
+        AskUntilAccepted(HelpEntry::ImportAccount,
+                         "Which account is this budget's checking (1-" + std::to_string(shown) +
+                             ", ENTER=" + std::to_string(first_checking + 1) + ") (Z=Menu)",
+                         AcceptAccount);
     if (chosen < 0) return nullptr;
     return &statement.accounts[chosen == 0 ? first_checking : static_cast<size_t>(chosen - 1)];
 }
@@ -191,9 +190,9 @@ int ChooseCandidate(const bank::Transaction& t, const std::vector<int>& candidat
     for (size_t k = 0; k < shown; ++k) {
         const pursly::Entry* entry = EntryNumbered(read, candidates[k]);
         if (entry == nullptr) continue;
-        const auto date = bank::Date{std::stoi(entry->date.substr(0, 4)),
-                                     std::stoi(entry->date.substr(5, 2)),
-                                     std::stoi(entry->date.substr(8, 2))};
+        const auto date =
+            bank::Date{std::stoi(entry->date.substr(0, 4)), std::stoi(entry->date.substr(5, 2)),
+                       std::stoi(entry->date.substr(8, 2))};
         PrintAt(8 + static_cast<int>(k), 2, 2,
                 RightAligned(std::to_string(k + 1), 2) + "  " + ShortDate(date) + "  " +
                     Padded(entry->description, 30) + " " +
@@ -228,8 +227,9 @@ void DrawLine(const std::vector<ImportLine>& lines, size_t index, size_t first, 
     const int pair = on ? 1 : 2;
     SetColourPair(pair);
     ClearRow(row);
-    PrintAt(row, 2, pair,
-            TransactionText(lines[index].transaction) + "  " + Padded(ActionText(lines[index]), 22));
+    PrintAt(
+        row, 2, pair,
+        TransactionText(lines[index].transaction) + "  " + Padded(ActionText(lines[index]), 22));
     SetColourPair(2);
 }
 
@@ -325,8 +325,8 @@ bool AssignLines(std::vector<ImportLine>& lines, const std::string& summary,
             }
         }
         if (!AnswerIs(KeyIn, "Aa") && !(KeyIn == "\r" && last)) continue;
-        const bool record = AskYesNo(HelpEntry::ImportRecord,
-                                     "Record the statement as the list shows it? (Y/N)");
+        const bool record =
+            AskYesNo(HelpEntry::ImportRecord, "Record the statement as the list shows it? (Y/N)");
         if (AbortToMenu != 0) return false;
         if (record) return true;
         DrawLines(lines, first, on, summary, file);
@@ -365,8 +365,7 @@ std::optional<bank::Account> ReadAccount(const std::string& path) {
         } else {
             statement = bank::ReadOfxFile(path);
         }
-        if (statement.accounts.empty())
-            throw bank::BadStatement(file, 0, "it holds no account");
+        if (statement.accounts.empty()) throw bank::BadStatement(file, 0, "it holds no account");
         const bank::Account* account = ChooseAccount(statement, file);
         if (account == nullptr) return std::nullopt;
         return *account;
@@ -472,6 +471,9 @@ void ImportStatement() {
         // leaves them known as the bank's, so the next import offers them as nothing new.
         const HeldSignals held;
         pursly::AddBankIds(pursly::RegisterFileName, now.text, now.read, matched);
+        std::vector<int> cleared;
+        for (const auto& [number, id] : matched) cleared.push_back(number);
+        if (!cleared.empty()) pursly::MarkCleared(pursly::RegisterFileName, cleared);
     }
     std::vector<pursly::Entry> recorded = recording.entries;
     DrawTitle(file);
@@ -480,8 +482,19 @@ void ImportStatement() {
             std::to_string(matched.size()) + " entries matched, " +
                 std::to_string(recorded.size()) + " transactions recorded.");
     PrintFigure(7, "Checking balance by PURSLY", 40, pursly::CheckingCents());
-    if (account->closing_balance)
-        PrintFigure(8, "Balance on the bank statement", 40, account->closing_balance->cents);
+    if (account->closing_balance) {
+        const bank::StatementBalance balance =
+            bank::CompareWithStatement(entries, matches, 0, account->closing_balance->cents);
+        PrintFigure(8, "Balance on the bank statement", 40, balance.bank);
+        pursly::Cents cleared = balance.cleared;
+        for (const pursly::Entry& entry : recorded) cleared += CheckingAmountOf(entry);
+        PrintFigure(9, "Cleared balance by PURSLY", 40, cleared);
+        if (cleared != balance.bank)
+            PrintAt(11, 1, 5,
+                    "The statement and the cleared entries differ by " +
+                        pursly::FormatCents(balance.bank - cleared) +
+                        ": Checking on the menu settles it.");
+    }
     RememberPayees(lines, rules);
     if (recorded.empty()) {
         ShowMessage("The statement is imported.");

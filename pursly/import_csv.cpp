@@ -63,8 +63,7 @@ int AcceptDateFormat(const std::string& answer) {
 
 int AcceptColumn(const std::string& answer) {
     if (answer.empty()) return NumberAnswer;
-    if (answer.size() > 3 || answer.find_first_not_of("0123456789") != std::string::npos)
-        return -1;
+    if (answer.size() > 3 || answer.find_first_not_of("0123456789") != std::string::npos) return -1;
     const int n = std::stoi(answer);
     return n <= Columns ? n : -1;
 }
@@ -146,11 +145,11 @@ void DrawFields(const bank::CsvMapping& m) {
 // One column question; false after Z.
 bool AskColumn(const std::string& label, int& column) {
     NumberAnswer = column;
-    const int answer = AskUntilAccepted(
-        HelpEntry::ImportMapping,
-        label + " (1-" + std::to_string(Columns) + ", 0=none, ENTER=" + std::to_string(column) +
-            ") (Z=Menu)",
-        AcceptColumn);
+    const int answer =
+        AskUntilAccepted(HelpEntry::ImportMapping,
+                         label + " (1-" + std::to_string(Columns) +
+                             ", 0=none, ENTER=" + std::to_string(column) + ") (Z=Menu)",
+                         AcceptColumn);
     if (answer < 0) return false;
     column = answer;
     return true;
@@ -177,11 +176,10 @@ bool AskMapping(std::string_view text, bank::CsvMapping& m) {
     m.bank = TextAnswer;
     DrawFields(m);
     NumberAnswer = m.separator;
-    const int separator = AskUntilAccepted(
-        HelpEntry::ImportMapping,
-        "Separator: comma, semicolon, tab or pipe (ENTER=" + SeparatorName(m.separator) +
-            ") (Z=Menu)",
-        AcceptSeparator);
+    const int separator = AskUntilAccepted(HelpEntry::ImportMapping,
+                                           "Separator: comma, semicolon, tab or pipe (ENTER=" +
+                                               SeparatorName(m.separator) + ") (Z=Menu)",
+                                           AcceptSeparator);
     if (separator < 0) return false;
     m.separator = static_cast<char>(separator);
     // The number of columns the first lines have, for the column questions' bounds.
@@ -243,8 +241,7 @@ std::optional<bank::Statement> ReadCsvStatement(const std::string& path) {
         if (std::find(maps.begin(), maps.end(), map_file) == maps.end()) map_file.clear();
         if (map_file.empty()) maps.clear();
     }
-    if (!map_file.empty())
-        return bank::ReadCsv(text, bank::ReadCsvMappingFile(map_file), file);
+    if (!map_file.empty()) return bank::ReadCsv(text, bank::ReadCsvMappingFile(map_file), file);
     // A bank met for the first time: its columns asked, the guesses filled in; kept only once
     // the file reads with them.
     bank::CsvMapping mapping = bank::GuessCsvMapping(bank::StatementToUtf8(text, file));

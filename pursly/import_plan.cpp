@@ -49,7 +49,8 @@ pursly::Entry IncomeEntry(const bank::Transaction& transaction, int number) {
 pursly::Refusal AddIncome(pursly::Cents amount) {
     const pursly::Cents after = pursly::CheckingCents() + amount;
     const pursly::Cents aux = pursly::ToCents(CheckingAux) + amount;
-    if (!pursly::HoldsExactly(after) || !pursly::HoldsExactly(aux)) return pursly::Refusal::TooLarge;
+    if (!pursly::HoldsExactly(after) || !pursly::HoldsExactly(aux))
+        return pursly::Refusal::TooLarge;
     CheckingBalance = pursly::ToStored(after);
     CheckingAux = pursly::ToStored(aux);
     return pursly::Refusal::None;
@@ -68,12 +69,20 @@ std::vector<bank::RegisterEntry> MatcherEntries(const pursly::RegisterRead& read
         bank::RegisterEntry seen;
         seen.number = entry.number;
         seen.bank_ids = entry.bank_ids;
-        seen.cleared = false;  // CLEARED-PENDING
+        seen.cleared = entry.cleared;
         for (const pursly::Posting& posting : entry.postings)
             if (posting.account == pursly::CheckingAccount) seen.cents += posting.amount;
         const auto date = DateOf(entry.date);
-        if (seen.cents == 0 || !date) {
-            // Moves within checking and the opening are no bank transaction; their ids still
+        // The opening balances, an adjustment to a balance typed in pursprep and an agreed
+        // statement are the bank's figures already: cleared, and never one of its transactions.
+        const bool bank_figure = entry.kind == pursly::EntryKind::Opening ||
+                                 entry.kind == pursly::EntryKind::Adjustment ||
+                                 entry.kind == pursly::EntryKind::Checking;
+        if (bank_figure && date) {
+            seen.cleared = true;
+            seen.date = *date;
+        } else if (seen.cents == 0 || !date) {
+            // Moves within checking are no bank transaction; their ids still
             // count, and an entry without a date no calendar has can match nothing.
             if (seen.bank_ids.empty()) continue;
             seen.cleared = true;
@@ -156,8 +165,7 @@ ImportRecording RecordImportLines(const std::vector<ImportLine>& lines, int firs
                                                      ? pursly::MoveToSavings(0, 0, amount)
                                                      : pursly::MoveFromSavings(0, 0, amount);
                 refusal = moved.refusal;
-                if (refusal == pursly::Refusal::None)
-                    entry = pursly::MoveEntry(moved, day, number);
+                if (refusal == pursly::Refusal::None) entry = pursly::MoveEntry(moved, day, number);
                 break;
             }
         }
@@ -167,6 +175,8 @@ ImportRecording RecordImportLines(const std::vector<ImportLine>& lines, int firs
             recording.entries.clear();
             return recording;
         }
+        // What the bank's statement shows is cleared as it is recorded.
+        entry.cleared = true;
         entry.bank_ids = {pursly::BankIdText(t.id)};
         recording.entries.push_back(std::move(entry));
         ++number;

@@ -27,6 +27,8 @@ namespace {
 constexpr Cents kJournalLimit = 90000000000000000;
 constexpr std::string_view kTagStart = "  ; pursly: ";
 constexpr std::string_view kBankTagLine = "    ; bank: ";
+// Where a header's status stands: after "2026-12-21 ".
+constexpr size_t kStatusAt = 11;
 constexpr const char* kSavingsPrefix = "assets:savings:";
 constexpr const char* kLoanPrefix = "liabilities:loan:";
 
@@ -192,17 +194,25 @@ bool IsDate(std::string_view text) {
     return true;
 }
 
-// "2026-12-21 Deposit  ; pursly: 12 deposit 7": the entry and its posting count.
+// "2026-12-21   Deposit  ; pursly: 12 deposit 7": the entry and its posting count.
 bool ParseHeader(std::string_view line, Entry& entry, int& postings) {
     if (line.size() < 11 || !IsDate(line.substr(0, 10)) || line[10] != ' ') return false;
     const size_t tag = line.rfind(kTagStart);
-    if (tag == std::string_view::npos || tag < 11) return false;
+    if (tag == std::string_view::npos || tag < kStatusAt) return false;
     entry.date = std::string(line.substr(0, 10));
-    size_t description = 11;
-    if (line[11] == '(') {  // "2026-01-05 (1234) Payment RENT 1234"
-        const size_t close = line.find(") ", 12);
+    size_t description = kStatusAt;
+    // The status and its blank, or (written before entries were cleared) the words at once:
+    // no description of this program's begins with a blank or a status sign.
+    const char status = line[kStatusAt];
+    if ((status == ' ' || status == '*' || status == '!') && line[kStatusAt + 1] == ' ') {
+        entry.cleared = status == '*';
+        description = kStatusAt + 2;
+        if (tag < description) return false;
+    }
+    if (line[description] == '(') {  // "2026-01-05   (1234) Payment RENT 1234"
+        const size_t close = line.find(") ", description + 1);
         if (close == std::string_view::npos || close > tag) return false;
-        entry.code = std::string(line.substr(12, close - 12));
+        entry.code = std::string(line.substr(description + 1, close - description - 1));
         description = close + 2;
     }
     entry.description = FromJournalText(line.substr(description, tag - description));
@@ -360,10 +370,12 @@ std::string LoanAccount(int slot) {
 
 std::string FormatEntry(const Entry& entry) {
     const std::string code = entry.code.empty() ? "" : "(" + entry.code + ") ";
-    std::string text = entry.date + " " + code + Description(entry.description) +
-                       std::string(kTagStart) + std::to_string(entry.number) + " " +
-                       EntryKindName(entry.kind) + " " + std::to_string(entry.postings.size()) +
-                       "\n";
+    // A blank in the status's place until the entry is cleared, so that clearing changes one
+    // byte where it stands (MarkCleared).
+    std::string text = entry.date + (entry.cleared ? " * " : "   ") + code +
+                       Description(entry.description) + std::string(kTagStart) +
+                       std::to_string(entry.number) + " " + EntryKindName(entry.kind) + " " +
+                       std::to_string(entry.postings.size()) + "\n";
     for (const std::string& id : entry.bank_ids) text += std::string(kBankTagLine) + id + "\n";
     for (const Posting& p : entry.postings) {
         std::string line = "    " + (p.is_virtual ? "(" + p.account + ")" : p.account);
@@ -579,6 +591,63 @@ void AppendEntry(const std::string& path, const Entry& entry) {
     if (::fsync(fd) != 0) fail(errno);
     if (::close(fd) != 0) throw FatalError(FileErrorMessage(errno));
     if (!existed) SyncDirectoryOf(path);
+}
+
+// Clearing writes in place: the register is the household's books for decades, several MB, and
+// a reconcile clears a few entries near its end each time; a one-byte change inside one entry,
+// forced to the disk, is old or new at any stop (a byte is never torn), where a rewrite would
+// copy the whole file each week. Several entries go in one write of the bytes from the first
+// status to the last, read back unchanged but for the marks, so a stop leaves all or none, and
+// a power cut at worst some of them, each whole. Only where that span is long (an entry left
+// uncleared for years) or an entry has no room for its status is the file rewritten whole,
+// with the atomic write: old or new either way.
+constexpr size_t kLongestClearedSpan = 65536;
+
+void MarkCleared(const std::string& path, const std::vector<int>& entry_numbers) {
+    if (entry_numbers.empty()) return;
+    std::string text = ReadRegisterText(path);
+    const RegisterRead read = ParseRegister(text);
+    std::set<int> wanted(entry_numbers.begin(), entry_numbers.end());
+    std::set<int> header_lines;  // of the entries not cleared yet
+    for (size_t k = 0; k < read.entries.size(); ++k) {
+        if (wanted.erase(read.entries[k].number) == 0) continue;
+        if (!read.entries[k].cleared) header_lines.insert(read.entry_lines[k][0]);
+    }
+    if (!wanted.empty()) throw FatalError("Register changed");
+    std::vector<size_t> room, no_room;  // the offsets of their statuses
+    int line = 1;
+    for (size_t at = 0; at < text.size() && !header_lines.empty(); ++line) {
+        if (header_lines.erase(line) != 0) {
+            const char status = text[at + kStatusAt];
+            (status == ' ' || status == '!' ? room : no_room).push_back(at + kStatusAt);
+        }
+        const size_t end = text.find('\n', at);
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    if (room.empty() && no_room.empty()) return;
+    if (no_room.empty() && room.back() - room.front() < kLongestClearedSpan) {
+        std::string span = text.substr(room.front(), room.back() - room.front() + 1);
+        for (const size_t at : room) span[at - room.front()] = '*';
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) throw FatalError(FileErrorMessage(errno));
+        const auto fail = [&](int error) {
+            ::close(fd);
+            throw FatalError(FileErrorMessage(error));
+        };
+        for (size_t done = 0; done < span.size();) {
+            const ssize_t n = ::pwrite(fd, span.data() + done, span.size() - done,
+                                       static_cast<off_t>(room.front() + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) fail(n < 0 ? errno : EIO);
+            done += static_cast<size_t>(n);
+        }
+        if (::fdatasync(fd) != 0) fail(errno);
+        if (::close(fd) != 0) throw FatalError(FileErrorMessage(errno));
+        return;
+    }
+    for (const size_t at : room) text[at] = '*';
+    for (auto at = no_room.rbegin(); at != no_room.rend(); ++at) text.insert(*at, "* ");
+    WriteFileSafely(path, text);
 }
 
 int RegisterRead::NextNumber() const {

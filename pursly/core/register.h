@@ -2,7 +2,7 @@
 // move and adjustment, one transaction each, in a plain-text journal that hledger and ledger
 // read as it is. An entry looks like this:
 //
-//   2026-12-21 Deposit  ; pursly: 12 deposit 4
+//   2026-12-21   Deposit  ; pursly: 12 deposit 4
 //       income:JOB                  -500.00
 //       assets:checking              500.00 = 1234.56
 //       (budget:RENT)                125.00 = 250.00  ; slot: 3, arrears: 0.00
@@ -19,9 +19,13 @@
 // ("= 250.00"; a loan's exact balance as a liability's, "= -149762.50"); an envelope posting
 // carries its arrears and its item's slot, so that an item renamed in pursprep (the same
 // slot, another code) is known as such. A payment whose note is a check number has it in the
-// code field too: "2026-01-05 (1234) Payment RENT 1234".
-// The header's "pursly: N KIND P" numbers the entry, names its kind and counts its postings, so a
-// killed append shows as an entry cut short.
+// code field too: "2026-01-05   (1234) Payment RENT 1234".
+// An entry the bank's statement has shown is cleared, the journal's own status that both tools
+// read ("2026-12-21 * Deposit  ; pursly: ..."); one not yet shown has blanks in the place of the
+// status and its blank ("2026-12-21   Deposit"), and entries written before there were cleared
+// entries have none ("2026-12-21 Deposit"): both read as not cleared. The header's "pursly: N KIND
+// P" numbers the entry, names its kind and counts its postings, so a killed append shows as an
+// entry cut short.
 #pragma once
 
 #include <map>
@@ -57,6 +61,8 @@ struct Entry {
     std::string description;  // "Deposit", "Payment RENT chk 1234", ...
     std::string code;         // a payment's check number, "1234": the journal's code field
     std::vector<Posting> postings;
+    // The bank's statement has shown it: the journal's cleared status, "2026-12-21 * Deposit".
+    bool cleared = false;
     // The ids of the bank's transactions this entry is (BankIdText's form), each on a comment
     // line of its own after the header, "    ; bank: ID": a tag of the transaction in both
     // tools, so that no statement is recorded twice.
@@ -107,6 +113,14 @@ void AppendEntry(const std::string& path, const Entry& entry);
 // they are, every other byte as "%XX", so that no id (OFX allows any text) can end the tag, the
 // comment or the line.
 std::string BankIdText(std::string_view id);
+// Marks the entries of those numbers cleared in the register at path, forced to the disk before
+// returning: only the status byte of each header changes, from " " (or a hand-written "!") to
+// "*", never a length or a figure; an entry already cleared stays as it is. An entry written
+// without room for the status gets it ("2026-12-21 Deposit" becomes "2026-12-21 * Deposit")
+// in a rewrite of the whole file. FatalError("Register changed") when an entry is not there,
+// before anything is written; FatalError with the file error's message when it cannot write.
+void MarkCleared(const std::string& path, const std::vector<int>& entry_numbers);
+
 // The register read back.
 enum class RegisterState {
     Missing,      // no register yet

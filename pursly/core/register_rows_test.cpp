@@ -26,6 +26,7 @@ TEST(RegisterRowsTest, NewestFirstWithThePostingEachLineShows) {
          "",
          {Post("income:JOB", -50000), Post(CheckingAccount, 50000, 123456),
           Post("budget:RENT", 12500, 25000)},
+         false,
          {}},
         {2,
          "2026-12-22",
@@ -33,8 +34,9 @@ TEST(RegisterRowsTest, NewestFirstWithThePostingEachLineShows) {
          "RENT to FOOD",
          "",
          {Post("budget:RENT", -1000, 24000), Post("budget:FOOD", 1000)},
+         false,
          {}},
-        {3, "2026-12-23", EntryKind::Adjustment, "Nothing posted", "", {}, {}},
+        {3, "2026-12-23", EntryKind::Adjustment, "Nothing posted", "", {}, false, {}},
     };
     const std::vector<RegisterRow> rows = RegisterRowsNewestFirst(entries);
     ASSERT_EQ(rows.size(), 3u);

@@ -146,13 +146,78 @@ TEST_F(RegisterTest, APaymentEntryAsTheToolsSeeIt) {
     const PaymentResult p = Pay({kMortg, 120000, "chk 101; late", true}, kDay);
     ASSERT_EQ(p.refusal, Refusal::None);
     EXPECT_EQ(FormatEntry(PaymentEntry(p, "chk 101; late", kDay, 3)),
-              "2026-01-12 Payment MORTG chk 101\xEF\xBC\x9B late  ; pursly: 3 payment 5\n"
+              "2026-01-12   Payment MORTG chk 101\xEF\xBC\x9B late  ; pursly: 3 payment 5\n"
               "    assets:checking                     -1200.00 = 1800.00\n"
               "    expenses:MORTG:interest               812.50\n"
               "    expenses:MORTG:escrow                 150.00\n"
               "    liabilities:loan:MORTG                237.50 = -149762.50\n"
               "    (budget:MORTG)                      -1200.00 = 0.00  ; slot: 1, arrears: 0.00\n"
               "\n");
+}
+
+// Clearing changes the status byte of each entry named and nothing else: the file keeps its
+// length and every other byte, so what was read of it before still stands.
+TEST_F(RegisterTest, ClearingChangesOnlyTheStatusBytesOfTheEntriesNamed) {
+    RunAWeek();
+    const std::string before = ReadFileText(RegisterFileName);
+    MarkCleared(RegisterFileName, {3, 2});
+    const std::string after = ReadFileText(RegisterFileName);
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<size_t> changed;
+    for (size_t k = 0; k < before.size(); ++k)
+        if (before[k] != after[k]) changed.push_back(k);
+    const RegisterRead read = ReadRegister(RegisterFileName);
+    ASSERT_EQ(read.state, RegisterState::Sound);
+    std::vector<size_t> statuses;
+    for (size_t k = 0; k < read.entries.size(); ++k) {
+        const bool named = k == 1 || k == 2;
+        EXPECT_EQ(read.entries[k].cleared, named) << k;
+        if (named)
+            statuses.push_back(
+                after.find("\n2026-01-12 * ", statuses.empty() ? 0 : statuses.back()) + 12);
+    }
+    EXPECT_EQ(changed, statuses);
+    EXPECT_EQ(after.substr(statuses[0] - 11, 20), "2026-01-12 * Deposit");
+    // Cleared again, or not at all: nothing changes; a number the register does not hold is
+    // refused before anything is written.
+    MarkCleared(RegisterFileName, {2});
+    MarkCleared(RegisterFileName, {});
+    EXPECT_THROW(MarkCleared(RegisterFileName, {4, 99}), FatalError);
+    EXPECT_EQ(ReadFileText(RegisterFileName), after);
+    // A cleared entry reads back as written.
+    EXPECT_EQ(ParseRegister(FormatEntry(read.entries[1])).entries.at(0), read.entries[1]);
+}
+
+// Registers written before entries were cleared have no room for the status: they read as not
+// cleared, and clearing one rewrites the file with the status in its header.
+TEST_F(RegisterTest, AnEntryWrittenWithoutRoomForTheStatusIsClearedInARewrite) {
+    RunAWeek();
+    std::string old = ReadFileText(RegisterFileName);
+    old.erase(10, 2);
+    for (size_t at = old.find("\n2026-01-12   "); at != std::string::npos;
+         at = old.find("\n2026-01-12   ", at + 1))
+        old.erase(at + 12, 2);
+    const size_t first = old.find("  ; pursly: 1 ");
+    old.insert(0, "2026-01-12 ! Hand-written  ; pursly: 0 adjustment 0\n\n");
+    WriteFileText(RegisterFileName, old);
+    const RegisterRead read = ReadRegister(RegisterFileName);
+    ASSERT_EQ(read.state, RegisterState::Sound);
+    for (const Entry& entry : read.entries) EXPECT_FALSE(entry.cleared) << entry.number;
+    EXPECT_EQ(read.entries[1].description, "Opening balances");
+    ASSERT_NE(first, std::string::npos);
+    MarkCleared(RegisterFileName, {0, 5});
+    std::string expected = old;
+    expected[11] = '*';
+    const size_t fifth = expected.find("\n2026-01-12 Move", expected.find("; pursly: 4 ")) + 12;
+    expected.insert(fifth, "* ");
+    EXPECT_EQ(ReadFileText(RegisterFileName), expected);
+    const RegisterRead cleared = ReadRegister(RegisterFileName);
+    for (size_t k = 0; k < cleared.entries.size(); ++k) {
+        Entry entry = cleared.entries[k];
+        EXPECT_EQ(entry.cleared, entry.number == 0 || entry.number == 5) << entry.number;
+        entry.cleared = false;
+        EXPECT_EQ(entry, read.entries[k]);
+    }
 }
 
 // A register far beyond any data file's size (years of a household's entries) is read whole,
@@ -269,8 +334,8 @@ TEST_F(RegisterTest, ACheckNumberGoesIntoTheCodeFieldAndTheNoteReadsBackAsTyped)
         ASSERT_EQ(p.refusal, Refusal::None);
         const Entry entry = PaymentEntry(p, note, kDay, 4);
         const std::string text = FormatEntry(entry);
-        EXPECT_EQ(text.substr(0, 11 + (*code ? std::string(code).size() + 3 : 0)),
-                  std::string("2026-01-12 ") + (*code ? "(" + std::string(code) + ") " : ""));
+        EXPECT_EQ(text.substr(0, 13 + (*code ? std::string(code).size() + 3 : 0)),
+                  std::string("2026-01-12   ") + (*code ? "(" + std::string(code) + ") " : ""));
         const RegisterRead read = ParseRegister(text);
         ASSERT_EQ(read.state, RegisterState::Sound);
         EXPECT_EQ(read.entries.at(0), entry);

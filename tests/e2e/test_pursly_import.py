@@ -147,6 +147,11 @@ class PurslyImport(tmuxterm.DataDirTest):
             tagged = subprocess.run(["hledger", "-f", journal, "reg", "tag:bank", "-O", "csv"],
                                     check=True, capture_output=True, text=True).stdout
             self.assertEqual(len(set(re.findall(r'^"(\d+)"', tagged, re.M))), 6, tagged)
+            # The statement's transactions are cleared, the opening balance is not one of them.
+            cleared = subprocess.run(
+                ["hledger", "-f", journal, "print", "--cleared", "assets:checking"],
+                check=True, capture_output=True, text=True).stdout
+            self.assertEqual(cleared.count("; bank: B10"), 6, cleared)
         if shutil.which("ledger"):
             balance = subprocess.run(
                 ["ledger", "-f", self.path("PURSFILE.journal"), "bal", "assets:checking"],
