@@ -407,6 +407,7 @@ void ImportStatement() {
     std::vector<bank::TransactionMatch> matches;
     // Each ambiguous transaction is settled by the user, and the rest matched again with it.
     std::vector<bool> left(transactions.size(), false);
+    std::vector<bool> chosen_for(transactions.size(), false);
     for (;;) {
         matches = bank::MatchStatement(transactions, entries);
         size_t k = 0;
@@ -424,6 +425,7 @@ void ImportStatement() {
                 e.bank_ids.push_back(transactions[k].id);
                 e.cleared = true;
                 matched[chosen] = transactions[k].id;
+                chosen_for[k] = true;
             }
     }
     const std::vector<bank::PayeeRule> rules = bank::ReadPayeeRulesFile(PayeeRulesFileName);
@@ -432,7 +434,7 @@ void ImportStatement() {
     for (size_t k = 0; k < matches.size(); ++k) {
         if (matches[k].kind == bank::MatchKind::kMatched)
             matched[matches[k].entries.front()] = transactions[k].id;
-        else if (matches[k].kind == bank::MatchKind::kAlreadyRecorded)
+        else if (matches[k].kind == bank::MatchKind::kAlreadyRecorded && !chosen_for[k])
             ++recorded_already;
         else if (matches[k].kind == bank::MatchKind::kUnmatched)
             lines.push_back(ProposeLine(transactions[k], rules));
