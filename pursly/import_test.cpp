@@ -39,8 +39,8 @@ std::string Ofx(const std::vector<Trn>& transactions, const char* closing = "500
         "<STMTRS><CURDEF>USD<BANKACCTFROM><BANKID>1<ACCTID>555<ACCTTYPE>CHECKING"
         "</BANKACCTFROM>\n<BANKTRANLIST><DTSTART>20261201<DTEND>20261231\n";
     for (const Trn& t : transactions)
-        text += std::string("<STMTTRN><TRNTYPE>OTHER<DTPOSTED>") + t.date + "<TRNAMT>" +
-                t.amount + "<FITID>" + t.id + "<NAME>" + t.name + "</STMTTRN>\n";
+        text += std::string("<STMTTRN><TRNTYPE>OTHER<DTPOSTED>") + t.date + "<TRNAMT>" + t.amount +
+                "<FITID>" + t.id + "<NAME>" + t.name + "</STMTTRN>\n";
     return text + "</BANKTRANLIST><LEDGERBAL><BALAMT>" + closing +
            "<DTASOF>20261231</LEDGERBAL>\n</STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
 }
@@ -117,8 +117,7 @@ TEST_F(ImportTest, NewTransactionsAreSetOneByOneAndRecordedAsOneActionWithTheirI
     keys.Snap().Type("\r").Snap().Type("\r").Type("E").Type("N").Type("2\r").Snap();
     keys.Type("\r").Type("K").Snap().Type("A").Snap().Type("Y").Snap().Type(" ");
     ImportStatement();
-    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24),
-              "Statement file (ENTER=dec.ofx) (Z=Menu) (H=Help)?");
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24), "Statement file (ENTER=dec.ofx) (Z=Menu) (H=Help)?");
     const Screen& list = keys.Snapshot(1);
     EXPECT_EQ(list.RowTrimmed(3), "0 matched, 0 recorded already, 4 new.");
     EXPECT_EQ(list.RowTrimmed(5),

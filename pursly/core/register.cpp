@@ -656,7 +656,6 @@ int RegisterRead::NextNumber() const {
 
 namespace {
 
-// A comment line as both tools read one: ";", "#" or "*" in its first column.
 // A bank tag line of the entry's, "    ; bank: ID", read into its bank ids; a line cut short
 // (no line end) gives none, as it may hold part of an id only.
 void ReadBankTag(std::string_view line, bool ended, Entry& entry) {
@@ -667,6 +666,7 @@ void ReadBankTag(std::string_view line, bool ended, Entry& entry) {
     if (!id.empty()) entry.bank_ids.emplace_back(id);
 }
 
+// A comment line as both tools read one: ";", "#" or "*" in its first column.
 bool IsCommentLine(std::string_view line) {
     return !line.empty() && (line.front() == ';' || line.front() == '#' || line.front() == '*');
 }
