@@ -147,6 +147,20 @@ constexpr std::array<HelpText, HelpEntryCount> Texts{{
      "the difference goes into the unassigned money (or comes out",
      "of it). Answer N, or Z, to go back to the menu with nothing",
      "recorded, and look for the missing entry first."},
+    // StatementTicks
+    {"The entries the bank has not shown yet, newest first. Tick",
+     "each one your statement lists: the arrows move the marker,",
+     "PgUp and PgDn a page, SPACE or ENTER ticks or unticks. At a",
+     "difference of 0.00 they agree. D records the statement: the",
+     "ticked entries become cleared, the rest wait for the next.",
+     "Z or ESC goes back to the menu with nothing recorded."},
+    // StatementDifference
+    {"With every entry the statement shows ticked, a difference",
+     "that remains is money only the bank knows of, a charge or",
+     "interest. Answer Y to take it into the unassigned money as",
+     "today's Checking entry and record the statement. Answer N to",
+     "go back to the list and look for an entry not ticked, or Z",
+     "to go back to the menu with nothing recorded."},
     // ImportFile
     {"Type the name of the statement file your bank gave you: OFX or",
      "QFX (the bank's download for budgeting programs) or CSV. A name",

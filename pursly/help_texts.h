@@ -33,6 +33,8 @@ enum class HelpEntry {
     StatementBalance,
     StatementRecord,
     StatementTake,
+    StatementTicks,
+    StatementDifference,
     ImportFile,
     ImportAccount,
     ImportCandidate,

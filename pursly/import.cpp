@@ -30,9 +30,11 @@
 #include "pursly/import_csv.h"
 #include "pursly/import_plan.h"
 #include "pursly/pursly.h"
+#include "pursly/reconcile.h"
 #include "pursly/screen_parts.h"
 #include "pursly/session.h"
 #include "store/budget_model.h"
+#include "store/data_file.h"
 
 namespace purs {
 
@@ -472,10 +474,12 @@ void ImportStatement() {
         // The matched entries get their ids before anything else is written: a stop after it
         // leaves them known as the bank's, so the next import offers them as nothing new.
         const HeldSignals held;
-        pursly::AddBankIds(pursly::RegisterFileName, now.text, now.read, matched);
+        WriteWithRetryOffer(
+            [&] { pursly::AddBankIds(pursly::RegisterFileName, now.text, now.read, matched); });
         std::vector<int> cleared;
         for (const auto& [number, id] : matched) cleared.push_back(number);
-        if (!cleared.empty()) pursly::MarkCleared(pursly::RegisterFileName, cleared);
+        if (!cleared.empty())
+            WriteWithRetryOffer([&] { pursly::MarkCleared(pursly::RegisterFileName, cleared); });
     }
     std::vector<pursly::Entry> recorded = recording.entries;
     DrawTitle(file);
@@ -484,28 +488,26 @@ void ImportStatement() {
             std::to_string(matched.size()) + " entries matched, " +
                 std::to_string(recorded.size()) + " transactions recorded.");
     PrintFigure(7, "Checking balance by PURSLY", 40, pursly::CheckingCents());
-    if (account->closing_balance) {
-        const bank::StatementBalance balance =
-            bank::CompareWithStatement(entries, matches, 0, account->closing_balance->cents);
-        PrintFigure(8, "Balance on the bank statement", 40, balance.bank);
-        pursly::Cents cleared = balance.cleared;
-        for (const pursly::Entry& entry : recorded) cleared += CheckingAmountOf(entry);
-        PrintFigure(9, "Cleared balance by PURSLY", 40, cleared);
-        if (cleared != balance.bank)
-            PrintAt(11, 1, 5,
-                    "The statement and the cleared entries differ by " +
-                        pursly::FormatCents(balance.bank - cleared) +
-                        ": Checking on the menu settles it.");
-    }
+    if (account->closing_balance)
+        PrintFigure(8, "Balance on the bank statement", 40, account->closing_balance->cents);
     RememberPayees(lines, rules);
     if (recorded.empty()) {
         ShowMessage("The statement is imported.");
-        return;
+    } else {
+        Session.pending = std::move(recorded.back());
+        recorded.pop_back();
+        Session.pending_before = std::move(recorded);
+        FinishRecordedAction("The statement is imported.");
     }
-    Session.pending = std::move(recorded.back());
-    recorded.pop_back();
-    Session.pending_before = std::move(recorded);
-    FinishRecordedAction("The statement is imported.");
+    // The statement's closing balance goes on to the reconcile, with the balances the bank's
+    // figures made (the opening, a balance typed in pursprep, an agreed statement) ticked: the
+    // bank's balance holds them. The rest the import has cleared already.
+    if (!account->closing_balance) return;
+    std::vector<int> ticked;
+    for (const pursly::Entry& entry : now.read.entries)
+        if (!entry.cleared && IsBankFigure(entry) && CheckingAmountOf(entry) != 0)
+            ticked.push_back(entry.number);
+    ReconcileWithStatement(account->closing_balance->cents, ticked);
 }
 
 }  // namespace purs

@@ -58,6 +58,11 @@ pursly::Refusal AddIncome(pursly::Cents amount) {
 
 }  // namespace
 
+bool IsBankFigure(const pursly::Entry& entry) {
+    return entry.kind == pursly::EntryKind::Opening ||
+           entry.kind == pursly::EntryKind::Adjustment || entry.kind == pursly::EntryKind::Checking;
+}
+
 pursly::BudgetDay DayOf(const bank::Date& date) {
     return pursly::MakeBudgetDay(date.year, date.month, date.day);
 }
@@ -73,17 +78,9 @@ std::vector<bank::RegisterEntry> MatcherEntries(const pursly::RegisterRead& read
         for (const pursly::Posting& posting : entry.postings)
             if (posting.account == pursly::CheckingAccount) seen.cents += posting.amount;
         const auto date = DateOf(entry.date);
-        // The opening balances, an adjustment to a balance typed in pursprep and an agreed
-        // statement are the bank's figures already: cleared, and never one of its transactions.
-        const bool bank_figure = entry.kind == pursly::EntryKind::Opening ||
-                                 entry.kind == pursly::EntryKind::Adjustment ||
-                                 entry.kind == pursly::EntryKind::Checking;
-        if (bank_figure && date) {
-            seen.cleared = true;
-            seen.date = *date;
-        } else if (seen.cents == 0 || !date) {
-            // Moves within checking are no bank transaction; their ids still
-            // count, and an entry without a date no calendar has can match nothing.
+        if (IsBankFigure(entry) || seen.cents == 0 || !date) {
+            // No transaction of the bank's (a move within checking, a balance it gave), or
+            // one without a date a calendar has: its ids still count, it matches nothing.
             if (seen.bank_ids.empty()) continue;
             seen.cleared = true;
         } else {

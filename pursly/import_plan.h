@@ -18,6 +18,11 @@ namespace purs {
 // The file beside PURSFILE that remembers which envelope a payee goes to.
 inline constexpr const char* PayeeRulesFileName = "PURSFILE.payees";
 
+// An entry that records a balance the bank gave rather than a transaction: the opening, an
+// adjustment to a balance typed in pursprep, an agreed statement. None is a transaction of a
+// statement's.
+bool IsBankFigure(const pursly::Entry& entry);
+
 // The register's entries as the matcher takes them: every entry with its bank ids; its date,
 // what it did to checking and its check number for the entries that moved checking.
 std::vector<bank::RegisterEntry> MatcherEntries(const pursly::RegisterRead& read);

@@ -115,7 +115,7 @@ TEST_F(ImportTest, NewTransactionsAreSetOneByOneAndRecordedAsOneActionWithTheirI
     // ENTER takes the newest file; CORNER SHOP as remembered, GROCER from FOOD on the sheet,
     // REFUND as income, ATM skipped, then recorded.
     keys.Snap().Type("\r").Snap().Type("\r").Type("E").Type("N").Type("2\r").Snap();
-    keys.Type("\r").Type("K").Snap().Type("A").Snap().Type("Y").Snap().Type(" ");
+    keys.Type("\r").Type("K").Snap().Type("A").Snap().Type("Y").Snap().Type(" ").Snap().Type("Z");
     ImportStatement();
     EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24), "Statement file (ENTER=dec.ofx) (Z=Menu) (H=Help)?");
     const Screen& list = keys.Snapshot(1);
@@ -128,8 +128,12 @@ TEST_F(ImportTest, NewTransactionsAreSetOneByOneAndRecordedAsOneActionWithTheirI
     EXPECT_THAT(keys.Snapshot(3).RowText(8), HasSubstr("skip"));
     EXPECT_EQ(keys.Snapshot(4).RowTrimmed(24),
               "Record the statement as the list shows it? (Y/N) (H=Help)");
-    EXPECT_EQ(LastSnap().RowTrimmed(24), "The statement is imported. Press any key.");
-    EXPECT_EQ(AbortToMenu, 0);
+    EXPECT_EQ(keys.Snapshot(5).RowTrimmed(24), "The statement is imported. Press any key.");
+    // The reconcile follows with the statement's balance, the opening ticked; Z leaves it with
+    // the import recorded.
+    EXPECT_EQ(LastSnap().RowTrimmed(3), "Statement balance                          500.00");
+    EXPECT_THAT(LastSnap().RowText(9), HasSubstr("\xFB 12-20-26  Opening balances"));
+    AbortToMenu = 0;
 
     EXPECT_EQ(pursly::CheckingCents(), checking - 1200 - 3000 + 25000);
     pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
@@ -192,7 +196,7 @@ TEST_F(ImportTest, AnEntryAmongSeveralIsChosenAndMarkedCleared) {
         PayBill();
     }
     Write("dec.ofx", Ofx({{"B1", "20261221", "-20.00", "FOOD MART"}}));
-    keys.Type("\r").Snap().Type("2\r").Snap().Type("Y").Snap().Type(" ");
+    keys.Type("\r").Snap().Type("2\r").Snap().Type("Y").Snap().Type(" ").Type("Z");
     ImportStatement();
     const Screen& choice = keys.Snapshot(0);
     EXPECT_EQ(choice.RowTrimmed(4), "  12-21-26  FOOD MART                          -20.00");

@@ -115,6 +115,12 @@ class PurslyImport(tmuxterm.DataDirTest):
         self.answer("Record the statement as the list shows it? (Y/N)", "Y", enter=False)
         self.term.wait_for("The statement is imported. Press any key.")
         self.term.type(" ")
+        # The reconcile follows with the statement's balance: the opening ticked, and the
+        # withdrawal left for later is the difference.
+        shown = self.term.wait_for("D=Done")
+        self.assertIn("Difference (statement - cleared)           -60.00", shown)
+        self.assertIn("\u221a 12-07-26  Opening balances", shown)
+        self.term.type("Z")
 
         # The same file again: nothing new but the withdrawal left for later, and Z leaves it.
         before = self.read("PURSFILE.journal")
