@@ -465,8 +465,8 @@ void ImportStatement() {
     }
     const ImportRecording recording = RecordImportLines(lines, Session.next_entry);
     if (recording.refusal != pursly::Refusal::None) {
-        ShowMessage(TransactionText(lines[recording.refused_line].transaction) + ": " +
-                    pursly::RefusalText(recording.refusal));
+        const bank::Transaction& refused = lines[recording.refused_line].transaction;
+        ShowMessage(PayeeNote(refused.payee) + ": " + pursly::RefusalText(recording.refusal));
         AbortToMenu = 1;
         return;
     }

@@ -50,15 +50,20 @@ int AcceptText(const std::string& answer) {
     return TextAnswer.empty() ? -1 : 0;
 }
 
+// Each takes the answer, or ENTER the answer shown, and keeps only what it takes: a refused
+// answer is never the next ENTER's.
 int AcceptBankName(const std::string& answer) {
-    if (!answer.empty()) TextAnswer = answer;
-    if (TextAnswer.empty() || TextAnswer.size() > 30) return -1;
+    const std::string name = answer.empty() ? TextAnswer : answer;
+    if (name.empty() || name.size() > 30) return -1;
+    TextAnswer = name;
     return 0;
 }
 
 int AcceptDateFormat(const std::string& answer) {
-    if (!answer.empty()) TextAnswer = answer;
-    return bank::IsDateFormat(TextAnswer) ? 0 : -1;
+    const std::string format = answer.empty() ? TextAnswer : answer;
+    if (!bank::IsDateFormat(format)) return -1;
+    TextAnswer = format;
+    return 0;
 }
 
 int AcceptColumn(const std::string& answer) {

@@ -217,7 +217,7 @@ TEST_F(ImportTest, AnEntryAmongSeveralIsChosenAndMarkedCleared) {
 // in, kept in the bank's mapping file and used again without a question.
 TEST_F(ImportTest, ACsvLayoutIsAskedOnceAndKeptPerBank) {
     Write("dec.csv",
-          " Date;Description;Amount;Balance\n14.12.2026;SHOP;-12,50;487,50\n"
+          "Date;Description;Amount;Balance\n14.12.2026;SHOP;-12,50;487,50\n"
           "15.12.2026;\"CAFE; BAR\";-3,00;484,50\n");
     const std::string answers = "First Bank\r\r\r\r\r\r\r\r\r\r\r";
     keys.Type("dec.csv\r").Snap().Type(answers).Snap().Type("Z");
@@ -234,6 +234,55 @@ TEST_F(ImportTest, ACsvLayoutIsAskedOnceAndKeptPerBank) {
     ImportStatement();
     EXPECT_EQ(LastSnap().RowTrimmed(3), "0 matched, 0 recorded already, 2 new.");
     EXPECT_EQ(RegisterNow(), register_before);
+}
+
+// The CSV screen's refusals: a separator, a column and a date format it cannot take are asked
+// again; Z there leaves with no mapping kept.
+TEST_F(ImportTest, TheCsvScreenRefusesWhatItCannotTakeAndZKeepsNothing) {
+    Write("dec.csv", "Date,Payee,Amount\n12/14/2026,SHOP,-12.50\n");
+    const BudgetModel before = Model;
+    keys.Type("dec.csv\r").Type("Bank\r").Type("colon\r").Snap().Type(" ").Type("\r");
+    keys.Type("\r\r").Type("dd.yy\r").Snap().Type(" ").Type("\r").Type("9\r").Snap().Type(" ");
+    keys.Type("Z\r");
+    ImportStatement();
+    EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24), "Your entry, colon is in error. Press any key");
+    EXPECT_EQ(keys.Snapshot(1).RowTrimmed(24), "Your entry, dd.yy is in error. Press any key");
+    EXPECT_EQ(keys.Snapshot(2).RowTrimmed(24), "Your entry, 9 is in error. Press any key");
+    ExpectNothingNew(before);
+    EXPECT_FALSE(std::filesystem::exists("bank.csvmap"));
+}
+
+// A file of several accounts asks which is the budget's checking, ENTER taking the first
+// checking account; a transaction the data file cannot hold refuses the whole import.
+TEST_F(ImportTest, SeveralAccountsAskWhichAndATooLargeAmountRecordsNothing) {
+    std::string two = Ofx({{"S1", "20261214", "-5.00", "SAVINGS FEE"}});
+    const std::string checking = Ofx({{"C1", "20261214", "-200000.00", "HOUSE DEAL"}});
+    const size_t account = checking.find("<STMTTRNRS>");
+    const size_t end = checking.find("</BANKMSGSRSV1>");
+    std::string savings = two.substr(account, two.find("</BANKMSGSRSV1>") - account);
+    savings.replace(savings.find("CHECKING"), 8, "SAVINGS");
+    savings.replace(savings.find("<ACCTID>555"), 11, "<ACCTID>556");
+    two = checking.substr(0, account) + savings + checking.substr(account, end - account) +
+          checking.substr(end);
+    Write("two.ofx", two);
+    const BudgetModel before = Model;
+    keys.Type("two.ofx\r").Snap().Type("\r").Snap().Type("E").Type("N").Type("1\r").Type("A");
+    keys.Type("Y").Snap().Type(" ");
+    ImportStatement();
+    const Screen& asked = keys.Snapshot(0);
+    EXPECT_EQ(asked.RowTrimmed(5), "  1  savings       556                     1 transactions");
+    EXPECT_EQ(asked.RowTrimmed(6), "  2  checking      555                     1 transactions");
+    EXPECT_EQ(asked.RowTrimmed(24),
+              "Which account is this budget's checking (1-2, ENTER=2) (Z=Menu) (H=Help)?");
+    EXPECT_THAT(keys.Snapshot(1).RowText(5), HasSubstr("HOUSE DEAL"));
+    EXPECT_EQ(LastSnap().RowTrimmed(24),
+              "HOUSE DEAL: That amount is more than the data file can hold. Press any key.");
+    // The model the refused import changed is loaded again by the menu's loop.
+    EXPECT_EQ(AbortToMenu, 1);
+    EXPECT_EQ(RegisterNow(), register_before);
+    EXPECT_TRUE(DataFileNow() == file_before);
+    LoadDataFile();
+    EXPECT_TRUE(Model == before);
 }
 
 TEST_F(ImportTest, BankIdsReadBackAsTheyAreWrittenWhateverTheBankPutInThem) {
