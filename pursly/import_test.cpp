@@ -11,6 +11,7 @@
 #include "bank/statement.h"
 #include "pursly/core/envelopes.h"
 #include "pursly/core/register.h"
+#include "pursly/help_texts.h"
 #include "pursly/import_plan.h"
 #include "pursly/pursly.h"
 #include "pursly/test_fixtures.h"
@@ -283,6 +284,20 @@ TEST_F(ImportTest, SeveralAccountsAskWhichAndATooLargeAmountRecordsNothing) {
     EXPECT_TRUE(DataFileNow() == file_before);
     LoadDataFile();
     EXPECT_TRUE(Model == before);
+}
+
+// H at the typed question and at the list shows the screen's help; a key gives the screen
+// back as it was.
+TEST_F(ImportTest, TheFileQuestionAndTheListShowTheirHelp) {
+    Write("dec.ofx", Ofx({{"A1", "20261214", "-12.00", "SHOP"}}));
+    keys.Snap().Type("H\r").Snap().Type(" ").Snap().Type("\r").Snap().Type("h").Snap();
+    keys.Type(" ").Snap().Type("Z");
+    ImportStatement();
+    EXPECT_THAT(keys.Snapshot(1).RowText(13), HasSubstr(HelpTextOf(HelpEntry::ImportFile)[0]));
+    EXPECT_TRUE(keys.Snapshot(2).cells == keys.Snapshot(0).cells);
+    EXPECT_THAT(keys.Snapshot(4).RowText(13), HasSubstr(HelpTextOf(HelpEntry::ImportLines)[0]));
+    EXPECT_TRUE(keys.Snapshot(5).cells == keys.Snapshot(3).cells);
+    EXPECT_EQ(AbortToMenu, 1);
 }
 
 TEST_F(ImportTest, BankIdsReadBackAsTheyAreWrittenWhateverTheBankPutInThem) {
