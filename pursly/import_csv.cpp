@@ -229,8 +229,16 @@ std::optional<bank::Statement> ReadCsvStatement(const std::string& path) {
     const std::string text = bank::ReadStatementFile(path);
     std::vector<std::string> maps = MappingFiles();
     std::string map_file;
-    if (maps.size() == 1) map_file = maps.front();
-    if (maps.size() > 1) {
+    // The one bank known reads the file without a question; a file its columns do not fit
+    // may be another bank's, which the question below lets the user name.
+    if (maps.size() == 1) {
+        try {
+            return bank::ReadCsv(text, bank::ReadCsvMappingFile(maps.front()), file);
+        } catch (const bank::BadStatement& bad) {
+            ShowMessage(bad.what());
+        }
+    }
+    if (!maps.empty()) {
         SetColourPair(2);
         ClearScreen();
         PrintAt(1, 1, 2, "CSV STATEMENT  " + file);

@@ -235,6 +235,13 @@ TEST_F(ImportTest, ACsvLayoutIsAskedOnceAndKeptPerBank) {
     ImportStatement();
     EXPECT_EQ(LastSnap().RowTrimmed(3), "0 matched, 0 recorded already, 2 new.");
     EXPECT_EQ(RegisterNow(), register_before);
+    // Another bank's file, which the known columns do not fit: said, then the bank asked.
+    Write("other.csv", "when,what,paid\n2026-12-14,TEA,-2.00\n");
+    keys.Type("other.csv\r").Snap().Type(" ").Snap().Type("Z\r");
+    ImportStatement();
+    EXPECT_THAT(keys.Snapshot(keys.SnapshotCount() - 2).RowText(24), HasSubstr("other.csv, line"));
+    EXPECT_EQ(LastSnap().RowTrimmed(24),
+              "Which bank's file is it (a new name asks its columns) (Z=Menu) (H=Help)?");
 }
 
 // The CSV screen's refusals: a separator, a column and a date format it cannot take are asked
