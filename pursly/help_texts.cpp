@@ -181,11 +181,11 @@ constexpr std::array<HelpText, HelpEntryCount> Texts{{
      "Z goes back to the menu with nothing recorded."},
     // ImportLines
     {"The bank's transactions the register does not have. Move the",
-     "bar with the arrows and say what each one is: E a payment from",
-     "an envelope (the sheet), I income, S a move to or from free",
-     "savings, K skip (a later import offers it again). ENTER takes",
-     "the line as shown, A records all as shown. A payee given an",
-     "envelope is remembered in PURSFILE.payees. Z=Menu, no change."},
+     "bar with the arrows and say what each one is: E paid from an",
+     "envelope (the sheet), I income (unassigned), M income to MISC,",
+     "S a move to or from free savings, K skip (offered again next",
+     "time). ENTER takes the line as shown, A all as shown. A payee",
+     "given an envelope is remembered. Z=Menu, nothing recorded."},
     // ImportRecord
     {"Answer Y to record the transactions as the list shows them and",
      "mark the matched entries cleared, all as one action. N goes",

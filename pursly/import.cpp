@@ -216,6 +216,8 @@ std::string ActionText(const ImportLine& line) {
                    (line.proposed ? " (remembered)" : "");
         case ImportAction::Income:
             return "income";
+        case ImportAction::IncomeToMisc:
+            return "income to MISC";
         case ImportAction::SavingsMove:
             return line.transaction.cents < 0 ? "to savings" : "from savings";
         case ImportAction::Skip:
@@ -250,7 +252,7 @@ void DrawLines(const std::vector<ImportLine>& lines, size_t first, size_t on,
     SetColourPair(4);
     ClearRow(StatusRow);
     PrintAt(StatusRow, 1, 4,
-            "\x18\x19 line. E=Envelope I=Income S=Savings K=Skip ENTER=Next A=Record all Z=Menu");
+            "\x18\x19 E=Envelope I=Income M=To MISC S=Savings K=Skip ENTER=Next A=All Z=Menu");
 }
 
 enum class ListEnd { Record, Back };
@@ -298,12 +300,12 @@ bool AssignLines(std::vector<ImportLine>& lines, const std::string& summary,
             line.proposed = false;
             DrawLines(lines, first, on, summary, file);
             set = true;
-        } else if (AnswerIs(KeyIn, "Ii")) {
+        } else if (AnswerIs(KeyIn, "Ii") || AnswerIs(KeyIn, "Mm")) {
             if (!money_in) {
                 ShowMessage("Money out is a payment from an envelope or a move to savings.");
                 continue;
             }
-            line.action = ImportAction::Income;
+            line.action = AnswerIs(KeyIn, "Mm") ? ImportAction::IncomeToMisc : ImportAction::Income;
             set = true;
         } else if (AnswerIs(KeyIn, "Ss")) {
             line.action = ImportAction::SavingsMove;

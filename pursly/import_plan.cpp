@@ -22,7 +22,7 @@ std::optional<bank::Date> DateOf(const std::string& iso) {
 // the one a budget names first, its main income. The week's envelope shares are the Deposit
 // action's, which the household makes as before; this only brings checking to what the bank
 // holds.
-pursly::Entry IncomeEntry(const bank::Transaction& transaction, int number) {
+pursly::Entry IncomeEntry(const bank::Transaction& transaction, int number, int misc) {
     int source = 1;
     while (source < MaxIncome && !pursly::IncomeInUse(source)) ++source;
     pursly::Entry entry;
@@ -37,22 +37,40 @@ pursly::Entry IncomeEntry(const bank::Transaction& transaction, int number) {
     checking.account = pursly::CheckingAccount;
     checking.amount = transaction.cents;
     checking.balance = pursly::CheckingCents();
-    pursly::Posting unassigned;
-    unassigned.account = pursly::UnassignedAccount;
-    unassigned.amount = transaction.cents;
-    unassigned.is_virtual = true;
-    unassigned.balance = pursly::UnassignedMoney();
-    entry.postings = {income, checking, unassigned};
+    pursly::Posting envelope;
+    envelope.amount = transaction.cents;
+    envelope.is_virtual = true;
+    if (misc == 0) {
+        envelope.account = pursly::UnassignedAccount;
+        envelope.balance = pursly::UnassignedMoney();
+    } else {
+        envelope.account = pursly::EnvelopeAccount(misc);
+        envelope.balance = pursly::EnvelopeOf(misc);
+        envelope.arrears = pursly::ArrearsOf(misc);
+        envelope.slot = misc;
+    }
+    entry.postings = {income, checking, envelope};
     return entry;
 }
 
-pursly::Refusal AddIncome(pursly::Cents amount) {
+// Checking grows by the amount, and MISC (when misc is its slot) with it: its envelope and,
+// its target staying, its arrears, as a deposit's money over the budget goes there.
+pursly::Refusal AddIncome(pursly::Cents amount, int misc) {
     const pursly::Cents after = pursly::CheckingCents() + amount;
     const pursly::Cents aux = pursly::ToCents(CheckingAux) + amount;
     if (!pursly::HoldsExactly(after) || !pursly::HoldsExactly(aux))
         return pursly::Refusal::TooLarge;
+    if (misc != 0 && (!pursly::HoldsExactly(pursly::EnvelopeOf(misc) + amount) ||
+                      !pursly::HoldsExactly(pursly::ArrearsOf(misc) + amount)))
+        return pursly::Refusal::TooLarge;
     CheckingBalance = pursly::ToStored(after);
     CheckingAux = pursly::ToStored(aux);
+    if (misc != 0) {
+        ItemAmounts[static_cast<size_t>(misc)][AmountEnvelope] =
+            pursly::ToStored(pursly::EnvelopeOf(misc) + amount);
+        ItemAmounts[static_cast<size_t>(misc)][AmountArrears] =
+            pursly::ToStored(pursly::ArrearsOf(misc) + amount);
+    }
     return pursly::Refusal::None;
 }
 
@@ -154,9 +172,18 @@ ImportRecording RecordImportLines(const std::vector<ImportLine>& lines, int firs
                 break;
             }
             case ImportAction::Income:
-                refusal = t.cents > 0 ? AddIncome(amount) : pursly::Refusal::Negative;
-                if (refusal == pursly::Refusal::None) entry = IncomeEntry(t, number);
+            case ImportAction::IncomeToMisc: {
+                const bool to_misc = line.action == ImportAction::IncomeToMisc;
+                const int misc = to_misc ? pursly::MiscSlot() : 0;
+                if (t.cents <= 0)
+                    refusal = pursly::Refusal::Negative;
+                else if (to_misc && misc == 0)
+                    refusal = pursly::Refusal::NoBudget;
+                else
+                    refusal = AddIncome(amount, misc);
+                if (refusal == pursly::Refusal::None) entry = IncomeEntry(t, number, misc);
                 break;
+            }
             case ImportAction::SavingsMove: {
                 const pursly::MoveResult moved = t.cents < 0
                                                      ? pursly::MoveToSavings(0, 0, amount)

@@ -29,10 +29,11 @@ std::vector<bank::RegisterEntry> MatcherEntries(const pursly::RegisterRead& read
 
 // What a new transaction of the statement becomes.
 enum class ImportAction {
-    Skip,         // nothing recorded; a later import offers it again
-    Pay,          // a payment from the envelope of slot
-    Income,       // money into the unassigned money, from the household's income
-    SavingsMove,  // to free savings (money out) or from it (money in)
+    Skip,          // nothing recorded; a later import offers it again
+    Pay,           // a payment from the envelope of slot
+    Income,        // money into the unassigned money, from the household's income
+    IncomeToMisc,  // the same into the closing item MISC, as a deposit's money over the budget
+    SavingsMove,   // to free savings (money out) or from it (money in)
 };
 
 struct ImportLine {

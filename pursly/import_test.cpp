@@ -113,10 +113,11 @@ TEST_F(ImportTest, NewTransactionsAreSetOneByOneAndRecordedAsOneActionWithTheirI
                           {"A3", "20261216", "250.00", "REFUND"},
                           {"A4", "20261217", "-5.00", "ATM"}}));
     const pursly::Cents checking = pursly::CheckingCents();
+    const pursly::Cents misc = pursly::EnvelopeOf(pursly::MiscSlot());
     // ENTER takes the newest file; CORNER SHOP as remembered, GROCER from FOOD on the sheet,
-    // REFUND as income, ATM skipped, then recorded.
+    // REFUND as income into MISC, ATM skipped, then recorded.
     keys.Snap().Type("\r").Snap().Type("\r").Type("E").Type("N").Type("2\r").Snap();
-    keys.Type("\r").Type("K").Snap().Type("A").Snap().Type("Y").Snap().Type(" ").Snap().Type("Z");
+    keys.Type("M").Type("K").Snap().Type("A").Snap().Type("Y").Snap().Type(" ").Snap().Type("Z");
     ImportStatement();
     EXPECT_EQ(keys.Snapshot(0).RowTrimmed(24), "Statement file (ENTER=dec.ofx) (Z=Menu) (H=Help)?");
     const Screen& list = keys.Snapshot(1);
@@ -126,6 +127,7 @@ TEST_F(ImportTest, NewTransactionsAreSetOneByOneAndRecordedAsOneActionWithTheirI
     EXPECT_EQ(list.RowTrimmed(7), " 12-16-26  REFUND                             250.00  income");
     EXPECT_EQ(list.RowTrimmed(8), " 12-17-26  ATM                                 -5.00  skip");
     EXPECT_THAT(keys.Snapshot(2).RowText(6), HasSubstr("pay FOOD"));
+    EXPECT_THAT(keys.Snapshot(3).RowText(7), HasSubstr("income to MISC"));
     EXPECT_THAT(keys.Snapshot(3).RowText(8), HasSubstr("skip"));
     EXPECT_EQ(keys.Snapshot(4).RowTrimmed(24),
               "Record the statement as the list shows it? (Y/N) (H=Help)");
@@ -137,6 +139,7 @@ TEST_F(ImportTest, NewTransactionsAreSetOneByOneAndRecordedAsOneActionWithTheirI
     AbortToMenu = 0;
 
     EXPECT_EQ(pursly::CheckingCents(), checking - 1200 - 3000 + 25000);
+    EXPECT_EQ(pursly::EnvelopeOf(pursly::MiscSlot()), misc + 25000);
     pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
     EXPECT_FALSE(pursly::CheckAssertions(read).has_value());
     ASSERT_EQ(read.entries.size(), 4u);  // the opening and the three

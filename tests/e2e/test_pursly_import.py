@@ -94,7 +94,7 @@ class PurslyImport(tmuxterm.DataDirTest):
             f.write("CITY GAS = MISC\n")
 
         self.import_statement()
-        shown = self.term.wait_for("A=Record all")
+        shown = self.term.wait_for("A=All Z=Menu")
         self.assertIn("4 matched, 0 recorded already, 3 new.", shown)
         rows = self.term.rows()
         self.assertEqual(rows[4].strip(), "12-09-26  CORNER MARKET #12                  "
@@ -125,7 +125,7 @@ class PurslyImport(tmuxterm.DataDirTest):
         # The same file again: nothing new but the withdrawal left for later, and Z leaves it.
         before = self.read("PURSFILE.journal")
         self.import_statement()
-        shown = self.term.wait_for("A=Record all")
+        shown = self.term.wait_for("A=All Z=Menu")
         self.assertIn("0 matched, 6 recorded already, 1 new.", shown)
         self.term.type("Z")
         self.term.wait_for("* End Session")
