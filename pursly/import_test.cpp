@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bank/statement.h"
+#include "base/safe_write.h"
 #include "pursly/core/envelopes.h"
 #include "pursly/core/register.h"
 #include "pursly/help_texts.h"
@@ -310,9 +311,47 @@ TEST_F(ImportTest, TheFileQuestionAndTheListShowTheirHelp) {
     EXPECT_EQ(AbortToMenu, 1);
 }
 
+// A bank's id is kept as the tag line after its entry's header: written with a new entry, or
+// added to an entry already in the register with every other line as it was (CRLF lines too),
+// and read back as written, whatever the bank put in it.
 TEST_F(ImportTest, BankIdsReadBackAsTheyAreWrittenWhateverTheBankPutInThem) {
     EXPECT_EQ(pursly::BankIdText("2026-12-14:ABC/1"), "2026-12-14:ABC/1");
     EXPECT_EQ(pursly::BankIdText("a,b; c\n"), "a%2Cb%3B%20c%0A");
+
+    pursly::Entry paid;
+    paid.number = 7;
+    paid.date = "2026-12-14";
+    paid.kind = pursly::EntryKind::Payment;
+    paid.description = "Payment FOOD";
+    paid.postings = {{"assets:checking", -1200, false, 8800, {}, {}, {}},
+                     {"expenses:FOOD", 1200, false, {}, {}, {}, {}}};
+    pursly::Entry tagged = paid;
+    tagged.number = 8;
+    tagged.bank_ids = {pursly::BankIdText("X,1")};
+    std::string text = pursly::FormatEntry(paid) + pursly::FormatEntry(tagged);
+    EXPECT_THAT(text, HasSubstr("Payment FOOD  ; pursly: 8 payment 2\n    ; bank: X%2C1\n"));
+    for (const bool crlf : {false, true}) {
+        SCOPED_TRACE(crlf);
+        std::string written = text;
+        if (crlf)
+            for (size_t at = written.find('\n'); at != std::string::npos;
+                 at = written.find('\n', at + 2))
+                written.insert(at, "\r");
+        const pursly::RegisterRead read = pursly::ParseRegister(written);
+        ASSERT_EQ(read.entries.size(), 2u);
+        EXPECT_EQ(read.entries[1].bank_ids, std::vector<std::string>{"X%2C1"});
+        WriteFileSafely("register", written);
+        pursly::AddBankIds("register", written, read, {{7, "B7"}});
+        const std::string after = testing_support::ReadFileText("register");
+        const pursly::RegisterRead again = pursly::ParseRegister(after);
+        ASSERT_EQ(again.entries.size(), 2u);
+        EXPECT_EQ(again.entries[0].bank_ids, std::vector<std::string>{"B7"});
+        EXPECT_EQ(again.entries[1].bank_ids, std::vector<std::string>{"X%2C1"});
+        std::string without = after;
+        const std::string line = crlf ? "    ; bank: B7\r\n" : "    ; bank: B7\n";
+        without.erase(without.find(line), line.size());
+        EXPECT_EQ(without, written);
+    }
 }
 
 }  // namespace

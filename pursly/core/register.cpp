@@ -1391,8 +1391,10 @@ void AddBankIds(const std::string& path, const std::string& text, const Register
         size_t end = text.find('\n', at);
         end = end == std::string::npos ? text.size() : end + 1;
         tagged.append(text, at, end - at);
+        // The tag line ends as the header does, so a file of CRLF lines keeps them.
         if (const auto tag = after.find(line); tag != after.end())
-            tagged += std::string(kBankTagLine) + *tag->second + "\n";
+            tagged += std::string(kBankTagLine) + *tag->second +
+                      (end >= at + 2 && text[end - 2] == '\r' ? "\r\n" : "\n");
         at = end;
     }
     WriteFileSafely(path, tagged);
