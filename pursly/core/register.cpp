@@ -647,6 +647,8 @@ void MarkCleared(const std::string& path, const std::vector<int>& entry_numbers)
     }
     for (const size_t at : room) text[at] = '*';
     for (auto at = no_room.rbegin(); at != no_room.rend(); ++at) text.insert(*at, "* ");
+    // What a rewrite killed between its temporary file and the rename left goes first.
+    RemoveLeftoverTemporaryFiles(path);
     WriteFileSafely(path, text);
 }
 

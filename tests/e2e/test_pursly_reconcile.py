@@ -12,26 +12,15 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import card_week  # noqa: E402
 import tmuxterm  # noqa: E402
-
-PAY, CHECKING, END_SESSION = 1, 4, 7  # rows of the menu, from 0
+from card_week import CHECKING, END_SESSION, PAY  # noqa: E402
 
 
 class ReconcileByClearedEntries(tmuxterm.DataDirTest):
     def setUp(self):
         super().setUp()
-        subprocess.run([tmuxterm.binary("write_fixture"), self.dir, "small"], check=True)
-        data = self.data_file()  # MORTG's envelope holds enough for the week's two payments
-        data.set_line(data.item_amount_line(1, 3), "1000")
-        self.write_data_file(data)
-
-    def pay_mortg(self, amount, note, bar_on):
-        self.choose(PAY, bar_on)
-        self.answer("ENTER=Pay this item.", "")
-        self.answer("Amount paid (ENTER=", amount)
-        self.answer("Note: check number or shop (ENTER=none) (Z=Menu)", note)
-        self.answer("The payment is recorded. Press any key.", " ", enter=False)
-        self.term.wait_for("* End Session")
+        card_week.write_fixture(self)
 
     def tool(self, *args):
         return subprocess.run(list(args), cwd=self.dir, check=True, capture_output=True,
@@ -39,13 +28,8 @@ class ReconcileByClearedEntries(tmuxterm.DataDirTest):
 
     def test_the_ticked_entries_become_cleared_and_the_card_payment_waits(self):
         self.term.run_cleared("%s; echo \"EXIT=$?\"" % tmuxterm.binary("pursly"))
-        self.answer("Please enter the date (MM-DD-YY)", "09-15-92")
-        self.answer("There is no register yet: it begins now.", " ", enter=False)
-        self.term.wait_for("* End Session")
-        # The menu's bar stays on the action last used.
-        self.pay_mortg("300", "chk 101", 0)
-        self.pay_mortg("87.45", "card", PAY)
-
+        self.answer("Please enter the date (MM-DD-YY)", card_week.DAY)
+        card_week.pay_the_week(self)
         self.choose(CHECKING, PAY)
         screen = self.term.wait_for("Balance on the bank statement (Z=Menu)")
         checking = re.search(r"Checking balance by PURSLY +(-?[\d.]+)", screen).group(1)

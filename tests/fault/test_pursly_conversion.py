@@ -18,6 +18,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
 import fault_run  # noqa: E402
+import killed_runs  # noqa: E402
 import tmuxterm  # noqa: E402
 
 REGISTER = "PURSFILE.journal"
@@ -44,12 +45,7 @@ class ConversionUnderKills(tmuxterm.DataDirTest):
         """pursly started on the fixture's day, under strace when told where to kill it."""
         program = tmuxterm.binary("pursly")
         if kill_at is not None:
-            call, n = kill_at
-            # LeakSanitizer cannot stop a traced process to look for leaks at its end: off for
-            # these runs in the sanitizer build (the untraced runs still check).
-            program = ("ASAN_OPTIONS=detect_leaks=0 "
-                       "strace -f -o /dev/null -e trace=%s -e inject=%s:signal=KILL:when=%d %s" % (
-                           call, call, n, program))
+            program = killed_runs.under_strace(program, *kill_at)
         self.term.run_cleared("sh -c '%s; echo \"EXIT\"\"=$?\"'" % program)
         # A kill may come before the date is asked (the lock, the data file's reading).
         if self.wait_exit_or("Please enter the date (MM-DD-YY)") is None:
@@ -152,20 +148,9 @@ class ConversionUnderKills(tmuxterm.DataDirTest):
         self.assertEqual(done, set(CALLS), "a run got through after the kills")
         self.assertGreaterEqual(kills, 8, "a kill at each call of the two writes")
 
-    def wait_exit_or(self, text, timeout=10.0):
+    def wait_exit_or(self, text):
         """The exit status of a killed run, or None once the screen shows text."""
-        deadline = time.monotonic() + timeout
-        while True:
-            screen = self.term.screen()
-            found = re.search(r"EXIT=(\d+)", screen)
-            if found:
-                return int(found.group(1))
-            if text in screen:
-                return None
-            if time.monotonic() > deadline:
-                raise AssertionError("neither a kill nor the conversion; screen:\n" + screen)
-            time.sleep(0.02)
-
+        return killed_runs.wait_exit_or(self.term, text)
 
 if __name__ == "__main__":
     fault_run.main()
