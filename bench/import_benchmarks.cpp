@@ -1,13 +1,15 @@
 // pursly's import of a bank statement of 10,000 transactions into a register of 10,000 entries
 // not yet cleared (a household's decade, all of it left for the bank to show): the OFX read,
 // the register read, its entries as the matcher takes them, the matching and the new lines'
-// proposals, all the work before the list is shown. Linked into purs_benchmarks.
+// proposals, all the work before the list is shown; from an OFX file (whose floor is libofx's
+// parse, bank_benchmarks) and from the same transactions as CSV. Linked into purs_benchmarks.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bank/csv_reader.h"
 #include "bank/matching.h"
 #include "bank/ofx_reader.h"
 #include "pursly/core/register.h"
@@ -21,7 +23,8 @@ constexpr int Size = 10000;
 // them, posted up to four days later, and a new transaction for every tenth.
 struct ImportBooks {
     std::string register_text;
-    std::string statement;
+    std::string statement;  // OFX
+    std::string csv;        // the same transactions as a bank's CSV
 };
 
 ImportBooks MakeImportBooks() {
@@ -30,9 +33,8 @@ ImportBooks MakeImportBooks() {
         "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\n"
         "CHARSET:1252\nCOMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n<OFX>\n"
         "<SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS><DTSERVER>20270131"
-        "<LANGUAGE>ENG</SONRS></"
-        "SIGNONMSGSRSV1>\n<BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</"
-        "STATUS>\n"
+        "<LANGUAGE>ENG</SONRS></SIGNONMSGSRSV1>\n"
+        "<BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS>\n"
         "<STMTRS><CURDEF>USD<BANKACCTFROM><BANKID>1<ACCTID>5551234<ACCTTYPE>CHECKING"
         "</BANKACCTFROM>\n<BANKTRANLIST><DTSTART>20170101<DTEND>20270131\n";
     char line[256];
@@ -57,19 +59,30 @@ ImportBooks MakeImportBooks() {
                       year, month, mday + i % 5 / 2, recorded ? cents / 100 : -7LL,
                       recorded ? -cents % 100 : 13LL, i, i % 300);
         books.statement += line;
+        std::snprintf(line, sizeof line, "%04d-%02d-%02d,SHOP NUMBER %d,%lld.%02lld\n", year, month,
+                      mday + i % 5 / 2, i % 300, recorded ? cents / 100 : -7LL,
+                      recorded ? -cents % 100 : 13LL);
+        books.csv += line;
     }
+    books.csv = "Date,Description,Amount\n" + books.csv;
     books.statement +=
         "</BANKTRANLIST><LEDGERBAL><BALAMT>1234.56<DTASOF>20270131</LEDGERBAL>\n"
         "</STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
     return books;
 }
 
-void BM_ImportStatement10000(benchmark::State& state) {
+// The import of the books' statement as OFX (csv false) or as CSV.
+void ImportStatement(benchmark::State& state, bool csv) {
     const ImportBooks books = MakeImportBooks();
     const std::vector<purs::bank::PayeeRule> rules = {{"SHOP NUMBER 1", "FOOD"}};
+    purs::bank::CsvMapping mapping;
+    mapping.date = 1;
+    mapping.description = 2;
+    mapping.amount = 3;
     size_t matched = 0, lines = 0;
     for (auto _ : state) {
-        purs::bank::Statement statement = purs::bank::ReadOfx(books.statement, "bench.ofx");
+        purs::bank::Statement statement = csv ? purs::bank::ReadCsv(books.csv, mapping, "bench.csv")
+                                              : purs::bank::ReadOfx(books.statement, "bench.ofx");
         std::vector<purs::bank::Transaction>& transactions = statement.accounts[0].transactions;
         for (purs::bank::Transaction& t : transactions) t.id = purs::pursly::BankIdText(t.id);
         const purs::pursly::RegisterRead read = purs::pursly::ParseRegister(books.register_text);
@@ -89,6 +102,14 @@ void BM_ImportStatement10000(benchmark::State& state) {
     state.counters["matched"] = static_cast<double>(matched);
     state.counters["new"] = static_cast<double>(lines);
 }
+void BM_ImportStatement10000(benchmark::State& state) {
+    ImportStatement(state, false);
+}
 BENCHMARK(BM_ImportStatement10000)->Unit(benchmark::kMillisecond);
+
+void BM_ImportCsvStatement10000(benchmark::State& state) {
+    ImportStatement(state, true);
+}
+BENCHMARK(BM_ImportCsvStatement10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
