@@ -21,7 +21,12 @@ Figures, for the program (P) and the floor (F):
 Output: medians with min-max, and the ratio P/F of each figure. Only the standard library
 is used. Usage:
   bench/drive.py [--build-dir build-bench] [--runs 15] [--idle 10] [--fixture full]
-                 [--program pursprep|pursly] [--no-pin]
+                 [--program pursprep|pursly] [--household YEARS [--first-start]] [--no-pin]
+
+--household YEARS (pursly): the data directory of a household after YEARS years of weekly use
+(write_fixture DIR household YEARS), PURSFILE and the register agreeing, so the date's Enter
+leads straight to the menu; its register's mark is in place as a start leaves it, or, with
+--first-start, not yet made (the start reads the whole register and makes it).
 
 Unless told --no-pin, the driver runs on one processor and both programs on another, the same
 for each, and the driver waits for the programs' output by polling, not by sleeping (why:
@@ -113,18 +118,22 @@ def program_run(pursprep, cwd, idle):
         t.close()
 
 
-def pursly_run(pursly, cwd, idle):
+def pursly_run(pursly, cwd, idle, household=False):
     t = Terminal([pursly], cwd)
     try:
         r = {"start": [t.wait_text(DATE_QUESTION) - t.started]}
-        date_and_wait(t, r, b"12-0", b"7-26", b"REGISTER CHECK")
-        # The register's opening, then its save: the entry and the file are forced to the disk
-        # before the menu is sent, which on a busy disk outlasts a quiet spell, so the menu is
-        # waited for, not the first byte.
-        t.settle()
-        mark = len(t.output)
-        os.write(t.master, b" ")
-        t.back_at_menu(mark)
+        if household:
+            date_and_wait(t, r, b"12-0", b"7-26", b"MENU")
+            t.settle()
+        else:
+            date_and_wait(t, r, b"12-0", b"7-26", b"REGISTER CHECK")
+            # The register's opening, then its save: the entry and the file are forced to the
+            # disk before the menu is sent, which on a busy disk outlasts a quiet spell, so the
+            # menu is waited for, not the first byte.
+            t.settle()
+            mark = len(t.output)
+            os.write(t.master, b" ")
+            t.back_at_menu(mark)
         keys(t, r, "move", b"2828282")   # ends on Pay a bill or spend
         idle_ticks(t, r, idle)
         t.key(b"22")              # Envelopes
@@ -138,9 +147,14 @@ def pursly_run(pursly, cwd, idle):
         t.close()
 
 
-def prepare(build, fixture):
-    """A data directory as the set-up program makes it, with the fixture's PURSFILE."""
+def prepare(build, fixture, household=0, first_start=False):
+    """A data directory as the set-up program makes it, with the fixture's PURSFILE (or the
+    household's files after that many years)."""
     d = tempfile.mkdtemp(prefix="purs-drive-")
+    if household:
+        subprocess.run([os.path.join(build, "write_fixture"), d, "household", str(household)]
+                       + (["nomark"] if first_start else []), check=True)
+        return d
     pursconf = os.path.join(build, "pursconf")
     made = False
     if os.path.exists(pursconf):
@@ -172,13 +186,21 @@ def main():
     ap.add_argument("--idle", type=float, default=10.0, help="seconds idle at the menu (once)")
     ap.add_argument("--fixture", default="full", choices=["defaults", "blank", "small", "full"])
     ap.add_argument("--program", default="pursprep", choices=["pursprep", "pursly"])
+    ap.add_argument("--household", type=int, default=0, metavar="YEARS",
+                    help="pursly on a household's files after YEARS years")
+    ap.add_argument("--first-start", action="store_true",
+                    help="with --household: the register's mark not yet made")
     ap.add_argument("--no-pin", action="store_true", help="run unpinned, waiting in select")
     args = ap.parse_args()
     placement = "unpinned" if args.no_pin else pin_processors()
     build = os.path.abspath(args.build_dir)
     floor = os.path.join(build, "bench_floor")
     program = os.path.join(build, args.program)
-    run_program = pursly_run if args.program == "pursly" else program_run
+    if args.household and args.program != "pursly":
+        sys.exit("--household is pursly's")
+    run_program = program_run
+    if args.program == "pursly":
+        run_program = lambda p, d, idle: pursly_run(p, d, idle, household=args.household > 0)
     for p in (floor, program):
         if not os.path.exists(p):
             sys.exit("missing %s (build the bench targets first)" % p)
@@ -192,7 +214,7 @@ def main():
             results["floor"].append(floor_run(floor, floor_dir, idle))
         except Failed as e:
             failures.append("floor: %s" % e)
-        d = prepare(build, args.fixture)
+        d = prepare(build, args.fixture, args.household, args.first_start)
         try:
             results["program"].append(run_program(program, d, idle))
         except Failed as e:
@@ -207,8 +229,12 @@ def main():
             ("memory", "peak resident (VmHWM)", "KiB"), ("move_bytes", "bytes per menu move", "B"),
             ("char_bytes", "bytes per typed character", "B"),
             ("redraw_bytes", "bytes per full redraw", "B"), ("idle_ticks", "CPU ticks idle", "ticks")]
+    what = args.program
+    if args.household:
+        what += " (a household of %d years%s)" % (
+            args.household, ", its first start" if args.first_start else "")
     print("%s against the bare curses floor: %d runs each, alternating (%d program runs "
-          "completed); %s" % (args.program, args.runs, len(results["program"]), placement))
+          "completed); %s" % (what, args.runs, len(results["program"]), placement))
     print("%-28s %-32s %-32s %s" % ("figure", "program", "floor", "ratio"))
     for key, label, unit in rows:
         p = [v for r in results["program"] if key in r for v in r[key]]

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark: the Google Benchmark cases, the terminal driver (pursprep, then pursly)
-# against the bare curses floor, and the million-keys long-use check.
+# against the bare curses floor, the million-keys long-use check, and pursly's start on
+# registers of one to forty years (bench/flat_start.py).
 #   bench/run_benchmarks.sh            full run (Release build in build-bench), figures for
 #                                      docs/PERFORMANCE.md
 #   bench/run_benchmarks.sh --quick    checks that everything runs (tiny times, one driver
@@ -54,11 +55,17 @@ if [[ $quick -eq 1 ]]; then
     step terminal-pursly python3 "$here/bench/drive.py" --build-dir "$build" --runs 1 --idle 0.2 \
         --program pursly
     step long-use "$build/million_keys" 20000
+    # Forty years' register against one year's: fails only far past the bar (a start that read
+    # the whole register again would be some hundred times slower).
+    step flat-start python3 "$here/bench/flat_start.py" --build-dir "$build" --runs 3 \
+        --years 1,40 --quick --fail-over 3
 else
     step terminal python3 "$here/bench/drive.py" --build-dir "$build" --runs 21 --idle 10
     step terminal-pursly python3 "$here/bench/drive.py" --build-dir "$build" --runs 21 --idle 10 \
         --program pursly
     step long-use "$build/million_keys" 1000000
+    step flat-start python3 "$here/bench/flat_start.py" --build-dir "$build" --runs 11 \
+        --fail-over 3
 fi
 echo "bench: $passed passed, $failed failed"
 [[ $failed -eq 0 ]]

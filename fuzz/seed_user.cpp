@@ -164,6 +164,8 @@ std::string User::PurslyAnswer(const std::string& all, const std::string& q) {
     if (Has(q, "move marker. ENTER=")) return changes_ ? "N" : "2\r";
     if (Has(q, "Amount paid (ENTER=")) return "\r";
     if (Has(all, "Pay it anyway? (Y/N)")) return "Y";
+    // Beyond the envelope: covered from the unassigned money, or with changes paid anyway.
+    if (Has(q, "U=Cover from unassigned")) return changes_ ? "Y" : "U";
     if (Has(q, "Note: check number or shop")) return "chk 101\r";
     // Checking to savings, or with changes back.
     if (Has(q, "Move from: ")) return Once("from", changes_ ? "S\r" : "U\r", "Z\r");
@@ -172,9 +174,10 @@ std::string User::PurslyAnswer(const std::string& all, const std::string& q) {
     if (Has(q, "Move how much")) return Once("amount", "10\r", "Z\r");
     if (Has(q, "Balance on the bank statement"))
         return changes_ ? "612.34\r" : FigureOnRow(4) + "\r";
-    if (Has(all, "Record this statement? (Y/N)") ||
-        Has(all, "Take the statement's balance as the checking balance? (Y/N)"))
-        return "Y";
+    // The entries not yet cleared: the newest ticked and the statement recorded, a difference
+    // taken (the key line stays while it is asked).
+    if (Has(all, "Take the difference and record the statement? (Y/N)")) return "Y";
+    if (Has(q, "D=Done")) return Once("ticks", " D", "D");
     if (Has(q, "S=Sheet  Z=Menu")) return "2Z";
     if (Has(q, "B=Bar chart")) return "22B";
     if (Has(q, "move one line, 9 and 3 a page")) return "238Z";

@@ -78,11 +78,11 @@ int CheckFilesAgree(std::FILE* out, std::FILE* err) {
     if (!comparison.entry) {
         line += " agree: " + Count(read.entries.size(), "entry", "entries") + ", the last of " +
                 read.entries.back().date + ".";
-    } else if (comparison.differences.empty()) {
+    } else if (comparison.figures.empty()) {
         line += " differ: pursly records an adjustment at its next start.";
     } else {
-        line += " differ in " + Count(comparison.differences.size(), "figure", "figures") +
-                ", the first: " + comparison.differences.front();
+        line += " differ in " + Count(comparison.figures.size(), "figure", "figures") +
+                ", the first: " + comparison.figures.front();
     }
     std::fputs((line + "\n").c_str(), out);
     return comparison.entry ? 1 : 0;

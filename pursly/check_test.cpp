@@ -137,7 +137,7 @@ TEST_F(CheckTest, FilesThatCannotBeComparedAreNamedOnOneLineOfErrors) {
              WriteFileText(pursly::RegisterFileName,
                            text + "2026-12-08 Deposit  ; pursly: 2 deposit 4\n    income:PAY");
          },
-         "pursly: PURSFILE.journal: its last entry, from line 13, is cut short; pursly sets it "
+         "pursly: PURSFILE.journal: its last entry, from line 15, is cut short; pursly sets it "
          "aside at its next start\n"},
     };
     for (const Case& c : cases) {

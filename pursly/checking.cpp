@@ -43,6 +43,7 @@ void DrawChecking(const pursly::ClearedView& view) {
     PrintFigure(6, "Recorded since that statement", 40, pursly::ToCents(CheckingAux));
     PrintFigure(8, "In the envelopes", 40, pursly::EnvelopesTotal());
     PrintFigure(9, "Unassigned", 40, pursly::UnassignedMoney());
+    PrintAt(10, 1, 5, pursly::EnvelopesBeyondCheckingText(pursly::UnassignedMoney()));
     PrintFigure(11, "Cleared balance", 40, view.cleared_balance);
     PrintAt(12, 1, 2,
             "Entries not yet cleared: " + std::to_string(view.uncleared.size()) +
@@ -130,9 +131,14 @@ bool IsKey(TerminalKey key, const char* keypad_digit) {
 // and PURSFILE agreeing, the ticked entries cleared, and the same difference for the next
 // reconcile to show and take. The other order would leave a difference taken for entries
 // still uncleared, which the next reconcile would count twice.
+// A statement that agrees changes no figure: it records no entry, only the marks and the
+// file's statement balance.
 void Record(const TickList& list, pursly::Cents statement) {
-    const pursly::Cents cleared = list.Cleared();
-    const pursly::CheckingResult result = pursly::RecordReconcile(statement, cleared);
+    const pursly::CheckingResult result = pursly::RecordReconcile(statement, list.Cleared());
+    if (result.refusal != pursly::Refusal::None) {  // compared just before: never so
+        AbortToMenu = 1;
+        return;
+    }
     if (result.difference != 0) {
         Session.pending = pursly::CheckingEntry(result, Session.today, Session.next_entry);
         // The statement shows its own difference: the entry is cleared as written.
@@ -167,6 +173,8 @@ void RunReconcile(const pursly::ClearedView& view, pursly::Cents statement,
         if (IsKey(TerminalKey::Down, "2")) list.MoveTo(list.index + 1);
         if (IsKey(TerminalKey::PageUp, "9")) list.MoveTo(list.index - kListRows);
         if (IsKey(TerminalKey::PageDown, "3")) list.MoveTo(list.index + kListRows);
+        // D records, never the difference reaching 0.00 by itself: a tick on and another off
+        // may both be due, and the user says when the list is as the statement shows it.
         if (!AnswerIs(KeyIn, "Dd")) continue;
         const pursly::CheckingResult compared =
             pursly::CompareWithCleared(statement, list.Cleared());

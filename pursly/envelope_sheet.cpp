@@ -19,8 +19,10 @@ namespace {
 constexpr int TotalsRow = 22;
 constexpr int BarCol = 27;
 constexpr int BarWidth = 50;
-constexpr char FullBlock = '\xdb';
-constexpr char HalfBlock = '\xdd';  // left half
+// The bars are drawn in the lower half block, so a gap of half a row stays between the bars of
+// adjacent rows (full blocks run together into one block); the price is a resolution of whole
+// cells, one cell being 2 % of the largest bar.
+constexpr char LowerHalfBlock = '\xdc';
 
 // "2026-12-21" as the screens write dates, "12-21-26".
 std::string ScreenDate(const std::string& iso) {
@@ -103,6 +105,8 @@ void DrawEnvelopeSheet(const pursly::EnvelopeSheet& sheet, int first_index) {
     PrintCentsAt(40, "#######.##", totals.arrears);
     PrintAt(TotalsRow, 51, 2, "Due this week");
     PrintCentsAt(72, "######.##", totals.due_this_week);
+    // Below the key line, where a screen that asks over the sheet puts its question instead.
+    PrintAt(PromptRow, 1, 5, pursly::EnvelopesBeyondCheckingText(totals.unassigned));
     SetColourPair(2);
 }
 
@@ -129,12 +133,9 @@ void DrawWeeklyBars(const pursly::WeeklyChart& chart, int first_index) {
         PrintCentsAt(12, "#####.##", share.weekly);
         TabTo(21);
         PrintMasked("###.#", share.per_mille / 10.0);
-        // Half blocks: the largest share fills the width, the others in proportion to it.
-        const int halves =
-            largest > 0 ? (share.per_mille * BarWidth * 2 + largest / 2) / largest : 0;
-        std::string bar(static_cast<size_t>(halves / 2), FullBlock);
-        if (halves % 2 != 0) bar += HalfBlock;
-        PrintAt(row, BarCol, 5, bar);
+        // The largest share fills the width, the others in proportion to it.
+        const int cells = largest > 0 ? (share.per_mille * BarWidth + largest / 2) / largest : 0;
+        PrintAt(row, BarCol, 5, std::string(static_cast<size_t>(cells), LowerHalfBlock));
     }
     DrawScrollArrows(first_index, count);
     PrintAt(TotalsRow - 1, 1, 2, std::string(80, '~'));

@@ -68,6 +68,10 @@ void DrawBalances() {
     MoveCursor(11, 2);
     PrintMasked(BalanceMask, Dollars(pursly::UnassignedMoney()));
     PrintAt(13, 2, 2, TodayText + " week " + std::to_string(Session.today.week));
+    // Under the menu, where the figures above cannot say it.
+    int row = 16;
+    for (const std::string& line : pursly::EnvelopesBeyondCheckingLines(pursly::UnassignedMoney()))
+        PrintAt(row++, 2, 5, line);
 }
 
 }  // namespace

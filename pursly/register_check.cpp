@@ -8,6 +8,7 @@
 #include "pursly/answers.h"
 #include "pursly/core/budget_file.h"
 #include "pursly/core/register.h"
+#include "pursly/core/register_mark.h"
 #include "pursly/pursly.h"
 #include "pursly/screen_parts.h"
 #include "pursly/session.h"
@@ -122,8 +123,13 @@ void ShowComparison(const pursly::Comparison& comparison, const pursly::Register
     const bool save_lost = !comparison.is_new && comparison.save_lost;
     const std::string last_entry =
         save_lost ? "No. " + std::to_string(read.entries.back().number) : "";
+    // Without a stopped save or an older register put back, the differences are pursprep's.
+    const bool by_pursprep = !comparison.is_new && !comparison.save_lost && !comparison.file_ahead;
+    const std::string number = std::to_string(comparison.entry->number);
     if (comparison.is_new)
         PrintAt(3, 1, 2, "There is no register yet: it begins now.");
+    else if (by_pursprep)
+        PrintAt(3, 1, 2, "PURSPREP has changed the budget since the register's last entry:");
     else
         PrintAt(3, 1, 2, "These figures of PURSFILE differ from the register's last entry:");
     ShowDifferences(comparison);
@@ -137,17 +143,19 @@ void ShowComparison(const pursly::Comparison& comparison, const pursly::Register
         PrintAt(22, 1, 2,
                 "They are recorded as an adjustment entry. Make entry " + last_entry +
                     " again from the menu.");
-    } else {
-        if (comparison.file_ahead)
-            PrintAt(21, 1, 2,
-                    "(The register put back ended before entry No. " +
-                        std::to_string(*comparison.file_ahead) + " of PURSFILE.)");
-        else if (!comparison.is_new)
-            PrintAt(21, 1, 2,
-                    "(PURSPREP changed them since, or a save was stopped before it ended.)");
+    } else if (comparison.is_new) {
         PrintAt(22, 1, 2,
-                comparison.is_new ? "They are recorded as the register's opening entry."
-                                  : "They are recorded in the register as an adjustment entry.");
+                "These figures are recorded as entry No. " + number +
+                    ", the register's opening entry.");
+    } else if (by_pursprep) {
+        PrintAt(
+            22, 1, 2,
+            "These changes are recorded in the register as adjustment entry No. " + number + ".");
+    } else {
+        PrintAt(21, 1, 2,
+                "(The register put back ended before entry No. " +
+                    std::to_string(*comparison.file_ahead) + " of PURSFILE.)");
+        PrintAt(22, 1, 2, "They are recorded in the register as an adjustment entry.");
     }
     WaitOnContinueRow();
 }
@@ -155,7 +163,8 @@ void ShowComparison(const pursly::Comparison& comparison, const pursly::Register
 }  // namespace
 
 void CheckRegister() {
-    pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
+    pursly::RegisterRead read =
+        pursly::ReadRegisterAtStart(pursly::RegisterFileName, PurslyClock());
     if (read.state == pursly::RegisterState::Unreadable) StopOnUnreadableRegister(read);
     // In a directory where nothing can be saved the register is only read: what the start
     // would record (a cut-short end set aside, the accounts converted, an opening or an
@@ -165,22 +174,31 @@ void CheckRegister() {
     const bool damaged = read.state == pursly::RegisterState::DamagedTail;
     if (damaged && read_only.empty()) {
         ReportDamagedTail(read);
-        read = pursly::ReadRegister(pursly::RegisterFileName);
+        read = pursly::ReadRegisterAtStart(pursly::RegisterFileName, PurslyClock());
     }
     if (const auto fault = pursly::CheckAssertions(read)) StopOnFailedAssertion(*fault);
-    if (pursly::HasOldAccounts(read) && !read_only.empty()) {
+    if (pursly::NeedsConversion(read) && !read_only.empty()) {
         ReportNothingSaved(read_only);
         return;
     }
-    if (pursly::HasOldAccounts(read)) {
+    if (pursly::NeedsConversion(read)) {
+        const bool old_accounts = pursly::HasOldAccounts(read);
         const std::string kept = pursly::ConvertRegister(pursly::RegisterFileName, read);
-        ShowReport({"The register now keeps savings under assets and each loan as a liability, its",
-                    "principal no longer spent; the old register is kept as " + kept + "."});
-        read = pursly::ReadRegister(pursly::RegisterFileName);
+        if (old_accounts)
+            ShowReport(
+                {"The register now keeps savings under assets and each loan as a liability, its",
+                 "principal no longer spent; the old register is kept as " + kept + "."});
+        else
+            ShowReport(
+                {"The register's amounts now carry the dollar sign, so hledger and ledger print "
+                 "two",
+                 "decimals; the old register is kept as " + kept + "."});
+        read = pursly::ReadRegisterAtStart(pursly::RegisterFileName, PurslyClock());
         if (const auto fault = pursly::CheckAssertions(read)) StopOnFailedAssertion(*fault);
     }
+    if (read_only.empty()) pursly::RenewRegisterMark(pursly::RegisterFileName, read);
     Session.next_entry = read.NextNumber();
-    pursly::MarkForeignPaymentNotes(read.entries);
+    pursly::MarkForeignPaymentNotes(read);
     const pursly::Comparison comparison = pursly::CompareWithModel(read, Session.today);
     // The register's exact loan balances are worked from whether or not anything differs: a
     // restart must go on from the register's figure, never from the file's rounded single.
@@ -189,7 +207,7 @@ void CheckRegister() {
         if (damaged || comparison.entry) ReportNothingSaved(read_only);
         return;
     }
-    const std::string first = read.entries.empty() ? Session.today.Iso() : read.entries[0].date;
+    const std::string first = read.EntryCount() == 0 ? Session.today.Iso() : read.FirstDate();
     if (const std::string fault = pursly::RefreshBudgetFile(pursly::BudgetFileName, first);
         !fault.empty())
         ShowReport({fault, "The budget reports of hledger and ledger show the budget as it was."});

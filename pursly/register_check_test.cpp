@@ -37,8 +37,12 @@ TEST_F(RegisterCheckTest, ANewRegisterOpensWithTheBudgetAsTheFileHoldsIt) {
     const Screen& shown = keys.Snapshot(0);
     EXPECT_EQ(shown.RowTrimmed(1), "REGISTER CHECK  PURSFILE.journal");
     EXPECT_EQ(shown.RowTrimmed(3), "There is no register yet: it begins now.");
-    EXPECT_FALSE(shown.RowTrimmed(5).empty());
-    EXPECT_EQ(shown.RowTrimmed(22), "They are recorded as the register's opening entry.");
+    // What the opening records, each figure named.
+    EXPECT_EQ(shown.RowTrimmed(5), "The register begins with the budget as PURSFILE holds it:");
+    EXPECT_EQ(shown.RowText(6).substr(0, 62),
+              "  checking 500.00: 0.00 in the 5 envelopes, 500.00 unassigned;");
+    EXPECT_EQ(shown.RowTrimmed(22),
+              "These figures are recorded as entry No. 1, the register's opening entry.");
     EXPECT_EQ(shown.RowTrimmed(25), "To continue, press any key.");
     EXPECT_EQ(TheScreen().RowTrimmed(24), "");  // the save came before the message
 
@@ -65,9 +69,11 @@ TEST_F(RegisterCheckTest, WhatPursprepChangedSinceIsShownAndRecordedAsAnAdjustme
     CheckRegister();
     const Screen& shown = keys.Snapshot(0);
     EXPECT_EQ(shown.RowTrimmed(3),
-              "These figures of PURSFILE differ from the register's last entry:");
-    EXPECT_THAT(shown.RowText(5), HasSubstr("2500.00"));
-    EXPECT_EQ(shown.RowTrimmed(22), "They are recorded in the register as an adjustment entry.");
+              "PURSPREP has changed the budget since the register's last entry:");
+    EXPECT_EQ(shown.RowTrimmed(5),
+              "The checking balance went from 1700.00 to 2500.00 in PURSPREP.");
+    EXPECT_EQ(shown.RowTrimmed(22),
+              "These changes are recorded in the register as adjustment entry No. 3.");
     const pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
     ASSERT_EQ(read.entries.size(), 3u);
     EXPECT_EQ(read.entries[2].kind, pursly::EntryKind::Adjustment);

@@ -252,8 +252,8 @@ TEST_F(ReviewFaultsTest, TheCountOfDifferencesBeyondTheListStaysInSight) {
     CheckRegister();
     const Screen& shown = LastSnap();
     EXPECT_EQ(shown.RowTrimmed(20), "... and 10 more.");
-    EXPECT_EQ(shown.RowTrimmed(21),
-              "(PURSPREP changed them since, or a save was stopped before it ended.)");
+    EXPECT_EQ(shown.RowTrimmed(22),
+              "These changes are recorded in the register as adjustment entry No. 2.");
 }
 
 }  // namespace

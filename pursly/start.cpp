@@ -12,6 +12,7 @@
 #include "pursly/answers.h"
 #include "pursly/core/envelopes.h"
 #include "pursly/core/register.h"
+#include "pursly/core/register_mark.h"
 #include "pursly/pursly.h"
 #include "pursly/session.h"
 #include "shell/program_parts.h"
@@ -34,7 +35,8 @@ int ClockYear() {
 // register cannot be read now (the register's own check after start-up reports that).
 std::string LastRegisterDate() {
     try {
-        const pursly::RegisterRead read = pursly::ReadRegister(pursly::RegisterFileName);
+        const pursly::RegisterRead read =
+            pursly::ReadRegisterAtStart(pursly::RegisterFileName, PurslyClock());
         return read.entries.empty() ? "" : read.entries.back().date;
     } catch (const FatalError&) {
         return "";

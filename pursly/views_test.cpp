@@ -104,6 +104,34 @@ TEST_F(ViewsTest, EnvelopeSheetShowsEveryFigureOfAnItem) {
               "\x18 \x19 move the list.  B=Bar chart of the week's money  Z=Menu");
 }
 
+// Envelopes beyond checking are told below the sheet's key line, by how much; within it, the
+// row stays empty.
+TEST_F(ViewsTest, EnvelopeSheetSaysWhenTheEnvelopesAreBeyondChecking) {
+    BudgetModel model = pursly_testing::WeekBudget();
+    model.ItemAmounts[2][AmountEnvelope] = 640;
+    StartOn(7, model);
+    keys.Snap().Type("Z");
+    ShowEnvelopes();
+    const Screen& s = keys.Snapshot(0);
+    EXPECT_EQ(s.RowTrimmed(24),
+              "Envelopes add up to 140.00 more than checking: move that much to Unassigned.");
+    EXPECT_EQ(PairOf(s.At(24, 1)), 5);
+    // The menu says it under its entries.
+    keys.Snap().Type("\r");
+    PurslyMenu();
+    const Screen& menu = keys.Snapshot(1);
+    EXPECT_EQ(menu.RowTrimmed(16), " Envelopes add up to 140.00 more than checking:");
+    EXPECT_EQ(menu.RowTrimmed(17), " move that much to Unassigned.");
+    EXPECT_EQ(PairOf(menu.At(16, 2)), 5);
+
+    StartOn(7);
+    keys.Snap().Type("Z").Snap().Type("\r");
+    ShowEnvelopes();
+    PurslyMenu();
+    EXPECT_EQ(keys.Snapshot(2).RowTrimmed(24), "");
+    EXPECT_EQ(keys.Snapshot(3).RowTrimmed(16), "");
+}
+
 TEST_F(ViewsTest, LongSheetScrollsAndTheBarChartShowsTheShares) {
     StartOn(7, LongBudget());
     keys.Snap().Type("2").Snap().Type("22222222222222222222").Snap().Type("B").Snap().Type("\r");
@@ -117,12 +145,13 @@ TEST_F(ViewsTest, LongSheetScrollsAndTheBarChartShowsTheShares) {
 
     const Screen& bars = keys.Snapshot(3);
     EXPECT_THAT(bars.RowText(1), HasSubstr("WHERE EACH WEEK'S MONEY GOES"));
-    // HOUSE has the largest weekly amount: its bar fills the width, in block characters.
+    // HOUSE has the largest weekly amount: its bar fills the width, in lower half blocks, which
+    // leave a gap to the next row's bar.
     EXPECT_EQ(TextAt(bars, 4, 5, 5), "HOUSE");
-    EXPECT_EQ(TextAt(bars, 4, 27, 50), std::string(50, '\xdb'));
+    EXPECT_EQ(TextAt(bars, 4, 27, 50), std::string(50, '\xdc'));
     EXPECT_EQ(PairOf(bars.At(4, 27)), 5);
     const std::string food = bars.RowText(5).substr(26);
-    EXPECT_EQ(food.find_first_not_of('\xdb'), 25u);  // half of HOUSE's
+    EXPECT_EQ(food.find_first_not_of('\xdc'), 25u);  // half of HOUSE's
 }
 
 TEST_F(ViewsTest, RegisterShowsTheNewestEntryFirst) {

@@ -7,10 +7,11 @@
 set -euo pipefail
 
 # Building and running: a compiler, CMake, curses, the CUPS headers for printing (the CUPS
-# client library itself is loaded when a page is printed), and the OFX and CSV readers of the
-# bank's statements; and file, with which cpack finds the programs whose libraries make the
-# package's Depends.
-packages=(build-essential cmake pkg-config libncurses-dev libcups2-dev libofx-dev libcsv-dev file)
+# client library itself is loaded when a page is printed), the OFX and CSV readers of the
+# bank's statements, xxHash's header (the register's mark, hashed with the library inline, so
+# nothing more is loaded at run time); and file, with which cpack finds the programs whose
+# libraries make the package's Depends.
+packages=(build-essential cmake pkg-config libncurses-dev libcups2-dev libofx-dev libcsv-dev libxxhash-dev file)
 
 # The tests only.
 test_packages=(

@@ -56,7 +56,7 @@ struct Rule {
 // sets goals only for the accounts it names and for no balancing account.
 std::string GoalLine(const std::string& account, Cents amount) {
     std::string line = "    (" + account + ")";
-    const std::string figure = FormatCents(amount);
+    const std::string figure = JournalAmount(amount);
     const size_t width = 48;
     line += std::string(
         line.size() + 2 + figure.size() < width ? width - line.size() - figure.size() : 2, ' ');

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "base/whole_numbers.h"
 #include "store/item_figures.h"
@@ -456,6 +459,17 @@ Totals ComputeTotals(const BudgetDay& day) {
     return totals;
 }
 
+std::vector<std::string> EnvelopesBeyondCheckingLines(Cents unassigned) {
+    if (unassigned >= 0) return {};
+    return {"Envelopes add up to " + FormatCents(-unassigned) + " more than checking:",
+            "move that much to Unassigned."};
+}
+
+std::string EnvelopesBeyondCheckingText(Cents unassigned) {
+    const std::vector<std::string> lines = EnvelopesBeyondCheckingLines(unassigned);
+    return lines.empty() ? "" : lines[0] + " " + lines[1];
+}
+
 std::vector<WeeklyShare> WeeklyShares() {
     std::vector<WeeklyShare> shares;
     Cents total = 0;
@@ -465,19 +479,28 @@ std::vector<WeeklyShare> WeeklyShares() {
         total += WeeklyOf(i);
     }
     if (total == 0) return shares;
-    // Largest remainders, so the shares add up to exactly 1000.
-    std::vector<std::pair<Cents, size_t>> remainders;
+    // Largest remainders, taken by groups of equal weekly amounts: a group whose remainder is
+    // next takes its extra per mille only when the places left are enough for all of it, so
+    // equal amounts always show equal shares. Each share is its exact figure rounded up or
+    // down; the total is 1000, or a few per mille short when a tie cannot be broken.
     int given = 0;
-    for (size_t k = 0; k < shares.size(); ++k) {
-        const Cents scaled = shares[k].weekly * 1000;
-        shares[k].per_mille = static_cast<int>(scaled / total);
-        given += shares[k].per_mille;
-        remainders.push_back({scaled % total, k});
+    for (WeeklyShare& share : shares) {
+        share.per_mille = static_cast<int>(share.weekly * 1000 / total);
+        given += share.per_mille;
     }
-    std::stable_sort(remainders.begin(), remainders.end(),
+    std::map<Cents, std::vector<size_t>> groups;  // weekly amount -> its shares
+    for (size_t k = 0; k < shares.size(); ++k) groups[shares[k].weekly].push_back(k);
+    std::vector<std::pair<Cents, const std::vector<size_t>*>> by_remainder;
+    for (const auto& [weekly, members] : groups)
+        by_remainder.push_back({weekly * 1000 % total, &members});
+    std::stable_sort(by_remainder.begin(), by_remainder.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (size_t k = 0; given < 1000 && k < remainders.size(); ++k, ++given)
-        ++shares[remainders[k].second].per_mille;
+    for (const auto& [remainder, members] : by_remainder) {
+        const int size = static_cast<int>(members->size());
+        if (remainder == 0 || given + size > 1000) continue;
+        for (const size_t k : *members) ++shares[k].per_mille;
+        given += size;
+    }
     return shares;
 }
 

@@ -196,10 +196,17 @@ struct Totals {
     Cents due_this_week = 0;  // the payments of the bills due this week
 };
 Totals ComputeTotals(const BudgetDay& day);
+// When the envelopes add up to more than checking (the unassigned money below 0), what the
+// screens say: by how much, then what to do, two lines of at most 50 characters; none when
+// they do not.
+std::vector<std::string> EnvelopesBeyondCheckingLines(Cents unassigned);
+// The same as one line of at most 80 characters; empty when they do not.
+std::string EnvelopesBeyondCheckingText(Cents unassigned);
 
 // Where each week's money goes, for the bar chart: every item in use with a weekly amount above
-// 0, in slot order, and its share of the weekly total in per mille (rounded, adding up to 1000
-// when the total is above 0).
+// 0, in slot order, and its share of the weekly total in per mille: rounded by largest
+// remainders, equal weekly amounts always to equal shares, adding up to 1000 when the total is
+// above 0 but for a tie the places left cannot share (then a few per mille less).
 struct WeeklyShare {
     int slot = 0;
     Cents weekly = 0;

@@ -537,6 +537,18 @@ TEST_F(EnvelopesTest, TotalsOfTheEnvelopeSheet) {
     EXPECT_EQ(totals.targets, totals.envelopes - totals.arrears);
 }
 
+// Only envelopes beyond checking are told, by how much, on one line of the screen.
+TEST(EnvelopesBeyondCheckingTest, SaysByHowMuchAndFitsTheLine) {
+    EXPECT_EQ(EnvelopesBeyondCheckingText(0), "");
+    EXPECT_EQ(EnvelopesBeyondCheckingText(1), "");
+    EXPECT_EQ(EnvelopesBeyondCheckingText(-64000),
+              "Envelopes add up to 640.00 more than checking: move that much to Unassigned.");
+    EXPECT_LE(EnvelopesBeyondCheckingText(-2 * MaxExactCents).size(), 80u);
+    EXPECT_TRUE(EnvelopesBeyondCheckingLines(0).empty());
+    for (const std::string& line : EnvelopesBeyondCheckingLines(-2 * MaxExactCents))
+        EXPECT_LE(line.size(), 50u) << line;
+}
+
 TEST_F(EnvelopesTest, WeeklySharesOfTheBarChartAddUpToAThousand) {
     const std::vector<WeeklyShare> shares = WeeklyShares();
     ASSERT_EQ(shares.size(), 9u);
@@ -545,6 +557,39 @@ TEST_F(EnvelopesTest, WeeklySharesOfTheBarChartAddUpToAThousand) {
     EXPECT_EQ(total, 1000);
     EXPECT_EQ(shares[0].slot, kMortg);
     EXPECT_EQ(shares[0].per_mille, 484);  // 300.00 of 620.23
+}
+
+// Equal weekly amounts show equal shares, however the remainders fall; every share is its exact
+// figure rounded up or down, and the shares never add up to more than 1000.
+TEST_F(EnvelopesTest, EqualWeeklyAmountsShowEqualShares) {
+    const std::vector<std::vector<Cents>> cases = {
+        {2500, 2500, 30000, 10000, 6599, 5000, 1200, 4700, 1500},  // two 25.00 envelopes
+        {100, 100, 100, 0, 0, 0, 0, 0, 0},                         // thirds: 333 each
+        {1, 1, 1, 1, 1, 1, 1, 100000, 3},
+        {700, 700, 700, 700, 700, 700, 700, 700, 700},
+    };
+    for (const std::vector<Cents>& weeklies : cases) {
+        SCOPED_TRACE(::testing::PrintToString(weeklies));
+        Cents total = 0;
+        for (int i = 1; i <= kMisc; ++i) {
+            ItemAmounts[i][AmountWeekly] = ToStored(weeklies[static_cast<size_t>(i - 1)]);
+            total += weeklies[static_cast<size_t>(i - 1)];
+        }
+        const std::vector<WeeklyShare> shares = WeeklyShares();
+        int sum = 0;
+        for (const WeeklyShare& a : shares) {
+            sum += a.per_mille;
+            const Cents exact = a.weekly * 1000;
+            EXPECT_LE(Cents{a.per_mille} * total, exact + total) << a.slot;
+            EXPECT_GE(Cents{a.per_mille} * total, exact - total) << a.slot;
+            for (const WeeklyShare& b : shares) {
+                if (a.weekly != b.weekly) continue;
+                EXPECT_EQ(a.per_mille, b.per_mille) << a.slot << " " << b.slot;
+            }
+        }
+        EXPECT_LE(sum, 1000);
+        EXPECT_GE(sum, 1000 - static_cast<int>(shares.size()));
+    }
 }
 
 // The rows the screens print: made once, in slot order, only items in use, each figure the

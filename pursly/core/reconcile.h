@@ -24,9 +24,11 @@ struct ClearedView {
     Cents cleared_balance = 0;              // checking as the cleared entries leave it
 };
 
-// The entries (oldest first, as read) that changed checking and are not cleared, and the
-// cleared balance: checking (the register's last balance, which the model holds) less what the
-// uncleared ones put in. One pass: a register of decades holds few entries not yet cleared.
+// The entries (oldest first, as read) that changed checking and are not cleared, the opening
+// and the adjustments like any other (the bank's first statement shows the balance checking
+// began with, or not yet), and the cleared balance: checking (the register's last balance, which
+// the model holds) less what the uncleared ones put in. One pass: a register of decades holds few
+// entries not yet cleared.
 ClearedView ClearedEntries(const std::vector<Entry>& entries, Cents checking);
 
 // The statement's balance against the cleared balance with the ticked entries in it: the

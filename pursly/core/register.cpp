@@ -231,9 +231,22 @@ bool ParseHeader(std::string_view line, Entry& entry, int& postings) {
     return true;
 }
 
-// "    (budget:RENT)      125.00 = 250.00  ; arrears: 0.00, loan: 123.45". The comment may
-// carry words of the user's beside the tags, as the tools allow; a tab separates as two blanks.
-bool ParsePosting(std::string_view line, Posting& posting) {
+// An amount as JournalAmount writes it, "$-57.50", or "-$57.50" as the tools write it too; bare
+// as a register begun before the symbol (bare is then set).
+std::optional<Cents> ParseAmount(std::string_view text, bool& bare) {
+    std::string figure(text);
+    const size_t symbol = figure.find('$');
+    if (symbol == 0 || (symbol == 1 && figure[0] == '-'))
+        figure.erase(symbol, 1);
+    else
+        bare = true;
+    return ParseCents(figure, kJournalLimit);
+}
+
+// "    (budget:RENT)      $125.00 = $250.00  ; arrears: 0.00, loan: 123.45, weekly: 31.25".
+// The comment may carry words of the user's beside the tags, as the tools allow; a tab
+// separates as two blanks.
+bool ParsePosting(std::string_view line, Posting& posting, bool& bare) {
     if (line.empty() || !IsBlank(line.front())) return false;
     line = Trim(line);
     if (line.empty() || line.front() == ';') return false;
@@ -252,10 +265,14 @@ bool ParsePosting(std::string_view line, Posting& posting) {
                 posting.slot = slot;
                 continue;
             }
-            if (colon == std::string_view::npos || (name != "arrears" && name != "loan")) continue;
+            if (colon == std::string_view::npos ||
+                (name != "arrears" && name != "loan" && name != "weekly"))
+                continue;
             const auto value = ParseCents(Trim(tag.substr(colon + 1)), kJournalLimit);
             if (!value) return false;
-            (name == "arrears" ? posting.arrears : posting.loan) = *value;
+            (name == "arrears" ? posting.arrears
+             : name == "loan"  ? posting.loan
+                               : posting.weekly) = *value;
         }
     }
     size_t gap = line.find("  ");
@@ -269,12 +286,12 @@ bool ParsePosting(std::string_view line, Posting& posting) {
     posting.account = std::string(account);
     std::string_view amounts = Trim(line.substr(gap));
     if (const size_t equals = amounts.find('='); equals != std::string_view::npos) {
-        const auto balance = ParseCents(Trim(amounts.substr(equals + 1)), kJournalLimit);
+        const auto balance = ParseAmount(Trim(amounts.substr(equals + 1)), bare);
         if (!balance) return false;
         posting.balance = *balance;
         amounts = Trim(amounts.substr(0, equals));
     }
-    const auto amount = ParseCents(amounts, kJournalLimit);
+    const auto amount = ParseAmount(amounts, bare);
     if (!amount) return false;
     posting.amount = *amount;
     return !posting.account.empty();
@@ -312,6 +329,56 @@ std::string AccountWords(const std::string& account) {
     if (account.rfind(kSavingsPrefix, 0) == 0)
         return "Savings " + account.substr(std::string_view(kSavingsPrefix).size());
     return account;
+}
+
+// The household's words for an account whose figure pursprep changed: the item's or the
+// reserve's code, never the journal's name.
+std::string ChangeWords(const std::string& account) {
+    if (account == CheckingAccount) return "The checking balance";
+    if (account == UnassignedAccount) return "The unassigned money";
+    if (account.rfind("budget:", 0) == 0) return account.substr(7) + "'s envelope";
+    if (account == std::string(kSavingsPrefix) + "free") return "Free savings";
+    if (account.rfind(kSavingsPrefix, 0) == 0)
+        return "Reserve " + account.substr(std::string_view(kSavingsPrefix).size());
+    return account;
+}
+
+// What pursprep did to a figure, in one sentence: "The checking balance went from 1000.00 to
+// 2500.00 in PURSPREP."
+std::string ChangeSentence(const std::string& what, Cents was, Cents now) {
+    return what + " went from " + FormatCents(was) + " to " + FormatCents(now) + " in PURSPREP.";
+}
+
+// An item pursprep deleted: its envelope's money went to the last item (the closing MISC), as
+// pursprep's delete gives it.
+std::string DeletedSentence(const std::string& envelope_account, Cents was) {
+    const std::string code = envelope_account.substr(7);
+    if (was == 0) return code + " was deleted in PURSPREP.";
+    const std::string to = SlotInUse(ItemCount) ? ItemCode[ItemCount] : "the last item";
+    return code + " was deleted in PURSPREP; its " + FormatCents(was) + " went to " + to + ".";
+}
+
+// What a new register's opening entry records, a line each: checking and how the envelopes
+// share it, the savings, each loan owed.
+std::vector<std::string> OpeningSentences() {
+    int envelopes = 0;
+    for (int i = 1; i <= MaxItems; ++i) envelopes += SlotInUse(i) ? 1 : 0;
+    Cents arrears = 0;
+    for (int i = 1; i <= MaxItems; ++i) arrears += SlotInUse(i) ? ArrearsOf(i) : 0;
+    std::vector<std::string> lines = {
+        "The register begins with the budget as PURSFILE holds it:",
+        "  checking " + FormatCents(CheckingCents()) + ": " + FormatCents(EnvelopesTotal()) +
+            " in the " + std::to_string(envelopes) +
+            (envelopes == 1 ? " envelope, " : " envelopes, ") + FormatCents(UnassignedMoney()) +
+            " unassigned;",
+        "  the envelopes' arrears " + FormatCents(arrears) +
+            " in all, as PURSPREP worked them out;",
+        "  savings " + FormatCents(ToCents(TotalSavings)) + ", of it " +
+            FormatCents(FreeSavingsCents()) + " free savings."};
+    for (int i = 1; i <= MaxItems; ++i)
+        if (IsTimePayment(i))
+            lines.push_back("  " + ItemCode[i] + " owes " + FormatCents(LoanBalanceOf(i)) + ".");
+    return lines;
 }
 
 bool IsLoanAccount(const std::string& account) {
@@ -379,12 +446,12 @@ std::string FormatEntry(const Entry& entry) {
     for (const std::string& id : entry.bank_ids) text += std::string(kBankTagLine) + id + "\n";
     for (const Posting& p : entry.postings) {
         std::string line = "    " + (p.is_virtual ? "(" + p.account + ")" : p.account);
-        const std::string amount = FormatCents(p.amount);
+        const std::string amount = JournalAmount(p.amount);
         const size_t width = 48;
         line += std::string(
             line.size() + 2 + amount.size() < width ? width - line.size() - amount.size() : 2, ' ');
         line += amount;
-        if (p.balance) line += " = " + FormatCents(*p.balance);
+        if (p.balance) line += " = " + JournalAmount(*p.balance);
         // The slot first: every figure of the line then comes after it, so a line cut short
         // anywhere lacks a figure (see WholeLastPosting).
         std::string tags;
@@ -392,10 +459,15 @@ std::string FormatEntry(const Entry& entry) {
         if (p.slot) add("slot: " + std::to_string(*p.slot));
         if (p.arrears) add("arrears: " + FormatCents(*p.arrears));
         if (p.loan) add("loan: " + FormatCents(*p.loan));
+        if (p.weekly) add("weekly: " + FormatCents(*p.weekly));
         if (!tags.empty()) line += "  ; " + tags;
         text += line + "\n";
     }
     return text + "\n";
+}
+
+std::string JournalAmount(Cents amount) {
+    return "$" + FormatCents(amount);
 }
 
 Entry DepositEntry(const DepositResult& result, const BudgetDay& day, int number) {
@@ -573,7 +645,10 @@ void AppendEntry(const std::string& path, const Entry& entry) {
             written.date = last_date;
         }
     }
-    std::string text = separator + FormatEntry(written);
+    // A register begun here opens with the commodity's format.
+    const std::string head =
+        before.st_size == 0 ? std::string(CommodityDirective) + "\n\n" : std::string();
+    std::string text = head + separator + FormatEntry(written);
     if (crlf) {
         std::string lines;
         for (const char c : text) lines += c == '\n' ? "\r\n" : std::string(1, c);
@@ -653,7 +728,12 @@ void MarkCleared(const std::string& path, const std::vector<int>& entry_numbers)
 }
 
 int RegisterRead::NextNumber() const {
-    return entries.empty() ? 1 : entries.back().number + 1;
+    return entries.empty() ? earlier.last_number + 1 : entries.back().number + 1;
+}
+
+std::string RegisterRead::FirstDate() const {
+    if (earlier.count > 0) return earlier.first_date;
+    return entries.empty() ? "" : entries.front().date;
 }
 
 namespace {
@@ -705,6 +785,10 @@ RegisterRead ParseRegister(const std::string& text) {
         // Compared with strings of their own: a literal compared inline becomes fragments of
         // it in the program, which spelling checks of the package take for words.
         static const std::string block_start = "comment", block_end = "end comment";
+        if (Trim(line) == CommodityDirective) {
+            ++k;
+            continue;
+        }
         if (Trim(line) == block_start) {
             while (k < lines.size() && Trim(lines[k].text) != block_end) ++k;
             ++k;
@@ -728,7 +812,7 @@ RegisterRead ParseRegister(const std::string& text) {
                 continue;
             }
             Posting posting;
-            sound = sound && ParsePosting(lines[k].text, posting);
+            sound = sound && ParsePosting(lines[k].text, posting, read.bare_amounts);
             if (sound && !lines[k].ended) sound = WholeLastPosting(lines[k].text, posting);
             entry.postings.push_back(posting);
             entry_lines.push_back(static_cast<int>(k) + 1);
@@ -926,12 +1010,84 @@ Entry ConvertedEntry(const Entry& old, std::map<std::string, Cents>& loans) {
 
 }  // namespace
 
+bool NeedsConversion(const RegisterRead& read) {
+    return read.bare_amounts || HasOldAccounts(read);
+}
+
 bool HasOldAccounts(const RegisterRead& read) {
     for (const Entry& entry : read.entries)
         for (const Posting& p : entry.postings)
             if (p.loan || p.account.rfind(kOldSavingsPrefix, 0) == 0) return true;
     return false;
 }
+
+namespace {
+
+// The user's own words in a posting line's comment, "" when there are none: the whole comment
+// when it holds none of this program's tags, else what is left of it without them.
+std::string UsersWords(std::string_view line) {
+    const size_t semicolon = line.find(';');
+    if (semicolon == std::string_view::npos) return "";
+    std::string_view comment = Trim(line.substr(semicolon + 1));
+    std::string words;
+    bool tagged = false;
+    for (std::string_view rest = comment; !rest.empty();) {
+        const size_t comma = rest.find(',');
+        const std::string_view part = Trim(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+        const std::string_view name = part.substr(0, part.find(':'));
+        if (part.find(':') != std::string_view::npos &&
+            (name == "slot" || name == "arrears" || name == "loan" || name == "weekly")) {
+            tagged = true;
+            continue;
+        }
+        if (!part.empty()) words += (words.empty() ? "" : ", ") + std::string(part);
+    }
+    return tagged ? words : std::string(comment);
+}
+
+// The converted entry's text (FormatEntry's, without its blank line) with the words the user
+// wrote in its old posting lines' comments: each on the posting of the same account, after
+// its tags, and one whose posting the conversion took away (a loan's principal once spent) as
+// a comment line of the entry, so nothing of them is lost.
+std::string WithUsersWords(const Entry& converted, const std::string& formatted, const Entry& old,
+                           const std::vector<int>& old_lines,
+                           const std::vector<std::string_view>& lines) {
+    std::vector<std::string> words(converted.postings.size());
+    std::vector<std::string> loose;
+    for (size_t j = 0; j < old.postings.size(); ++j) {
+        const size_t line = static_cast<size_t>(old_lines[j + 1]) - 1;
+        std::string_view text = line < lines.size() ? lines[line] : std::string_view{};
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        std::string said = UsersWords(text);
+        if (said.empty()) continue;
+        std::string account = old.postings[j].account;
+        if (account.rfind(kOldSavingsPrefix, 0) == 0) account = "assets:" + account;
+        size_t i = 0;
+        while (i < converted.postings.size() &&
+               (converted.postings[i].account != account || !words[i].empty()))
+            ++i;
+        (i < words.size() ? words[i] : loose.emplace_back()) = std::move(said);
+    }
+    std::string out;
+    size_t posting = 0;
+    for (size_t at = 0; at < formatted.size();) {
+        const size_t end = formatted.find('\n', at);
+        std::string line = formatted.substr(at, end - at);
+        at = end + 1;
+        if (line.empty()) continue;  // the blank line after the entry
+        const bool is_posting = IsBlank(line.front());
+        if (is_posting && posting < words.size() && !words[posting].empty())
+            line += (line.find("  ; ") == std::string::npos ? "  ; " : ", ") + words[posting];
+        posting += is_posting ? 1 : 0;
+        out += line + "\n";
+    }
+    for (const std::string& said : loose) out += "    ; " + said + "\n";
+    out.pop_back();
+    return out;
+}
+
+}  // namespace
 
 std::string ConvertedRegisterText(const std::string& text, const RegisterRead& read) {
     std::vector<std::string_view> lines;
@@ -947,9 +1103,10 @@ std::string ConvertedRegisterText(const std::string& text, const RegisterRead& r
     std::map<int, std::string> replaced;
     std::map<std::string, Cents> loans;
     for (size_t k = 0; k < read.entries.size(); ++k) {
-        std::string entry = FormatEntry(ConvertedEntry(read.entries[k], loans));
-        entry.pop_back();  // its blank line: the file's own stays
-        entry.pop_back();
+        const Entry converted = ConvertedEntry(read.entries[k], loans);
+        // Without its blank line: the file's own stays.
+        std::string entry = WithUsersWords(converted, FormatEntry(converted), read.entries[k],
+                                           read.entry_lines[k], lines);
         if (crlf) {
             std::string lines_crlf;
             for (const char c : entry)
@@ -967,6 +1124,12 @@ std::string ConvertedRegisterText(const std::string& text, const RegisterRead& r
         converted += it != replaced.end() ? std::string_view(it->second) : lines[k];
         if (k + 1 < lines.size()) converted += '\n';
     }
+    // The commodity's format at the head, where pursly writes it into a register it begins.
+    bool declared = false;
+    for (const std::string_view line : lines)
+        declared = declared || Trim(line.substr(0, line.find('\r'))) == CommodityDirective;
+    if (!declared)
+        converted = std::string(CommodityDirective) + (crlf ? "\r\n\r\n" : "\n\n") + converted;
     return converted;
 }
 
@@ -994,31 +1157,20 @@ std::string ConvertRegister(const std::string& path, const RegisterRead& read) {
     return kept.substr(dir_part.size());
 }
 
-void MarkForeignPaymentNotes(const std::vector<Entry>& entries) {
+namespace {
+
+void NotePayment(const Entry& entry, std::map<std::string, std::pair<std::string, Cents>>& last,
+                 std::map<int, std::pair<std::string, std::pair<std::string, Cents>>>& by_slot);
+
+void MarkForeignNotes(const EarlierEntries& earlier, const std::vector<Entry>& entries) {
     ForeignPaymentNote = {};
-    if (entries.empty()) return;
-    // Envelope account -> the date and amount of its last payment. An entry written after a
-    // later one carries its own date in the description: "... (for 2025-12-29)".
-    std::map<std::string, std::pair<std::string, Cents>> last;
-    // Slot -> the account and the date and amount of the last payment from it.
-    std::map<int, std::pair<std::string, std::pair<std::string, Cents>>> last_by_slot;
-    for (const Entry& entry : entries) {
-        if (entry.kind != EntryKind::Payment) continue;
-        std::string date = entry.date;
-        const std::string_view description = entry.description;
-        constexpr std::string_view kFor = " (for ";
-        if (description.size() >= kFor.size() + 11 && description.back() == ')') {
-            const std::string_view tail = description.substr(description.size() - kFor.size() - 11);
-            if (tail.substr(0, kFor.size()) == kFor)
-                date = std::string(tail.substr(kFor.size(), 10));
-        }
-        for (const Posting& posting : entry.postings) {
-            if (!posting.is_virtual) continue;
-            last[posting.account] = {date, -posting.amount};
-            if (posting.slot)
-                last_by_slot[*posting.slot] = {posting.account, {date, -posting.amount}};
-        }
-    }
+    if (earlier.count == 0 && entries.empty()) return;
+    // Envelope account -> the date and amount of its last payment; slot -> the account and
+    // the date and amount of the last payment from it.
+    std::map<std::string, std::pair<std::string, Cents>> last = earlier.last_payment;
+    std::map<int, std::pair<std::string, std::pair<std::string, Cents>>> last_by_slot =
+        earlier.last_payment_by_slot;
+    for (const Entry& entry : entries) NotePayment(entry, last, last_by_slot);
     std::set<std::string> in_use;
     for (int slot = 1; slot <= MaxItems; ++slot)
         if (SlotInUse(slot)) in_use.insert(EnvelopeAccount(slot));
@@ -1038,13 +1190,23 @@ void MarkForeignPaymentNotes(const std::vector<Entry>& entries) {
     }
 }
 
+}  // namespace
+
+void MarkForeignPaymentNotes(const std::vector<Entry>& entries) {
+    MarkForeignNotes(EarlierEntries{}, entries);
+}
+
+void MarkForeignPaymentNotes(const RegisterRead& read) {
+    MarkForeignNotes(read.earlier, read.entries);
+}
+
 std::optional<AssertionFault> CheckAssertions(const RegisterRead& read) {
     std::vector<size_t> order(read.entries.size());
     for (size_t k = 0; k < order.size(); ++k) order[k] = k;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return read.entries[a].date < read.entries[b].date;
     });
-    std::map<std::string, Cents> running;
+    std::map<std::string, Cents> running = read.earlier.sums;
     for (const size_t k : order) {
         const Entry& entry = read.entries[k];
         const std::vector<int>& lines = read.entry_lines[k];
@@ -1081,18 +1243,65 @@ std::optional<int> EntryFileHoldsBeyond(const RegisterRead& read) {
     return last + beyond;
 }
 
+namespace {
+
+void AddBalances(Balances& balances, const Entry& entry) {
+    for (const Posting& p : entry.postings) {
+        if (p.balance && IsLoanAccount(p.account))
+            balances.loans[p.account] = -*p.balance;
+        else if (p.balance)
+            balances.accounts[p.account] = *p.balance;
+        if (p.arrears) balances.arrears[p.account] = *p.arrears;
+    }
+}
+
+// A payment's envelope postings as the last payment from each account and slot: its date (an
+// entry written after a later one carries its own in the description, "... (for 2025-12-29)")
+// and amount.
+void NotePayment(const Entry& entry, std::map<std::string, std::pair<std::string, Cents>>& last,
+                 std::map<int, std::pair<std::string, std::pair<std::string, Cents>>>& by_slot) {
+    if (entry.kind != EntryKind::Payment) return;
+    std::string date = entry.date;
+    const std::string_view description = entry.description;
+    constexpr std::string_view kFor = " (for ";
+    if (description.size() >= kFor.size() + 11 && description.back() == ')') {
+        const std::string_view tail = description.substr(description.size() - kFor.size() - 11);
+        if (tail.substr(0, kFor.size()) == kFor) date = std::string(tail.substr(kFor.size(), 10));
+    }
+    for (const Posting& posting : entry.postings) {
+        if (!posting.is_virtual) continue;
+        last[posting.account] = {date, -posting.amount};
+        if (posting.slot) by_slot[*posting.slot] = {posting.account, {date, -posting.amount}};
+    }
+}
+
+}  // namespace
+
 Balances LastBalances(const std::vector<Entry>& entries) {
     Balances balances;
-    for (const Entry& entry : entries) {
-        for (const Posting& p : entry.postings) {
-            if (p.balance && IsLoanAccount(p.account))
-                balances.loans[p.account] = -*p.balance;
-            else if (p.balance)
-                balances.accounts[p.account] = *p.balance;
-            if (p.arrears) balances.arrears[p.account] = *p.arrears;
-        }
-    }
+    for (const Entry& entry : entries) AddBalances(balances, entry);
     return balances;
+}
+
+Balances LastBalances(const RegisterRead& read, size_t count) {
+    Balances balances = read.earlier.balances;
+    for (size_t k = 0; k < count && k < read.entries.size(); ++k)
+        AddBalances(balances, read.entries[k]);
+    return balances;
+}
+
+void AddToEarlier(EarlierEntries& earlier, const Entry& entry) {
+    if (earlier.count++ == 0) earlier.first_date = entry.date;
+    earlier.last_number = entry.number;
+    earlier.latest_date = std::max(earlier.latest_date, entry.date);
+    AddBalances(earlier.balances, entry);
+    for (const Posting& p : entry.postings) {
+        earlier.sums[p.account] += p.amount;
+        if (p.slot) earlier.slot_accounts[*p.slot] = p.account;
+        if (p.slot) earlier.account_slots[p.account] = *p.slot;
+        if (p.weekly) earlier.weekly[p.account] = *p.weekly;
+    }
+    NotePayment(entry, earlier.last_payment, earlier.last_payment_by_slot);
 }
 
 Balances ModelBalances() {
@@ -1118,7 +1327,7 @@ namespace {
 // An account missing on one side counts as 0; loans are compared as the file stores them.
 bool SaveLostAfterLastEntry(const RegisterRead& read, const Balances& before,
                             const Balances& file) {
-    if (read.entries.size() < 2) return false;
+    if (read.EntryCount() < 2 || read.entries.empty()) return false;
     const EntryKind kind = read.entries.back().kind;
     if (kind == EntryKind::Opening || kind == EntryKind::Adjustment) return false;
     const auto same = [](const std::map<std::string, Cents>& a,
@@ -1144,9 +1353,9 @@ bool SaveLostAfterLastEntry(const RegisterRead& read, const Balances& before,
 namespace {
 
 // The envelope account each item slot was last written under.
-std::map<int, std::string> EnvelopeAccountsBySlot(const std::vector<Entry>& entries) {
-    std::map<int, std::string> accounts;
-    for (const Entry& entry : entries)
+std::map<int, std::string> EnvelopeAccountsBySlot(const RegisterRead& read) {
+    std::map<int, std::string> accounts = read.earlier.slot_accounts;
+    for (const Entry& entry : read.entries)
         for (const Posting& p : entry.postings)
             if (p.slot) accounts[*p.slot] = p.account;
     return accounts;
@@ -1155,9 +1364,9 @@ std::map<int, std::string> EnvelopeAccountsBySlot(const std::vector<Entry>& entr
 // An item renamed in pursprep keeps its slot: its envelope, arrears and loan go from the old
 // account to the new one, in two postings of the adjustment, and the comparison then goes on
 // as if the register had known the new name all along.
-void RecordRenames(const std::vector<Entry>& entries, const Balances& file, Balances& registered,
+void RecordRenames(const RegisterRead& read, const Balances& file, Balances& registered,
                    Entry& entry, std::vector<std::string>& differences) {
-    for (const auto& [slot, old_account] : EnvelopeAccountsBySlot(entries)) {
+    for (const auto& [slot, old_account] : EnvelopeAccountsBySlot(read)) {
         if (!SlotInUse(slot)) continue;
         const std::string account = EnvelopeAccount(slot);
         if (account == old_account || registered.accounts.count(account) != 0 ||
@@ -1208,10 +1417,9 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
     Entry entry = NewEntry(EntryKind::Adjustment, day, read.NextNumber(), "Adjustment to PURSFILE");
     const Balances file = ModelBalances();
 
-    if (read.entries.empty()) {
+    if (read.EntryCount() == 0) {
         comparison.is_new = true;
-        comparison.differences.push_back(
-            "A new register begins with the budget as PURSFILE holds it.");
+        comparison.differences = OpeningSentences();
         entry.kind = EntryKind::Opening;
         entry.description = "Opening balances";
         Cents opening = 0;
@@ -1226,8 +1434,11 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
             opening -= LoanBalanceOf(i);
         }
         entry.postings.push_back(Real("equity:opening", -opening));
-        for (int i = 1; i <= MaxItems; ++i)
-            if (SlotInUse(i)) entry.postings.push_back(EnvelopePosting(i, EnvelopeOf(i)));
+        for (int i = 1; i <= MaxItems; ++i) {
+            if (!SlotInUse(i)) continue;
+            entry.postings.push_back(EnvelopePosting(i, EnvelopeOf(i)));
+            entry.postings.back().weekly = WeeklyOf(i);
+        }
         entry.postings.push_back(UnassignedPosting(UnassignedMoney()));
         for (int i = 1; i <= MaxItems; ++i)
             if (IsTimePayment(i)) comparison.exact_loans[i] = LoanBalanceOf(i);
@@ -1235,14 +1446,21 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         return comparison;
     }
 
-    Balances registered = LastBalances(read.entries);
-    RecordRenames(read.entries, file, registered, entry, comparison.differences);
-    const Balances before =
-        LastBalances(std::vector<Entry>(read.entries.begin(), read.entries.end() - 1));
+    Balances registered = LastBalances(read, read.entries.size());
+    RecordRenames(read, file, registered, entry, comparison.differences);
+    const Balances before = LastBalances(read, read.entries.empty() ? 0 : read.entries.size() - 1);
     comparison.save_lost = SaveLostAfterLastEntry(read, before, file);
     comparison.file_ahead = EntryFileHoldsBeyond(read);
     // Arrears the file holds as this program left them, not as pursprep worked them out.
     const bool own_arrears = comparison.save_lost || comparison.file_ahead.has_value();
+    // Otherwise the differences are pursprep's doing, and the start-up tells them as what it
+    // did; the figures stay for the check, which compares the two files whatever changed them.
+    const bool by_pursprep = !own_arrears;
+    comparison.figures = comparison.differences;  // the renames, told alike
+    const auto tell = [&](const std::string& figure, const std::string& what_pursprep_did) {
+        comparison.figures.push_back(figure);
+        comparison.differences.push_back(by_pursprep ? what_pursprep_did : figure);
+    };
     Cents real_change = 0;
     std::set<std::string> accounts;
     for (const auto& [account, balance] : registered.accounts) accounts.insert(account);
@@ -1270,8 +1488,8 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
             entry.postings.push_back(Real(account, was - in_file, -in_file));
             real_change += was - in_file;
             if (it != registered.loans.end())
-                comparison.differences.push_back(
-                    Sentence("Balance of " + ItemCode[i], it->second, in_file));
+                tell(Sentence("Balance of " + ItemCode[i], it->second, in_file),
+                     ChangeSentence(ItemCode[i] + "'s loan balance", it->second, in_file));
         }
     }
     // A loan the file no longer has (its item deleted or no longer a time-payment) is closed.
@@ -1279,8 +1497,10 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         if (file.loans.count(account) != 0 || was == 0) continue;
         entry.postings.push_back(Real(account, was, 0));
         real_change += was;
-        comparison.differences.push_back(
-            Sentence("Balance of " + account.substr(std::string_view(kLoanPrefix).size()), was, 0));
+        const std::string code = account.substr(std::string_view(kLoanPrefix).size());
+        tell(Sentence("Balance of " + code, was, 0),
+             code + " is no longer a loan in PURSPREP: its balance of " + FormatCents(was) +
+                 " is closed.");
     }
     // Arrears the register holds for an envelope that PURSFILE no longer has (its item is gone)
     // are closed at 0 by the adjustment.
@@ -1295,13 +1515,48 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
         if (it != registered.arrears.end() && it->second == ArrearsOf(i)) continue;
         const Cents arrears = own_arrears ? ArrearsOf(i) : EnvelopeOf(i) + ArrearsOf(i);
         comparison.new_arrears[i] = arrears;
-        if (it != registered.arrears.end() && own_arrears)
-            comparison.differences.push_back(
-                Sentence("Arrears of " + ItemCode[i], it->second, arrears));
-        else if (it != registered.arrears.end())
-            comparison.differences.push_back(
-                "Arrears of " + ItemCode[i] + ": was " + FormatCents(it->second) + "; PURSFILE " +
-                FormatCents(ArrearsOf(i)) + " if empty, so now " + FormatCents(arrears) + ".");
+        if (it == registered.arrears.end()) continue;
+        if (own_arrears) {
+            const std::string figure = Sentence("Arrears of " + ItemCode[i], it->second, arrears);
+            tell(figure, figure);
+        } else {
+            tell("Arrears of " + ItemCode[i] + ": was " + FormatCents(it->second) + "; PURSFILE " +
+                     FormatCents(ArrearsOf(i)) + " if empty, so now " + FormatCents(arrears) + ".",
+                 "PURSPREP worked out " + ItemCode[i] +
+                     "'s arrears again: " + FormatCents(arrears) + ", its envelope counted.");
+        }
+    }
+    // An item pursprep moved to another slot (an add makes room in the list) keeps its account;
+    // the adjustment records the slot it is in now, so the move is told once.
+    std::map<std::string, int> last_slot = read.earlier.account_slots;
+    for (const Entry& e : read.entries)
+        for (const Posting& p : e.postings)
+            if (p.slot) last_slot[p.account] = *p.slot;
+    std::set<int> moved;
+    for (int i = 1; i <= MaxItems && by_pursprep; ++i) {
+        if (!SlotInUse(i)) continue;
+        const auto it = last_slot.find(EnvelopeAccount(i));
+        if (it == last_slot.end() || it->second == i) continue;
+        moved.insert(i);
+        const std::string from = std::to_string(it->second), to = std::to_string(i);
+        tell("Envelope " + ItemCode[i] + ": item " + from + " in the register, item " + to +
+                 " in PURSFILE.",
+             ItemCode[i] + " moved from item " + from + " to item " + to + " in PURSPREP.");
+    }
+    // A weekly amount pursprep changed (a payment or how often it falls due revised), where the
+    // register knows the one before; the adjustment records the new one.
+    std::map<std::string, Cents> last_weekly = read.earlier.weekly;
+    for (const Entry& e : read.entries)
+        for (const Posting& p : e.postings)
+            if (p.weekly) last_weekly[p.account] = *p.weekly;
+    std::set<int> new_weekly;
+    for (int i = 1; i <= MaxItems; ++i) {
+        if (!SlotInUse(i)) continue;
+        const auto it = last_weekly.find(EnvelopeAccount(i));
+        if (it == last_weekly.end() || it->second == WeeklyOf(i)) continue;
+        new_weekly.insert(i);
+        tell(Sentence("Weekly amount of " + ItemCode[i], it->second, WeeklyOf(i)),
+             ChangeSentence(ItemCode[i] + "'s weekly amount", it->second, WeeklyOf(i)));
     }
 
     for (const std::string& account : accounts) {
@@ -1314,11 +1569,18 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
                                (slot != 0 && comparison.new_arrears.count(slot) != 0);
         if (was == now && r != registered.accounts.end() && !item_news) continue;
         if (was == now && r == registered.accounts.end() && f == file.accounts.end()) continue;
+        const std::string figure = Sentence(AccountWords(account), was, now);
         if (r == registered.accounts.end())
-            comparison.differences.push_back("New in PURSFILE: " + AccountWords(account) + ", " +
-                                             FormatCents(now) + ".");
+            tell("New in PURSFILE: " + AccountWords(account) + ", " + FormatCents(now) + ".",
+                 slot != 0
+                     ? ItemCode[slot] + " was added in PURSPREP as item " + std::to_string(slot) +
+                           ", its envelope at " + FormatCents(now) + "."
+                     : ChangeWords(account) + " was added in PURSPREP with " + FormatCents(now) +
+                           ".");
+        else if (f == file.accounts.end() && account.rfind("budget:", 0) == 0)
+            tell(figure, DeletedSentence(account, was));
         else if (was != now)
-            comparison.differences.push_back(Sentence(AccountWords(account), was, now));
+            tell(figure, ChangeSentence(ChangeWords(account), was, now));
         if (slot != 0) {
             std::optional<Cents> arrears;
             if (const auto a = comparison.new_arrears.find(slot);
@@ -1345,6 +1607,11 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day) {
             entry.postings.push_back(p);
         }
     }
+    for (const std::set<int>* slots : {&moved, &new_weekly})
+        for (const int i : *slots)
+            if (envelope_posted.insert(i).second) entry.postings.push_back(EnvelopePosting(i, 0));
+    for (Posting& p : entry.postings)
+        if (p.slot && SlotInUse(*p.slot)) p.weekly = WeeklyOf(*p.slot);
     if (real_change != 0) entry.postings.push_back(Real("equity:adjustment", -real_change));
     if (!entry.postings.empty()) comparison.entry = entry;
     return comparison;

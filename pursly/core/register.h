@@ -51,6 +51,9 @@ struct Posting {
     std::optional<Cents> arrears;  // envelope postings
     std::optional<Cents> loan;     // a loan's exact balance after a payment
     std::optional<int> slot;       // an envelope's item slot, which outlives a rename
+    // An envelope's weekly amount, on the opening and adjustment entries: what pursprep had
+    // made it when the register last compared itself with PURSFILE.
+    std::optional<Cents> weekly;
     bool operator==(const Posting&) const = default;
 };
 
@@ -84,6 +87,13 @@ inline const std::string UnassignedAccount = "budget:unassigned";
 
 // The journal text of one entry, a blank line after it.
 std::string FormatEntry(const Entry& entry);
+// An amount as the journal carries it, "$-57.50": with its symbol, so that both tools print
+// every amount with its two decimals (ledger prints an amount of no commodity as -57.5), and
+// without thousands separators, as pursly reads it back.
+std::string JournalAmount(Cents amount);
+// The register's first line, written when pursly begins it: the dollar's format, two decimals,
+// for both tools (ledger takes the symbol from it, hledger the format too).
+inline constexpr const char* CommodityDirective = "commodity $1000.00";
 
 // The check number a payment's note gives, for the entry's code field: the digits of a note
 // that is a number, bare or after "#", "no.", "ck", "chk" or "check" (any case, a blank or a dot
@@ -121,6 +131,40 @@ std::string BankIdText(std::string_view id);
 // before anything is written; FatalError with the file error's message when it cannot write.
 void MarkCleared(const std::string& path, const std::vector<int>& entry_numbers);
 
+// The figures the register and PURSFILE must agree on, by account: checking, each envelope and
+// the unassigned money, the savings; the arrears by envelope account and the loan balances by
+// slot's envelope account.
+struct Balances {
+    std::map<std::string, Cents> accounts;
+    std::map<std::string, Cents> arrears;
+    std::map<std::string, Cents> loans;
+    bool operator==(const Balances&) const = default;
+};
+// What a register mark (register_mark.h) sums up of the entries before those a start-up read
+// holds: start-up reads only the end of a long register. Empty for a read of the whole file.
+struct EarlierEntries {
+    int count = 0;            // the entries summed up
+    int lines = 0;            // the file's lines before the first entry read
+    int last_number = 0;      // the number of the last of them
+    std::string first_date;   // the register's first entry's date
+    std::string latest_date;  // the latest date among them
+    Balances balances;        // as LastBalances leaves them after these entries
+    // Every account's postings added up, as the balance assertions are checked.
+    std::map<std::string, Cents> sums;
+    // The envelope account each item slot was last written under, the slot each envelope
+    // account was last written with, and each envelope's last weekly amount.
+    std::map<int, std::string> slot_accounts;
+    std::map<std::string, int> account_slots;
+    std::map<std::string, Cents> weekly;
+    // By envelope account, and by slot with the account, the date and amount of its last
+    // payment.
+    std::map<std::string, std::pair<std::string, Cents>> last_payment;
+    std::map<int, std::pair<std::string, std::pair<std::string, Cents>>> last_payment_by_slot;
+    bool operator==(const EarlierEntries&) const = default;
+};
+// Adds one entry to the summary, as if it were the next entry in the file.
+void AddToEarlier(EarlierEntries& earlier, const Entry& entry);
+
 // The register read back.
 enum class RegisterState {
     Missing,      // no register yet
@@ -135,7 +179,16 @@ struct RegisterRead {
     std::vector<std::vector<int>> entry_lines;
     int problem_line = 0;      // the first line of the damaged or unreadable entry
     std::string damaged_text;  // that entry's text as it stands
-    int NextNumber() const;    // the number for the next entry
+    // An amount was written without its symbol (a register begun before amounts carried it):
+    // the register is converted as one in the old accounts is.
+    bool bare_amounts = false;
+    // The entries before `entries` that start-up did not read again (register_mark.h).
+    EarlierEntries earlier;
+    // A new register mark for this read, when one is due (RenewRegisterMark writes it).
+    std::string mark;
+    int NextNumber() const;  // the number for the next entry
+    int EntryCount() const { return earlier.count + static_cast<int>(entries.size()); }
+    std::string FirstDate() const;  // the first entry's date, "" when there is none
 };
 RegisterRead ParseRegister(const std::string& text);
 // The register only grows, by some 80 KB a year for a household's deposits and bills and a
@@ -168,6 +221,8 @@ void AddBankIds(const std::string& path, const std::string& text, const Register
 // start, keeping the old file beside it as OldRegisterFileName.
 inline constexpr const char* OldRegisterFileName = "PURSFILE.journal.old";
 bool HasOldAccounts(const RegisterRead& read);
+// Whether the register needs the conversion: old accounts, or amounts without their symbol.
+bool NeedsConversion(const RegisterRead& read);
 // The register's text with every entry in today's accounts: the savings under assets:savings,
 // each loan in its liabilities:loan account (opened, and changed wherever its "loan:" figure
 // changed, against the principal in a payment and against equity elsewhere), the principal no
@@ -212,17 +267,10 @@ void NoteEntryInFile(int number);
 // after the append) or when the file keeps no number.
 std::optional<int> EntryFileHoldsBeyond(const RegisterRead& read);
 
-// The figures the register and PURSFILE must agree on, by account: checking, each envelope and
-// the unassigned money, the savings; the arrears by envelope account and the loan balances by
-// slot's envelope account.
-struct Balances {
-    std::map<std::string, Cents> accounts;
-    std::map<std::string, Cents> arrears;
-    std::map<std::string, Cents> loans;
-    bool operator==(const Balances&) const = default;
-};
 // The last balance each account was left at by the entries.
 Balances LastBalances(const std::vector<Entry>& entries);
+// The same after the read's earlier entries and the first `count` of its entries.
+Balances LastBalances(const RegisterRead& read, size_t count);
 // The same figures from the model.
 Balances ModelBalances();
 
@@ -233,8 +281,14 @@ Balances ModelBalances();
 // item's arrears become its envelope plus pursprep's figure (ApplyComparison stores that).
 struct Comparison {
     bool is_new = false;
-    std::vector<std::string>
-        differences;                   // "Checking: 1200.00 in the register, 1234.56 in PURSFILE."
+    // What the start-up tells, one sentence each: what pursprep did since the register's last
+    // entry ("The checking balance went from 1200.00 to 1234.56 in PURSPREP.", "CLOTH was
+    // deleted in PURSPREP; its 20.00 went to MISC."), or after a save that was stopped, the
+    // figures as below.
+    std::vector<std::string> differences;
+    // The same differences as figures of the two files, for the check: "Checking: 1200.00 in
+    // the register, 1234.56 in PURSFILE."
+    std::vector<std::string> figures;
     std::optional<Entry> entry;        // the opening or adjustment entry, when one is due
     std::map<int, Cents> new_arrears;  // slot -> arrears to store
     std::map<int, Cents> exact_loans;  // slot -> the exact balance to work from
@@ -252,6 +306,7 @@ Comparison CompareWithModel(const RegisterRead& read, const BudgetDay& day);
 // envelope account has the note's date and amount. A register without entries tells nothing,
 // and every note is kept as it is.
 void MarkForeignPaymentNotes(const std::vector<Entry>& entries);
+void MarkForeignPaymentNotes(const RegisterRead& read);
 
 // Stores the comparison's arrears in the model and its exact loan balances in ExactLoanBalance.
 // Call it before appending comparison.entry (whose figures already include it) and saving.

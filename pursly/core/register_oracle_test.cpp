@@ -76,8 +76,8 @@ ToolRun RunTool(std::vector<std::string> args) {
     return run;
 }
 
-// "account<TAB>amount" lines (either tool's own number form: 12.5, -3, 1,234.50 never occurs
-// without a commodity) into cents.
+// "account<TAB>amount" lines (either tool's own number form: $12.50, $-3.00; a balance of
+// nothing is a bare 0) into cents.
 std::map<std::string, Cents> ReadBalances(const std::string& out, char separator) {
     std::map<std::string, Cents> balances;
     std::stringstream lines(out);
@@ -90,6 +90,7 @@ std::map<std::string, Cents> ReadBalances(const std::string& out, char separator
         };
         unquote(account);
         unquote(amount);
+        if (const size_t symbol = amount.find('$'); symbol <= 1) amount.erase(symbol, 1);
         if (const auto cents = ParseCents(amount, Cents{100000000000000}))
             balances[account] = *cents;
     }
@@ -234,6 +235,25 @@ TEST_F(RegisterOracleTest, HledgerAndLedgerReadTheRegisterAsThePursfileHasIt) {
                                      "--balance-format", "%(account)\t%(display_total)\n"});
         ASSERT_EQ(bal.status, 0) << "ledger could not read the register";
         ExpectModelBalances(ReadBalances(bal.out, '\t'), "ledger");
+    }
+    // Both tools' plain reports, as the household reads them: every figure with its two
+    // decimals ($1500.00, never 1500 or -57.5); only a balance of nothing is a bare 0.
+    for (const auto& command : std::vector<std::vector<std::string>>{
+             {"hledger", "bal", "-f", file}, {"ledger", "-f", file, "bal"}}) {
+        if (!OnPath(command[0])) continue;
+        const ToolRun run = RunTool(command);
+        ASSERT_EQ(run.status, 0) << command[0];
+        std::stringstream words(run.out);
+        int figures = 0;
+        for (std::string word; words >> word;) {
+            if (word.find_first_of("0123456789") != 0 && word.find('$') == std::string::npos)
+                continue;
+            ++figures;
+            const bool two_decimals =
+                word.size() >= 5 && word.rfind("$", 1) <= 1 && word[word.size() - 3] == '.';
+            EXPECT_TRUE(word == "0" || two_decimals) << command[0] << " prints " << word;
+        }
+        EXPECT_GT(figures, 20) << run.out;
     }
     if (!hledger || !ledger)
         GTEST_SKIP() << (hledger ? "ledger" : "hledger") << " is not installed";
@@ -633,7 +653,8 @@ TEST_F(RegisterOracleTest, TheBudgetFileSetsEachItemsBudgetBesideItsActualFigure
             budget[IncomeAccount(source)][month] =
                 -ToCents(IncomeAmounts[source][IncomeWeekly]) * mondays;
     }
-    auto cents = [](const std::string& figure) {
+    auto cents = [](std::string figure) {
+        if (const size_t symbol = figure.find('$'); symbol <= 1) figure.erase(symbol, 1);
         return figure.empty() ? Cents{0} : ParseCents(figure, Cents{100000000000000}).value_or(-1);
     };
 

@@ -147,11 +147,11 @@ TEST_F(RegisterTest, APaymentEntryAsTheToolsSeeIt) {
     ASSERT_EQ(p.refusal, Refusal::None);
     EXPECT_EQ(FormatEntry(PaymentEntry(p, "chk 101; late", kDay, 3)),
               "2026-01-12   Payment MORTG chk 101\xEF\xBC\x9B late  ; pursly: 3 payment 5\n"
-              "    assets:checking                     -1200.00 = 1800.00\n"
-              "    expenses:MORTG:interest               812.50\n"
-              "    expenses:MORTG:escrow                 150.00\n"
-              "    liabilities:loan:MORTG                237.50 = -149762.50\n"
-              "    (budget:MORTG)                      -1200.00 = 0.00  ; slot: 1, arrears: 0.00\n"
+              "    assets:checking                    $-1200.00 = $1800.00\n"
+              "    expenses:MORTG:interest              $812.50\n"
+              "    expenses:MORTG:escrow                $150.00\n"
+              "    liabilities:loan:MORTG               $237.50 = $-149762.50\n"
+              "    (budget:MORTG)                     $-1200.00 = $0.00  ; slot: 1, arrears: 0.00\n"
               "\n");
 }
 
@@ -193,18 +193,16 @@ TEST_F(RegisterTest, ClearingChangesOnlyTheStatusBytesOfTheEntriesNamed) {
 TEST_F(RegisterTest, AnEntryWrittenWithoutRoomForTheStatusIsClearedInARewrite) {
     RunAWeek();
     std::string old = ReadFileText(RegisterFileName);
-    old.erase(10, 2);
+    old.erase(old.find("2026-01-12   ") + 10, 2);  // the first entry, after the head
     for (size_t at = old.find("\n2026-01-12   "); at != std::string::npos;
          at = old.find("\n2026-01-12   ", at + 1))
         old.erase(at + 12, 2);
-    const size_t first = old.find("  ; pursly: 1 ");
     old.insert(0, "2026-01-12 ! Hand-written  ; pursly: 0 adjustment 0\n\n");
     WriteFileText(RegisterFileName, old);
     const RegisterRead read = ReadRegister(RegisterFileName);
     ASSERT_EQ(read.state, RegisterState::Sound);
     for (const Entry& entry : read.entries) EXPECT_FALSE(entry.cleared) << entry.number;
     EXPECT_EQ(read.entries[1].description, "Opening balances");
-    ASSERT_NE(first, std::string::npos);
     MarkCleared(RegisterFileName, {0, 5});
     std::string expected = old;
     expected[11] = '*';
@@ -239,6 +237,15 @@ TEST_F(RegisterTest, ARegisterOfManyMegabytesIsReadAndAppendedTo) {
     ASSERT_EQ(read.state, RegisterState::Sound);
     EXPECT_EQ(read.entries.size(), 2u);
     EXPECT_EQ(CheckAssertions(read), std::nullopt);
+    // Entries megabytes apart are cleared in a rewrite: only their status bytes change.
+    const std::string before = testing_support::ReadFileText(RegisterFileName);
+    MarkCleared(RegisterFileName, {1, 2});
+    const std::string after = testing_support::ReadFileText(RegisterFileName);
+    ASSERT_EQ(after.size(), before.size());
+    size_t changed = 0;
+    for (size_t k = 0; k < before.size(); ++k) changed += before[k] != after[k] ? 1 : 0;
+    EXPECT_EQ(changed, 2u);
+    for (const Entry& entry : ReadRegister(RegisterFileName).entries) EXPECT_TRUE(entry.cleared);
 }
 
 // An entry of today written as pursly wrote it before the accounts added up: savings as
@@ -312,10 +319,52 @@ TEST_F(RegisterTest, AConvertedRegisterIsWhatTodaysCodeWritesForTheSameOperation
             }
         old += FormatEntry(before);
     }
+    // Nor did its amounts carry their symbol, nor its head the commodity's format.
+    old.erase(std::remove(old.begin(), old.end(), '$'), old.end());
     const RegisterRead read = ParseRegister(old);
     ASSERT_EQ(read.state, RegisterState::Sound) << old;
     ASSERT_TRUE(HasOldAccounts(read));
-    EXPECT_EQ(ConvertedRegisterText(old, read), written) << old;
+    ASSERT_TRUE(read.bare_amounts);
+    EXPECT_EQ(ConvertedRegisterText(old, read), std::string(CommodityDirective) + "\n\n" + written)
+        << old;
+}
+
+// The words a household wrote by hand beside a posting outlive the conversion: on the posting
+// of the same account, after its tags; where the conversion takes the posting away (a loan's
+// principal once spent), as a comment line of the entry. Comment lines stay as they are.
+TEST_F(RegisterTest, AConversionKeepsTheWordsWrittenBesideAPosting) {
+    const Comparison opening = CompareWithModel(ReadRegister(RegisterFileName), kDay);
+    ApplyComparison(opening);
+    const PaymentResult p = Pay({kMortg, 120000, "", true}, kDay);
+    ASSERT_EQ(p.refusal, Refusal::None);
+    Entry payment = InOldAccounts(PaymentEntry(p, "", kDay, 2));
+    for (Posting& posting : payment.postings)
+        if (posting.is_virtual) posting.loan = 149762'50;
+    std::string old = FormatEntry(InOldAccounts(*opening.entry)) + FormatEntry(payment);
+    old.erase(std::remove(old.begin(), old.end(), '$'), old.end());
+    const auto add = [&](const std::string& line_start, const std::string& words) {
+        const size_t at = old.find(line_start, old.find("Payment MORTG"));
+        ASSERT_NE(at, std::string::npos) << line_start;
+        old.insert(old.find('\n', at), words);
+    };
+    add("    assets:checking ", "  ; paid at the bank");
+    add("    expenses:MORTG ", "  ; principal, paid early");
+    add("    (budget:MORTG) ", ", late fee waived");
+    old.insert(old.find("    expenses:MORTG:escrow"), "    ; a line of my own\n");
+    const RegisterRead read = ParseRegister(old);
+    ASSERT_EQ(read.state, RegisterState::Sound) << old;
+    const std::string converted = ConvertedRegisterText(old, read);
+    EXPECT_NE(converted.find("$-1200.00 = $1800.00  ; paid at the bank\n"), std::string::npos)
+        << converted;
+    EXPECT_NE(converted.find("= $-1200.00  ; slot: 1, arrears: -1200.00, late fee waived\n"),
+              std::string::npos)
+        << converted;
+    EXPECT_NE(converted.find("\n    ; principal, paid early\n"), std::string::npos) << converted;
+    EXPECT_NE(converted.find("\n    ; a line of my own\n"), std::string::npos) << converted;
+    const RegisterRead again = ParseRegister(converted);
+    ASSERT_EQ(again.state, RegisterState::Sound) << converted;
+    EXPECT_FALSE(NeedsConversion(again));
+    EXPECT_EQ(CheckAssertions(again), std::nullopt);
 }
 
 TEST_F(RegisterTest, ACheckNumberGoesIntoTheCodeFieldAndTheNoteReadsBackAsTyped) {
@@ -559,10 +608,16 @@ TEST_F(RegisterTest, ChangesMadeByPursprepAreToldAndRecordedOnce) {
              CheckingBalance = 2500.00f;
              CheckingCopy = 2500.00f;
          },
-         {"Checking: ", "Unassigned money: "}},
+         {"The checking balance went from ", "The unassigned money went from "}},
         {"arrears worked out again",
          [] { ItemAmounts[kPhone][6] = -49.47f; },
-         {"Arrears of PHONE: was -39.47; PURSFILE -49.47 if empty, so now -22.95."}},
+         {"PURSPREP worked out PHONE's arrears again: -22.95, its envelope counted."}},
+        {"a payment revised, and with it the weekly amount",
+         [] {
+             ItemAmounts[3][1] = 130.00f;  // FOOD
+             ItemAmounts[3][2] = 130.00f;
+         },
+         {"FOOD's weekly amount went from 120.00 to 130.00 in PURSPREP."}},
         {"an item deleted, its envelope to MISC",
          [] {
              ItemAmounts[kMisc][3] += ItemAmounts[kGifts][3];
@@ -570,16 +625,33 @@ TEST_F(RegisterTest, ChangesMadeByPursprepAreToldAndRecordedOnce) {
              ItemCode[kGifts] = PlaceholderCode;
              ItemFreq[kGifts] = "-";
          },
-         {"Envelope GIFTS: ", "Envelope MISC: "}},
+         {"GIFTS was deleted in PURSPREP; its ", "MISC's envelope went from "}},
+        {"an item added, MISC moved down to make room",
+         [] {
+             const int moved = kMisc + 1;
+             ItemCode[moved] = ItemCode[kMisc];
+             ItemFreq[moved] = ItemFreq[kMisc];
+             ItemTerms[moved] = ItemTerms[kMisc];
+             ItemAmounts[moved] = ItemAmounts[kMisc];
+             WeekTable[moved] = WeekTable[kMisc];
+             DueMonths[moved] = DueMonths[kMisc];
+             ItemCount = static_cast<std::int16_t>(moved);
+             ItemCode[kMisc] = "PETS";
+             ItemFreq[kMisc] = "W";
+             ItemAmounts[kMisc] = {};
+             ItemAmounts[kMisc][1] = ItemAmounts[kMisc][2] = 5.00f;
+         },
+         {"MISC moved from item 9 to item 10 in PURSPREP.",
+          "PETS was added in PURSPREP as item 9, its envelope at 0.00."}},
         {"an item renamed", [] { ItemCode[kGifts] = "PETS"; }, {"GIFTS is now PETS: "}},
         {"a loan renamed", [] { ItemCode[kMortg] = "ERG"; }, {"MORTG is now ERG: "}},
         {"a loan balance typed again",
          [] { ItemAmounts[kMortg][5] = 140000.00f; },
-         {"Balance of MORTG: "}},
-        {"savings typed again", [] { TotalSavings = 2100.00f; }, {"Savings free: "}},
+         {"MORTG's loan balance went from "}},
+        {"savings typed again", [] { TotalSavings = 2100.00f; }, {"Free savings went from "}},
         {"a loan made an ordinary item",
          [] { TimePayCount = 1; },
-         {"Balance of CAR: 9000.00 in the register, 0.00 in PURSFILE."}},
+         {"CAR is no longer a loan in PURSPREP: its balance of 9000.00 is closed."}},
         {"a loan deleted, its envelope to MISC",
          [] {
              ItemAmounts[kMisc][3] += ItemAmounts[kMortg][3];
@@ -587,7 +659,8 @@ TEST_F(RegisterTest, ChangesMadeByPursprepAreToldAndRecordedOnce) {
              ItemCode[kMortg] = PlaceholderCode;
              ItemFreq[kMortg] = "-";
          },
-         {"Balance of MORTG: ", "Envelope MISC: ", "Envelope MORTG: "}},
+         {"MORTG is no longer a loan in PURSPREP: its balance of ", "MISC's envelope went from ",
+          "MORTG was deleted in PURSPREP; its "}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);

@@ -59,11 +59,25 @@ Balances FileBalances(const std::string& text) {
     return balances;
 }
 
+// Whether the register holds what it held, and more: clearing an entry is the one change in
+// place, its header's status from a blank (or a hand-written "!") to "*", the twelfth byte of
+// the line.
+bool HoldsWhatItHeld(const std::string& now, const std::string& was) {
+    if (now.size() < was.size()) return false;
+    for (size_t k = 0; k < was.size(); ++k) {
+        if (now[k] == was[k]) continue;
+        const size_t line_end = k == 0 ? std::string::npos : was.rfind('\n', k - 1);
+        const size_t column = line_end == std::string::npos ? k : k - line_end - 1;
+        if (column != 11 || now[k] != '*' || (was[k] != ' ' && was[k] != '!')) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string RegisterWatch::CheckRegisterAlone(const std::filesystem::path& dir) {
     const std::string text = ReadWholeFile(dir / pursly::RegisterFileName);
-    if (text.compare(0, last_text_.size(), last_text_) != 0)
+    if (!HoldsWhatItHeld(text, last_text_))
         return "the register lost or changed what it held at the last check";
     last_text_ = text;
     if (text.empty()) return "";

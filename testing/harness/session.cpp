@@ -15,6 +15,7 @@
 #include "platform/test_machine.h"
 #include "pursly/core/budget_file.h"
 #include "pursly/core/register.h"
+#include "pursly/core/register_mark.h"
 #include "pursly/pursly.h"
 #include "pursly/session.h"
 #include "shell/shell.h"
@@ -215,7 +216,7 @@ void CheckedDisplay::CheckDirectory() const {
         std::string name = entry.path().filename().string();
         if (name != "PURSFILE" && name != "PURSFILE.BAK" && name != "CLRVALUE" &&
             name != "DRIVEA" && name != "DRIVEB" && name != pursly::RegisterFileName &&
-            name != pursly::BudgetFileName)
+            name != pursly::BudgetFileName && name != pursly::RegisterMarkFileName)
             ReportFault("file left in the data directory: " + name);
     }
     if (!std::filesystem::exists(dir_ / "PURSFILE")) ReportFault("PURSFILE is gone");
@@ -284,6 +285,7 @@ SessionResult RunSession(const Session& session, const std::filesystem::path& di
     WriteFixture(dir, session.fixture, session.disk_setup);
     std::error_code ec;
     std::filesystem::remove(dir / pursly::RegisterFileName, ec);
+    std::filesystem::remove(dir / pursly::RegisterMarkFileName, ec);
 
     ScriptedKeys keys;
     if (session.refused_date_first) keys.Type("13-01-92\r").Type(" ");

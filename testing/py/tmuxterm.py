@@ -335,6 +335,14 @@ class DataDirTest(unittest.TestCase):
                 raise AssertionError("menu bar on %r, not on %r" % (bars, entry))
             time.sleep(0.02)
 
+    def enter_weekly_item(self, week, code, payment):
+        """After an add has found the new item's slot: the week of the month, then the row of
+        a weekly item with its code and payment."""
+        self.answer("Which Week of the month? (1-5) (Z=Menu)", week, enter=False)
+        self.answer("Enter code (5 letters or less). If none, press <ENTER>.", code)
+        self.answer("Enter payment required when due.", payment)
+        self.answer("Enter how often paid", "W")
+
     def create_three_item_budget(self):
         """From the menu with the bar on Create Budget: creates, through the program, the budget
         of one monthly time-payment account HOUSE (rate .08, escrow 100, balance 50000, payment

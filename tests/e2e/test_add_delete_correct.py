@@ -70,10 +70,7 @@ class AddDeleteCorrect(tmuxterm.DataDirTest):
         self.answer("Is new item a Time-Payment account? (Y/N) (Z=Menu)", "N", enter=False)
         self.term.wait_at(7, 1, " 4 MISC")
         self.assertEqual(self.term.row(6)[3:52], " " * 49)
-        self.answer("Which Week of the month? (1-5) (Z=Menu)", "3", enter=False)
-        self.answer("Enter code (5 letters or less). If none, press <ENTER>.", "GAS")
-        self.answer("Enter payment required when due.", "40")
-        self.answer("Enter how often paid", "W")
+        self.enter_weekly_item("3", "GAS", "40")
         self.answer("Are you done adding or deleting? (Y/N)", "N", enter=False)
 
         # Delete FOOD, item 2 of 4.

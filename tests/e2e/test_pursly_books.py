@@ -74,18 +74,18 @@ class PurslyBooks(tmuxterm.DataDirTest):
             # December 2026 has four Mondays: four weeks of FOOD, MISC and PAY.
             # HOUSE's payment is budgeted as it splits at the balance owed: its interest and
             # escrow are spending, the rest pays the loan down (below the opening balance).
-            self.assertEqual(rows["expenses:HOUSE"], ["433.33", "433.33"])
-            self.assertEqual(rows["liabilities:loan:HOUSE"], ["-49633.33", "366.67"])
-            self.assertEqual(rows["expenses:FOOD"], ["", "400.00"])
-            self.assertEqual(rows["expenses:MISC"], ["", "200.00"])
-            self.assertEqual(rows["income:PAY"], ["-1200.00", "-4800.00"])
+            self.assertEqual(rows["expenses:HOUSE"], ["$433.33", "$433.33"])
+            self.assertEqual(rows["liabilities:loan:HOUSE"], ["$-49633.33", "$366.67"])
+            self.assertEqual(rows["expenses:FOOD"], ["", "$400.00"])
+            self.assertEqual(rows["expenses:MISC"], ["", "$200.00"])
+            self.assertEqual(rows["income:PAY"], ["$-1200.00", "$-4800.00"])
 
         # The next start budgets HOUSE at the balance the payment left; a start with the budget
         # unchanged after it leaves the budget file as it is.
         self.start_pursly("12-08-26")
         self.end_session()
         with open(self.path("PURSFILE.budget.journal"), encoding="utf-8") as budget_file:
-            self.assertIn("    (expenses:HOUSE)                      430.89\n", budget_file.read())
+            self.assertIn("    (expenses:HOUSE)                     $430.89\n", budget_file.read())
         budget = os.stat(self.path("PURSFILE.budget.journal"))
         self.start_pursly("12-08-26")
         self.end_session()

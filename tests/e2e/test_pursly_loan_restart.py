@@ -59,7 +59,7 @@ class LoanAcrossRestarts(tmuxterm.DataDirTest):
             register = f.read()
         self.assertEqual(re.findall(r"; pursly: \d+ (\w+) \d+", register),
                          ["opening", "payment", "payment"])
-        self.assertIn("liabilities:loan:MORTG                238.53 = -149572.23\n", register)
+        self.assertIn("liabilities:loan:MORTG               $238.53 = $-149572.23\n", register)
         check = subprocess.run([tmuxterm.binary("pursly"), "--check"], cwd=self.dir,
                                capture_output=True, text=True)
         self.assertEqual(check.returncode, 0, check.stdout)

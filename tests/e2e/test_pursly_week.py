@@ -21,7 +21,8 @@ def register_balances(text):
         header = re.search(r"; pursly: \d+ (\w+) \d+", line)
         if header and not line.startswith(" "):
             kinds.append(header.group(1))
-        posting = re.match(r"\s+\(?([\w:]+)\)?\s+(-?\d+\.\d\d)(?: = (-?\d+\.\d\d))?", line)
+        posting = re.match(r"\s+\(?([\w:]+)\)?\s+\$?(-?\d+\.\d\d)(?: = \$?(-?\d+\.\d\d))?",
+                           line)
         if posting and posting.group(3) is not None:
             balances[posting.group(1)] = posting.group(3)
     return balances, kinds

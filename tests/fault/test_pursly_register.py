@@ -101,7 +101,7 @@ class PurslyRegister(tmuxterm.DataDirTest):
         done = subprocess.run(["hledger", "-f", self.path(REGISTER), "bal", "--flat", "-N",
                                "--no-elide", "^" + account + "$"],
                               capture_output=True, text=True, check=True)
-        return done.stdout.split()[0] if done.stdout.strip() else "0"
+        return done.stdout.split()[0].replace("$", "") if done.stdout.strip() else "0"
 
 
 class DoneMeansOnDisk(PurslyRegister):
@@ -355,8 +355,8 @@ class TheComparisonAtStart(PurslyRegister):
             out = text.split("\n")
             checking = deposit + 1 + next(k for k, line in enumerate(out[deposit + 1:])
                                           if "assets:checking" in line)
-            out[checking] = re.sub(r"= (\d)", lambda m: "= " + str((int(m.group(1)) + 1) % 10),
-                                   out[checking])
+            out[checking] = re.sub(r"= \$(\d)",
+                                   lambda m: "= $" + str((int(m.group(1)) + 1) % 10), out[checking])
             return "\n".join(out)
 
         last_entry = whole[whole.rfind("\n\n", 0, len(whole) - 2) + 2:]
@@ -396,11 +396,11 @@ class TheComparisonAtStart(PurslyRegister):
         self.assert_tools_accept()
         self.assertEqual(float(self.hledger_balance("budget:MORTG")), 0)
         self.assertEqual(self.hledger_balance("budget:ERG"),
-                         re.findall(r"\(budget:MORTG\)\s+\S+ = (\S+)", register)[-1])
+                         re.findall(r"\(budget:MORTG\)\s+\S+ = \$?(\S+)", register)[-1])
         # The loan's account goes along: the old one closed, the new one owing what it owed.
         self.assertEqual(float(self.hledger_balance("liabilities:loan:MORTG")), 0)
         self.assertEqual(self.hledger_balance("liabilities:loan:ERG"),
-                         re.findall(r"liabilities:loan:MORTG\s+\S+ = (\S+)", register)[-1])
+                         re.findall(r"liabilities:loan:MORTG\s+\S+ = \$?(\S+)", register)[-1])
 
     def answer_report(self, text):
         shown = self.term.wait_for(text)
