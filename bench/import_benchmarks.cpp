@@ -48,9 +48,19 @@ ImportBooks MakeImportBooks() {
         entry.date = line;
         entry.kind = purs::pursly::EntryKind::Payment;
         entry.description = "Payment FOOD SHOP " + std::to_string(i % 300);
-        entry.postings = {{"assets:checking", cents, false, 100000 + cents, {}, {}, {}},
-                          {"expenses:FOOD", -cents, false, {}, {}, {}, {}},
-                          {"budget:FOOD", cents, true, 5000, 0, {}, 2}};
+        purs::pursly::Posting checking, expense, envelope;
+        checking.account = "assets:checking";
+        checking.amount = cents;
+        checking.balance = 100000 + cents;
+        expense.account = "expenses:FOOD";
+        expense.amount = -cents;
+        envelope.account = "budget:FOOD";
+        envelope.amount = cents;
+        envelope.is_virtual = true;
+        envelope.balance = 5000;
+        envelope.arrears = 0;
+        envelope.slot = 2;
+        entry.postings = {checking, expense, envelope};
         books.register_text += purs::pursly::FormatEntry(entry);
         const bool recorded = i % 10 != 0;
         std::snprintf(line, sizeof line,

@@ -323,8 +323,13 @@ TEST_F(ImportTest, BankIdsReadBackAsTheyAreWrittenWhateverTheBankPutInThem) {
     paid.date = "2026-12-14";
     paid.kind = pursly::EntryKind::Payment;
     paid.description = "Payment FOOD";
-    paid.postings = {{"assets:checking", -1200, false, 8800, {}, {}, {}},
-                     {"expenses:FOOD", 1200, false, {}, {}, {}, {}}};
+    pursly::Posting checking, expense;
+    checking.account = "assets:checking";
+    checking.amount = -1200;
+    checking.balance = 8800;
+    expense.account = "expenses:FOOD";
+    expense.amount = 1200;
+    paid.postings = {checking, expense};
     pursly::Entry tagged = paid;
     tagged.number = 8;
     tagged.bank_ids = {pursly::BankIdText("X,1")};
