@@ -1,6 +1,7 @@
 #include "bank/ofx_reader.h"
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <libofx/libofx.h>
 #include <unistd.h>
 
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <iostream>
 #include <set>
 
 #include "bank/statement_text.h"
@@ -330,10 +330,11 @@ class OutputCaptured {
     OutputCaptured& operator=(const OutputCaptured&) = delete;
 
   private:
-    // What the streams hold goes out where it was meant to, before and after.
+    // What the streams hold goes out where it was meant to, before and after. libofx reports
+    // through the C++ runtime's standard error alone, which writes at once, and no C++ stream
+    // of this program's is in use (a stream here would bring the runtime's locales into every
+    // program that links the readers).
     static void FlushAll() {
-        std::cout.flush();
-        std::cerr.flush();
         std::fflush(stdout);
         std::fflush(stderr);
     }
@@ -528,6 +529,60 @@ int OnStatement(const OfxStatementData data, void* gathered_data) {
 
 }  // namespace
 
+namespace {
+
+// libofx's entry points and report switches, resolved when the first OFX file is read: the
+// library and the SGML parser beneath it take longer to load than the rest of pursly takes to
+// start, and most starts read no statement.
+struct OfxLibrary {
+    decltype(&::libofx_get_new_context) get_new_context = nullptr;
+    decltype(&::libofx_free_context) free_context = nullptr;
+    decltype(&::ofx_set_account_cb) set_account_cb = nullptr;
+    decltype(&::ofx_set_transaction_cb) set_transaction_cb = nullptr;
+    decltype(&::ofx_set_statement_cb) set_statement_cb = nullptr;
+    decltype(&::libofx_proc_file) proc_file = nullptr;
+    int* silenced[10] = {};   // the message switches set to 0
+    int* errors = nullptr;    // ofx_ERROR_msg
+    int* position = nullptr;  // ofx_show_position
+};
+
+template <typename Pointer>
+bool Resolve(void* library, const char* name, Pointer& pointer) {
+    pointer = reinterpret_cast<Pointer>(dlsym(library, name));
+    return pointer != nullptr;
+}
+
+// The library, loaded once and kept for the run; BadStatement naming the file when it is not
+// installed.
+const OfxLibrary& LoadedOfx(const std::string& name) {
+    static OfxLibrary ofx;
+    static bool loaded = false;
+    if (loaded) return ofx;
+    void* library = dlopen(PURS_LIBOFX_SONAME, RTLD_NOW | RTLD_LOCAL);
+    static constexpr const char* Silenced[] = {
+        "ofx_PARSER_msg", "ofx_DEBUG_msg",  "ofx_DEBUG1_msg", "ofx_DEBUG2_msg", "ofx_DEBUG3_msg",
+        "ofx_DEBUG4_msg", "ofx_DEBUG5_msg", "ofx_STATUS_msg", "ofx_INFO_msg",   "ofx_WARNING_msg"};
+    bool found = library != nullptr &&
+                 Resolve(library, "libofx_get_new_context", ofx.get_new_context) &&
+                 Resolve(library, "libofx_free_context", ofx.free_context) &&
+                 Resolve(library, "ofx_set_account_cb", ofx.set_account_cb) &&
+                 Resolve(library, "ofx_set_transaction_cb", ofx.set_transaction_cb) &&
+                 Resolve(library, "ofx_set_statement_cb", ofx.set_statement_cb) &&
+                 Resolve(library, "libofx_proc_file", ofx.proc_file) &&
+                 Resolve(library, "ofx_ERROR_msg", ofx.errors) &&
+                 Resolve(library, "ofx_show_position", ofx.position);
+    for (size_t k = 0; found && k < std::size(Silenced); ++k)
+        found = Resolve(library, Silenced[k], ofx.silenced[k]);
+    if (!found)
+        throw BadStatement(name, 0,
+                           std::string("cannot be read: the OFX library is missing (") +
+                               PURS_LIBOFX_SONAME + "; Debian's package libofx7)");
+    loaded = true;
+    return ofx;
+}
+
+}  // namespace
+
 bool LooksLikeOfx(std::string_view text) {
     return text.find("<OFX>") != std::string_view::npos ||
            text.find("<ofx>") != std::string_view::npos;
@@ -544,25 +599,25 @@ Statement ReadOfx(std::string_view text, const std::string& name) {
     if (copy.fd() < 0 || report.fd() < 0 || !copy.Write(prepared.text))
         throw BadStatement(name, 0,
                            "no room for a temporary copy (" + FileErrorMessage(errno) + ")");
+    const OfxLibrary& ofx = LoadedOfx(name);
     // libofx's own report is its errors only, without the positions it would find by itself.
-    ofx_PARSER_msg = ofx_DEBUG_msg = ofx_DEBUG1_msg = ofx_DEBUG2_msg = ofx_DEBUG3_msg = 0;
-    ofx_DEBUG4_msg = ofx_DEBUG5_msg = ofx_STATUS_msg = ofx_INFO_msg = ofx_WARNING_msg = 0;
-    ofx_ERROR_msg = 1;
-    ofx_show_position = 0;
+    for (int* message : ofx.silenced) *message = 0;
+    *ofx.errors = 1;
+    *ofx.position = 0;
 
     Gathered gathered;
     int result = 0;
     {
         const std::set<int> open_before = OpenDescriptors();
-        LibofxContextPtr context = libofx_get_new_context();
-        ofx_set_account_cb(context, OnAccount, &gathered);
-        ofx_set_transaction_cb(context, OnTransaction, &gathered);
-        ofx_set_statement_cb(context, OnStatement, &gathered);
+        LibofxContextPtr context = ofx.get_new_context();
+        ofx.set_account_cb(context, OnAccount, &gathered);
+        ofx.set_transaction_cb(context, OnTransaction, &gathered);
+        ofx.set_statement_cb(context, OnStatement, &gathered);
         {
             OutputCaptured captured(report.fd());
-            result = libofx_proc_file(context, copy.path().c_str(), OFX);
+            result = ofx.proc_file(context, copy.path().c_str(), OFX);
         }
-        libofx_free_context(context);
+        ofx.free_context(context);
         CloseLeftOpenCopies(open_before);
     }
     // Any error of the parser refuses the whole file: libofx reads on past damage and gives

@@ -141,7 +141,7 @@ def pursly_run(pursly, cwd, idle, household=False):
         mark = len(t.output)
         t.key(b"Z")
         t.wait_text(b"MENU", mark)
-        memory_and_end(t, r, b"2222222")
+        memory_and_end(t, r, b"2222")  # from Envelopes to End Session
         return r
     finally:
         t.close()

@@ -65,8 +65,9 @@ install(CODE "
   endif()")
 
 # The Debian package: the three programs stripped, Depends worked out by dpkg-shlibdeps from
-# what they link (curses, the C library), the CUPS client library recommended (it is loaded
-# at run time, so nothing links it).
+# what they link (curses, the C library, libcsv), the CUPS client library recommended (it is
+# loaded at run time, so nothing links it). libofx is loaded at run time too, when pursly reads
+# a bank's OFX statement, and named here: without it the import takes CSV files only.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pursprep)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -78,6 +79,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libofx7)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libcups2)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "household weekly budget in a full-screen terminal program")

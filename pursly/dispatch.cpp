@@ -28,7 +28,8 @@ void AfterAction() {
 // with the reason before it asks anything, since its register entry would be written and
 // then the data file's save would fail. The views still run.
 bool RefusedHere(int action) {
-    if (action != kDeposit && action != kPayBill && action != kMoveMoney && action != kChecking)
+    if (action != kDeposit && action != kPayBill && action != kMoveMoney && action != kChecking &&
+        action != kImportStatement)
         return false;
     const std::string reason = DataDirectoryReadOnlyReason();
     if (reason.empty()) return false;
@@ -68,6 +69,9 @@ void RunPurslyLoop() {
                 break;
             case kRegister:
                 ShowRegister();
+                break;
+            case kImportStatement:
+                ImportStatement();
                 break;
             case kLoadPursprep:
                 HandOver(Pursly);

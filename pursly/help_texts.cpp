@@ -186,6 +186,49 @@ constexpr std::array<HelpText, HelpEntryCount> Texts{{
      "voids; both stay in the register that hledger and ledger read.",
      "To mend a wrong amount, void it, then record it again. Answer",
      "N, or Z, to leave it as it is."},
+    // ImportFile
+    {"Type the name of the statement file your bank gave you: OFX or",
+     "QFX (the bank's download for budgeting programs) or CSV. A name",
+     "without a directory is looked for in this data directory.",
+     "ENTER alone takes the newest .ofx, .qfx or .csv file here.",
+     "Nothing is recorded before your last answer. Z goes back to",
+     "the menu."},
+    // ImportAccount
+    {"The file holds the transactions of several accounts. Type the",
+     "number of the checking account this budget keeps; ENTER alone",
+     "takes the first checking account of the list. Z goes back to",
+     "the menu with nothing recorded."},
+    // ImportCandidate
+    {"More than one entry of the register may be this transaction of",
+     "the bank: the same amount, within a few days. Type the number",
+     "of the entry it is: that entry is marked cleared. S leaves the",
+     "transaction for another import, and nothing is done with it.",
+     "Z goes back to the menu with nothing recorded."},
+    // ImportLines
+    {"The bank's transactions the register does not have. Move the",
+     "bar with the arrows and say what each one is: E paid from an",
+     "envelope (the sheet), I income (unassigned), M income to MISC,",
+     "S a move to or from free savings, K skip (offered again next",
+     "time). ENTER takes the line as shown, A all as shown. A payee",
+     "given an envelope is remembered. Z=Menu, nothing recorded."},
+    // ImportRecord
+    {"Answer Y to record the transactions as the list shows them and",
+     "mark the matched entries cleared, all as one action. N goes",
+     "back to the list; Z goes back to the menu with nothing",
+     "recorded."},
+    // ImportBank
+    {"A CSV file does not say which bank wrote it. Type a short name",
+     "for your bank (letters and digits): the columns of its files",
+     "are asked once, kept in a file of that name beside PURSFILE",
+     "(BANK.csvmap, which you may edit), and used again next time.",
+     "Z goes back to the menu with nothing recorded."},
+    // ImportMapping
+    {"Say how your bank writes its CSV file; the first lines of the",
+     "file are shown above. Columns are counted from 1, 0 is none.",
+     "ENTER alone keeps the guess shown. The date format is made of",
+     "yyyy, yy, mm, dd and the signs between them (mm/dd/yyyy). Use",
+     "one amount column or a debit and a credit column. Z goes back",
+     "to the menu with nothing recorded."},
 }};
 // clang-format on
 

@@ -39,10 +39,17 @@ enum class HelpEntry {
     RegisterFind,
     EntryDetail,
     VoidConfirm,
+    ImportFile,
+    ImportAccount,
+    ImportCandidate,
+    ImportLines,
+    ImportRecord,
+    ImportBank,
+    ImportMapping,
 };
 // A new entry goes before the last, or the count follows the new last one; the texts' test
 // finds an entry left without a text.
-inline constexpr int HelpEntryCount = static_cast<int>(HelpEntry::VoidConfirm) + 1;
+inline constexpr int HelpEntryCount = static_cast<int>(HelpEntry::ImportMapping) + 1;
 
 const HelpText& HelpTextOf(HelpEntry entry);
 // H or h alone, or F1, asks for help.

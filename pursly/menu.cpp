@@ -23,7 +23,7 @@ constexpr int DueCol = 59;
 constexpr int DueFirstRow = 7;
 constexpr int DueLastRow = 21;
 
-constexpr std::array<MenuEntry, 8> kEntries{{
+constexpr std::array<MenuEntry, 9> kEntries{{
     {"* Deposit                      ", kDeposit},
     {"* Pay a bill or spend          ", kPayBill},
     {"* Move money                   ", kMoveMoney},
@@ -32,6 +32,7 @@ constexpr std::array<MenuEntry, 8> kEntries{{
     {"* Register                     ", kRegister},
     {"* Load `PURSPREP' Program      ", kLoadPursprep},
     {"* End Session                  ", kEndSession},
+    {"* Import bank statement        ", kImportStatement},
 }};
 
 // The bills that fall due this week, code and payment, as many as the column holds. A bill

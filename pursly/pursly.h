@@ -10,10 +10,11 @@
 
 namespace purs {
 
-// pursly's menu actions, in menu order. The views (Envelopes, Register) change nothing, so
-// they end without a save, a backup copy or a print offer: a save there would only ask for
-// backup disks for a file that is the same. And as no saving action is number 4, the save
-// prompts, which pursprep moves to column 20 under MenuChoice 4, always stand at column 1.
+// pursly's menu actions, in menu order (Import statement after End Session). The views (Envelopes,
+// Register) change nothing, so they end without a save, a backup copy or a print offer: a save
+// there would only ask for backup disks for a file that is the same. And as no saving action is
+// number 4, the save prompts, which pursprep moves to column 20 under MenuChoice 4, always stand at
+// column 1.
 enum PurslyAction {
     kDeposit = 1,
     kPayBill = 2,
@@ -23,6 +24,7 @@ enum PurslyAction {
     kRegister = 6,
     kLoadPursprep = 7,
     kEndSession = 8,
+    kImportStatement = 9,  // listed last, so that the others keep their places
 };
 
 // The clock read when the date question is answered with Enter alone; tests set their own.
@@ -75,5 +77,6 @@ void ShowRegister();
 // the Envelopes sheet). True when the look ended in a recorded void or a Z at its question,
 // so the caller goes back to the menu too.
 bool ShowEnvelopeRegister(int slot);
+void ImportStatement();
 
 }  // namespace purs

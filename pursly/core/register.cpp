@@ -27,6 +27,7 @@ namespace {
 constexpr Cents kJournalLimit = 90000000000000000;
 constexpr std::string_view kTagStart = "  ; pursly: ";
 constexpr std::string_view kVoidsTagLine = "    ; voids: ";
+constexpr std::string_view kBankTagLine = "    ; bank: ";
 // Where a header's status stands: after "2026-12-21 ".
 constexpr size_t kStatusAt = 11;
 constexpr const char* kSavingsPrefix = "assets:savings:";
@@ -447,6 +448,7 @@ std::string FormatEntry(const Entry& entry) {
                        std::to_string(entry.number) + " " + EntryKindName(entry.kind) + " " +
                        std::to_string(entry.postings.size()) + "\n";
     if (entry.voids > 0) text += std::string(kVoidsTagLine) + std::to_string(entry.voids) + "\n";
+    for (const std::string& id : entry.bank_ids) text += std::string(kBankTagLine) + id + "\n";
     for (const Posting& p : entry.postings) {
         std::string line = "    " + (p.is_virtual ? "(" + p.account + ")" : p.account);
         const std::string amount = JournalAmount(p.amount);
@@ -752,6 +754,16 @@ void ReadVoidsTag(std::string_view line, bool ended, Entry& entry) {
         entry.voids = number;
 }
 
+// A bank tag line of the entry's, "    ; bank: ID", read into its bank ids; a line cut short
+// (no line end) gives none, as it may hold part of an id only.
+void ReadBankTag(std::string_view line, bool ended, Entry& entry) {
+    const std::string_view start = Trim(kBankTagLine);
+    line = Trim(line);
+    if (!ended || line.substr(0, start.size()) != start) return;
+    const std::string_view id = Trim(line.substr(start.size()));
+    if (!id.empty()) entry.bank_ids.emplace_back(id);
+}
+
 // A comment line as both tools read one: ";", "#" or "*" in its first column.
 bool IsCommentLine(std::string_view line) {
     return !line.empty() && (line.front() == ';' || line.front() == '#' || line.front() == '*');
@@ -812,6 +824,7 @@ RegisterRead ParseRegister(const std::string& text) {
         while (k < lines.size() && !Trim(lines[k].text).empty() && IsBlank(lines[k].text[0])) {
             if (Trim(lines[k].text).front() == ';') {  // a comment inside the entry
                 ReadVoidsTag(lines[k].text, lines[k].ended, entry);
+                ReadBankTag(lines[k].text, lines[k].ended, entry);
                 ++k;
                 continue;
             }
@@ -1633,6 +1646,51 @@ void ApplyComparison(const Comparison& comparison) {
         ItemAmounts[slot][AmountArrears] = ToStored(arrears);
     for (const auto& [slot, balance] : comparison.exact_loans)
         ExactLoanBalance[static_cast<size_t>(slot)] = balance;
+}
+
+std::string PcText(std::string_view utf8) {
+    return FromJournalText(utf8);
+}
+
+std::string BankIdText(std::string_view id) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : id) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) != 0 || std::string_view("-._/+:").find(c) != std::string_view::npos) {
+            text += c;
+        } else {
+            text += '%';
+            text += Hex[u >> 4];
+            text += Hex[u & 0xF];
+        }
+    }
+    return text;
+}
+
+void AddBankIds(const std::string& path, const std::string& text, const RegisterRead& read,
+                const std::map<int, std::string>& ids) {
+    if (ids.empty()) return;
+    // The header line of each entry to tag, by its line number.
+    std::map<int, const std::string*> after;
+    for (size_t e = 0; e < read.entries.size(); ++e) {
+        const auto id = ids.find(read.entries[e].number);
+        if (id != ids.end()) after[read.entry_lines[e].front()] = &id->second;
+    }
+    std::string tagged;
+    tagged.reserve(text.size() + ids.size() * 40);
+    int line = 1;
+    for (size_t at = 0; at < text.size(); ++line) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        tagged.append(text, at, end - at);
+        // The tag line ends as the header does, so a file of CRLF lines keeps them.
+        if (const auto tag = after.find(line); tag != after.end())
+            tagged += std::string(kBankTagLine) + *tag->second +
+                      (end >= at + 2 && text[end - 2] == '\r' ? "\r\n" : "\n");
+        at = end;
+    }
+    WriteFileSafely(path, tagged);
 }
 
 }  // namespace purs::pursly

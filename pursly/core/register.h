@@ -70,6 +70,10 @@ struct Entry {
     // A void's: the number of the entry it reverses, on a comment line of its own after the
     // header, "    ; voids: 12", a tag of the transaction in both tools; 0 for other entries.
     int voids = 0;
+    // The ids of the bank's transactions this entry is (BankIdText's form), each on a comment
+    // line of its own after the header, "    ; bank: ID": a tag of the transaction in both
+    // tools, so that no statement is recorded twice.
+    std::vector<std::string> bank_ids;
     bool operator==(const Entry&) const = default;
 };
 
@@ -119,6 +123,10 @@ Entry CheckingEntry(const CheckingResult& result, const BudgetDay& day, int numb
 // since the tools check the balances in the order of the dates.
 void AppendEntry(const std::string& path, const Entry& entry);
 
+// A bank's transaction id as the register keeps it in a tag: letters, digits and "-._/+:" as
+// they are, every other byte as "%XX", so that no id (OFX allows any text) can end the tag, the
+// comment or the line.
+std::string BankIdText(std::string_view id);
 // Marks the entries of those numbers cleared in the register at path, forced to the disk before
 // returning: only the status byte of each header changes, from " " (or a hand-written "!") to
 // "*", never a length or a figure; an entry already cleared stays as it is. An entry written
@@ -201,6 +209,16 @@ std::string ReadRegisterText(const std::string& path);
 // DanglingLinkMessage for a symbolic link to a file that is not there.
 RegisterRead ReadRegister(const std::string& path);
 inline constexpr const char* DanglingLinkMessage = " is a link to a file that is missing";
+// UTF-8 text (a bank's payee) in the PC's character set the screens and PURSFILE keep, as the
+// register's descriptions are read back: a character the set has no code for becomes "?".
+std::string PcText(std::string_view utf8);
+// Gives each entry numbered in ids its bank id, as a tag line after its header (the entries a
+// statement's transactions were matched with). The register is written whole, safely
+// (WriteFileSafely: a stop at any moment leaves the old file or the new one); read is the
+// register at path as ReadRegister gave it, and the lines of the file stay as they are.
+void AddBankIds(const std::string& path, const std::string& text, const RegisterRead& read,
+                const std::map<int, std::string>& ids);
+
 // Registers written before the accounts added up to net worth: savings as "savings:CODE" and
 // "savings:free", a loan's balance only in its envelope postings' "loan:" comment, and a loan
 // payment's principal spent on "expenses:CODE". pursly converts such a register once, at its

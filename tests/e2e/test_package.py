@@ -95,6 +95,9 @@ class Package(tmuxterm.DataDirTest):
                   for f in ("Package", "Depends", "Recommends", "Section")}
         self.assertEqual(fields["Package"], "pursprep")
         self.assertIn("libncursesw6", fields["Depends"])
+        # The bank statement's readers: libcsv linked, libofx loaded when an OFX file is read.
+        self.assertIn("libcsv3", fields["Depends"])
+        self.assertIn("libofx7", fields["Depends"])
         self.assertEqual(fields["Recommends"], "libcups2")
         for program in PROGRAMS:
             path = os.path.join(self.root, "usr/bin", program)

@@ -38,6 +38,9 @@ class PurslyBooks(tmuxterm.DataDirTest):
 
     def end_session(self):
         self.term.wait_for("* End Session")
+        # The bar waits on the last action, and the menu goes on past End Session: the bar
+        # goes to the top first, where it stops.
+        self.term.type("8" * 8)
         self.choose(END_SESSION)
         self.assertEqual(self.wait_exit(), 0)
 

@@ -43,6 +43,9 @@ class LoanAcrossRestarts(tmuxterm.DataDirTest):
                    for label in ("Interest", "Balance now")}
         self.term.type(" ")
         self.term.wait_for("* End Session")
+        # The bar waits on the last action, and the menu goes on past End Session: the bar
+        # goes to the top first, where it stops.
+        self.term.type("8" * 8)
         self.choose(END_SESSION)
         self.assertEqual(self.wait_exit(), 0)
         return figures

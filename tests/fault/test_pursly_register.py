@@ -57,6 +57,9 @@ class PurslyRegister(tmuxterm.DataDirTest):
 
     def end_session(self):
         self.at_menu()
+        # The bar waits on the last action, and the menu goes on past End Session: the bar
+        # goes to the top first, where it stops.
+        self.term.type("8" * 8)
         self.choose(END_SESSION)
         self.assertEqual(self.wait_exit(), 0)
 
