@@ -3,7 +3,9 @@
 // whenever a hand-over starts it. Beside the invariants of session.h, at every save pursly
 // makes its register must read back whole, only ever grow, divide checking among the
 // envelopes and the unassigned money to the cent, and agree with the saved PURSFILE
-// (pursly_checks.h). A broken invariant aborts, so libFuzzer keeps the input.
+// (pursly_checks.h). The small budget's data directory holds a bank statement, as OFX and as
+// CSV (testing/harness/fixture.h), for the import. A broken invariant aborts, so libFuzzer
+// keeps the input.
 // Seeds: fuzz/corpus/pursly-keys (write_key_seeds).
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +21,12 @@ namespace {
 std::filesystem::path data_dir;
 
 }  // namespace
+
+// libofx and its SGML parser, loaded by the first import of an OFX file, keep a few allocations
+// for the life of the process (their tables), which are no fault of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libofx.so\nleak:libosp.so\n";
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     data_dir = purs::harness::MakeFuzzDataDir("purs-fuzz-pursly");

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include "base/program_exit.h"
 #include "console/console.h"
@@ -29,8 +30,11 @@ bool Has(const std::string& text, const char* what) {
 
 class User : public Display {
   public:
-    User(int row, bool changes, bool pursly = false)
-        : row_(row), changes_(changes), pursly_(pursly) {}
+    User(std::vector<int> rows, bool changes, bool pursly, std::string statement)
+        : rows_(std::move(rows)),
+          changes_(changes),
+          pursly_(pursly),
+          statement_(std::move(statement)) {}
     void Show(const Screen&) override {}
     std::string PollKey() override { return {}; }
     void SetNumLock(bool) override {}
@@ -46,10 +50,11 @@ class User : public Display {
                      const std::string& later) {
         return asked_[question]++ == 0 ? first : later;
     }
-    int row_;
+    std::vector<int> rows_;
     bool changes_;
     bool pursly_;
-    bool chosen_ = false;
+    std::string statement_;
+    size_t chosen_ = 0;  // the entries of rows_ chosen so far
     bool ending_ = false;
     int codes_ = 0;
     std::string pending_;
@@ -75,13 +80,14 @@ std::string User::Answer() {
     std::string q = BottomRows();
     bool at_menu = TheScreen().RowText(5).compare(37, 4, "MENU") == 0 && Has(q, "arrows");
     if (at_menu) {
-        if (!chosen_) {
-            chosen_ = true;
-            return std::string(9, '8') + std::string(static_cast<size_t>(row_), '2') + "\r";
+        if (chosen_ < rows_.size()) {
+            const int row = rows_[chosen_++];
+            return std::string(9, '8') + std::string(static_cast<size_t>(row), '2') + "\r";
         }
         run.completed = true;
         ending_ = true;
-        return std::string(9, '8') + std::string(9, '2') + "\r";
+        // End Session: pursprep's last entry, pursly's the one before Import.
+        return std::string(9, '8') + std::string(pursly_ ? 7 : 9, '2') + "\r";
     }
     if (Has(all, "Please enter the date")) return "04-17-92\r";
     if (pursly_) {
@@ -183,8 +189,25 @@ std::string User::PurslyAnswer(const std::string& all, const std::string& q) {
     // The Register: with changes, the newest entry's detail and its void (refused for the
     // opening, which a fresh fixture's register holds alone); else a search and back.
     if (Has(q, "ENTER=Detail  F=Find")) return changes_ ? Once("register", "\r", "Z") : "238F1\rNZ";
-    if (Has(q, "V=Void this entry")) return changes_ ? Once("void", "V", "Z") : "Z";
+    // (The detail's key line stays while the void's question is asked.)
     if (Has(q, "Void the ")) return "Y";
+    if (Has(q, "V=Void this entry")) return changes_ ? Once("void", "V", "Z") : "Z";
+    // Import: the file, a new bank's columns as guessed, the first candidate of a transaction
+    // several entries may be; the list as proposed, or with changes the second line paid from
+    // an envelope, the third a move to savings, the fourth skipped.
+    if (Has(q, "Statement file (")) return statement_ + "\r";
+    if (Has(q, "Which bank's file is it")) return "Other Bank\r";
+    if (Has(q, "Your bank's name (ENTER=") || Has(q, "Separator: comma") ||
+        Has(q, "Does the first line name the columns?") || Has(q, "with a decimal comma") ||
+        Has(q, "Date format, as") || Has(q, ", 0=none, ENTER=") ||
+        Has(q, "Which account is this budget's checking"))
+        return "\r";
+    if (Has(q, "Which entry is it (1-")) return "1\r";
+    if (Has(all, "Record the statement as the list shows it? (Y/N)") ||
+        Has(all, "Mark the matched entries cleared? (Y/N)"))
+        return "Y";
+    // (The list's key line stays while its question is asked.)
+    if (Has(q, "K=Skip ENTER=Next")) return changes_ ? Once("list", "2E", "SKA") : "A";
     return "";
 }
 
@@ -205,19 +228,21 @@ std::string User::NextKey() {
     return key;
 }
 
-UserRun RunAsUser(const std::filesystem::path& dir, int fixture, int row, bool changes,
-                  bool printer, int disk_setup, bool pursly) {
+UserRun RunAsUser(const std::filesystem::path& dir, int fixture, const std::vector<int>& rows,
+                  bool changes, bool printer, int disk_setup, bool pursly,
+                  const std::string& statement = "") {
     ResetBudgetModel();
     ResetRunState();
     ResetConsole();
     ResetPurslySession();
     PrepareDataDir(dir, FixtureModel(fixture, disk_setup));
+    if (fixture != 0) WriteBankStatements(dir);  // as the session's fixture has them
     std::error_code ec;
     std::filesystem::create_directory(dir / "DRIVEA", ec);
     std::filesystem::create_directory(dir / "DRIVEB", ec);
     auto old = std::filesystem::current_path(ec);
     std::filesystem::current_path(dir, ec);
-    User user(row, changes, pursly);
+    User user(rows, changes, pursly, statement);
     TestMachine machine;
     if (printer) machine.memory[EquipmentHighByte] = 0x40;
     InstallDisplay(&user);
@@ -244,12 +269,18 @@ UserRun RunAsUser(const std::filesystem::path& dir, int fixture, int row, bool c
 }  // namespace
 
 UserRun RunPurslyEntryAsUser(const std::filesystem::path& dir, int fixture, int row, bool changes) {
-    return RunAsUser(dir, fixture, row, changes, false, 4, true);
+    return RunAsUser(dir, fixture, {row}, changes, false, 4, true);
+}
+
+UserRun RunPurslyEntriesAsUser(const std::filesystem::path& dir, int fixture,
+                               const std::vector<int>& rows, bool changes,
+                               const std::string& statement) {
+    return RunAsUser(dir, fixture, rows, changes, false, 4, true, statement);
 }
 
 UserRun RunMenuEntryAsUser(const std::filesystem::path& dir, int fixture, int row, bool changes,
                            bool printer, int disk_setup) {
-    return RunAsUser(dir, fixture, row, changes, printer, disk_setup, false);
+    return RunAsUser(dir, fixture, {row}, changes, printer, disk_setup, false);
 }
 
 }  // namespace purs::harness

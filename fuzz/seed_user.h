@@ -22,9 +22,16 @@ struct UserRun {
 // disk_setup places the backup (the drive directories are made for 1, 2 and 5).
 UserRun RunMenuEntryAsUser(const std::filesystem::path& dir, int fixture, int row, bool changes,
                            bool printer, int disk_setup = 4);
-// The same in pursly: menu entry `row` (0 = Deposit .. 7 = End Session). With `changes` the
-// user takes the other way through the action (an income typed, savings, a move from savings,
+// The same in pursly: menu entry `row` (0 = Deposit .. 7 = End Session, 8 = Import). With `changes`
+// the user takes the other way through the action (an income typed, savings, a move from savings,
 // a statement that differs, the item chosen by number).
 UserRun RunPurslyEntryAsUser(const std::filesystem::path& dir, int fixture, int row, bool changes);
+// The same for several entries in turn in one session (a deposit, then the Register's void of
+// it). `statement` is typed at Import's file question ("" takes the newest: the OFX file); the
+// list of new transactions is recorded as proposed, or with changes given an envelope, a move
+// to savings and a skip first.
+UserRun RunPurslyEntriesAsUser(const std::filesystem::path& dir, int fixture,
+                               const std::vector<int>& rows, bool changes,
+                               const std::string& statement = "");
 
 }  // namespace purs::harness

@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "fuzz/seed_user.h"
+#include "testing/harness/fixture.h"
 
 namespace {
 
@@ -40,11 +42,11 @@ int WritePurslySeeds(const std::filesystem::path& dir, const std::filesystem::pa
                      const std::string& work) {
     std::filesystem::create_directories(dir);
     static const char* const kFixtures[] = {"blank", "small", "full"};
-    static const char* const kRows[] = {"deposit",  "pay",      "move", "envelopes",
-                                        "checking", "register", "load", "end"};
+    static const char* const kRows[] = {"deposit",  "pay",  "move", "envelopes", "checking",
+                                        "register", "load", "end",  "import"};
     int incomplete = 0;
     for (int fixture = 0; fixture < 3; ++fixture) {
-        for (int row = 0; row < 8; ++row) {
+        for (int row = 0; row < 9; ++row) {
             for (bool changes : {false, true}) {
                 if (fixture == 0 && (changes || row > 0)) continue;  // no budget: one way only
                 auto run = purs::harness::RunPurslyEntryAsUser(work, fixture, row, changes);
@@ -55,6 +57,31 @@ int WritePurslySeeds(const std::filesystem::path& dir, const std::filesystem::pa
                 WriteSeed(dir / name, 0x03 | (fixture << 4), run);
             }
         }
+    }
+    // Actions over what an earlier one recorded, in one session: the void of a deposit, an
+    // import whose salary a deposit matches (two deposits: the user chooses which), the
+    // statement as CSV, of a bank known and of one whose columns are asked.
+    struct Chain {
+        const char* name;
+        std::vector<int> rows;
+        bool changes;
+        const char* statement;
+    };
+    static const Chain kChains[] = {
+        {"pursly-small-deposit-then-void", {0, 5}, true, ""},
+        {"pursly-small-deposit-then-import", {0, 8}, false, ""},
+        {"pursly-small-deposits-then-import", {0, 0, 8}, false, ""},
+        {"pursly-small-import-csv", {8}, false, purs::harness::StatementCsvName},
+        {"pursly-small-import-csv-changes", {8}, true, purs::harness::StatementCsvName},
+        {"pursly-small-import-other-bank", {8}, false, purs::harness::OtherBankCsvName},
+        {"pursly-full-deposit-then-import", {0, 8}, true, ""},
+    };
+    for (const Chain& chain : kChains) {
+        const int fixture = std::string(chain.name).find("-full-") != std::string::npos ? 2 : 1;
+        auto run = purs::harness::RunPurslyEntriesAsUser(work, fixture, chain.rows, chain.changes,
+                                                         chain.statement);
+        incomplete += Report(chain.name, run);
+        WriteSeed(dir / chain.name, 0x03 | (fixture << 4), run);
     }
     auto to_pursprep = purs::harness::RunPurslyEntryAsUser(work, 1, 6, false);
     auto display = purs::harness::RunMenuEntryAsUser(work, 1, 1, false, false);

@@ -2,14 +2,18 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "bank/csv_reader.h"
 #include "base/program_exit.h"
 #include "console/console.h"
+#include "pursly/import_plan.h"
 #include "store/data_file.h"
 #include "store/fresh_budget.h"
 #include "store/weekly_figure.h"
@@ -194,6 +198,104 @@ void PrepareDataDir(const std::filesystem::path& dir, const BudgetModel& model) 
     std::ofstream(dir / "PURSFILE", std::ios::binary) << FormatDataFile(model);
     std::ofstream(dir / "CLRVALUE", std::ios::binary)
         << purs::ColourSchemeText(DefaultColourScheme);
+}
+
+namespace {
+
+// The statement's transactions: date, amount, payee. 612.34 (the fixture's checking balance)
+// and these make the closing balance. The payroll is the week's deposit of the small budget's
+// income as Enter takes it (SALRY 900.00 and RENT 100.00), so that a deposit matches it.
+struct BankLine {
+    const char* date;  // yyyymmdd
+    const char* amount;
+    const char* payee;
+};
+constexpr BankLine kBankLines[] = {
+    {"19920423", "1000.00", "PAYROLL"},
+    {"19920424", "-42.17", "CORNER GROCER"},
+    {"19920425", "-120.00", "CITY ELECTRIC"},
+    {"19920427", "-25.00", "TRANSFER TO SAVINGS"},
+};
+constexpr const char* kClosingBalance = "1425.17";
+
+std::string OfxText() {
+    std::string text =
+        "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\n"
+        "CHARSET:1252\nCOMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n<OFX>\n"
+        "<SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS>"
+        "<DTSERVER>19920430120000<LANGUAGE>ENG</SONRS></SIGNONMSGSRSV1>\n"
+        "<BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS>\n"
+        "<STMTRS><CURDEF>USD<BANKACCTFROM><BANKID>121000248<ACCTID>5551234"
+        "<ACCTTYPE>CHECKING</BANKACCTFROM>\n<BANKTRANLIST><DTSTART>19920401<DTEND>19920430\n";
+    int id = 0;
+    for (const BankLine& line : kBankLines)
+        text += std::string("<STMTTRN><TRNTYPE>") + (line.amount[0] == '-' ? "DEBIT" : "CREDIT") +
+                "<DTPOSTED>" + line.date + "<TRNAMT>" + line.amount + "<FITID>F" +
+                std::to_string(++id) + "<NAME>" + line.payee + "</STMTTRN>\n";
+    return text + "</BANKTRANLIST><LEDGERBAL><BALAMT>" + kClosingBalance +
+           "<DTASOF>19920430</LEDGERBAL>\n</STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
+}
+
+// yyyymmdd as the CSV banks write it: "mm/dd/yyyy", or with dots "dd.mm.yyyy".
+std::string CsvDate(const char* date, bool dotted) {
+    const std::string d(date);
+    return dotted ? d.substr(6, 2) + "." + d.substr(4, 2) + "." + d.substr(0, 4)
+                  : d.substr(4, 2) + "/" + d.substr(6, 2) + "/" + d.substr(0, 4);
+}
+
+// The home bank's file, with the running balance; the other bank's with semicolons, dotted
+// dates and decimal commas, which the home bank's mapping does not read.
+std::string CsvText(bool other) {
+    std::string text = other ? "Date;Description;Amount\n" : "Date,Description,Amount,Balance\n";
+    long balance = 61234;
+    for (const BankLine& line : kBankLines) {
+        std::string amount = line.amount;
+        balance += std::lround(std::stod(amount) * 100);
+        if (other) {
+            amount[amount.find('.')] = ',';
+            text += CsvDate(line.date, true) + ";" + line.payee + ";" + amount + "\n";
+        } else {
+            char figure[32];
+            std::snprintf(figure, sizeof figure, "%ld.%02ld", balance / 100, balance % 100);
+            text +=
+                CsvDate(line.date, false) + "," + line.payee + "," + amount + "," + figure + "\n";
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+void WriteBankStatements(const std::filesystem::path& dir) {
+    static const std::string ofx = OfxText();
+    static const std::string csv = CsvText(false);
+    static const std::string other = CsvText(true);
+    static const bank::CsvMapping mapping{.bank = "Home Bank",
+                                          .date_format = "mm/dd/yyyy",
+                                          .date = 1,
+                                          .amount = 3,
+                                          .description = 2,
+                                          .balance = 4};
+    static const std::string mapping_text = bank::CsvMappingText(mapping);
+    std::ofstream(dir / OtherBankCsvName, std::ios::binary | std::ios::trunc) << other;
+    std::ofstream(dir / StatementCsvName, std::ios::binary | std::ios::trunc) << csv;
+    std::ofstream(dir / bank::CsvMappingFileName(mapping.bank), std::ios::binary | std::ios::trunc)
+        << mapping_text;
+    std::ofstream(dir / StatementOfxName, std::ios::binary | std::ios::trunc) << ofx;
+    // The OFX file the newest, whatever the file system's clock resolution.
+    std::error_code ec;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(dir / OtherBankCsvName, now - std::chrono::minutes(2), ec);
+    std::filesystem::last_write_time(dir / StatementCsvName, now - std::chrono::minutes(1), ec);
+    std::filesystem::last_write_time(dir / StatementOfxName, now, ec);
+}
+
+bool IsImportFile(const std::string& name) {
+    constexpr std::string_view Mapping = ".csvmap";
+    return name == StatementOfxName || name == StatementCsvName || name == OtherBankCsvName ||
+           name == PayeeRulesFileName ||
+           (name.size() > Mapping.size() &&
+            name.compare(name.size() - Mapping.size(), Mapping.size(), Mapping) == 0);
 }
 
 std::string ReadWholeFile(const std::filesystem::path& path) {

@@ -25,6 +25,19 @@ std::string OwnDataFileText(const BudgetModel& model);
 // Writes PURSFILE and CLRVALUE into dir and removes every other entry of it.
 void PrepareDataDir(const std::filesystem::path& dir, const BudgetModel& model);
 
+// The bank's statement of the small budget's checking account in dir, for pursly's import:
+// an OFX file (the newest, which ENTER takes), a CSV file with its bank's column mapping, and a
+// CSV file of another bank whose columns are not known yet. Their transactions fall in the
+// weeks after the fuzzers' start-up dates of April 1992: a salary a deposit matches, a bill a
+// payment matches, and new ones to record.
+void WriteBankStatements(const std::filesystem::path& dir);
+inline constexpr const char* StatementOfxName = "bank.ofx";
+inline constexpr const char* StatementCsvName = "bank.csv";
+inline constexpr const char* OtherBankCsvName = "other.csv";
+// Whether the file is one a session may leave in the data directory beside the programs' own:
+// the statements above, and the column mappings and payee rules the import writes.
+bool IsImportFile(const std::string& name);
+
 // What a saved data file must be: 1235 CRLF lines, every line with 0 or 2 double quotes
 // (texts are written unescaped), read back by ParseDataFile without an error, and no text
 // of the model read back holding a double quote. Returns "" when sound, else the fault.

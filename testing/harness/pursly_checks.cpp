@@ -1,7 +1,9 @@
 #include "testing/harness/pursly_checks.h"
 
+#include <cctype>
 #include <map>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "pursly/core/envelopes.h"
@@ -59,16 +61,56 @@ Balances FileBalances(const std::string& text) {
     return balances;
 }
 
-// Whether the register holds what it held, and more: clearing an entry is the one change in
-// place, its header's status from a blank (or a hand-written "!") to "*", the twelfth byte of
-// the line.
-bool HoldsWhatItHeld(const std::string& now, const std::string& was) {
-    if (now.size() < was.size()) return false;
-    for (size_t k = 0; k < was.size(); ++k) {
-        if (now[k] == was[k]) continue;
-        const size_t line_end = k == 0 ? std::string::npos : was.rfind('\n', k - 1);
-        const size_t column = line_end == std::string::npos ? k : k - line_end - 1;
-        if (column != 11 || now[k] != '*' || (was[k] != ' ' && was[k] != '!')) return false;
+// The line of text that starts at `at`, with its line end.
+std::string_view LineAt(std::string_view text, size_t at) {
+    const size_t end = text.find('\n', at);
+    return text.substr(at, end == std::string_view::npos ? std::string_view::npos : end + 1 - at);
+}
+
+// An entry's header: it begins with the entry's date, yyyy-mm-dd.
+bool IsHeaderLine(std::string_view line) {
+    if (line.size() < 10) return false;
+    for (size_t k = 0; k < 10; ++k)
+        if ((k == 4 || k == 7) ? line[k] != '-'
+                               : std::isdigit(static_cast<unsigned char>(line[k])) == 0)
+            return false;
+    return true;
+}
+
+// The tag line an import writes after a header, "    ; bank: ID" with the id as BankIdText
+// writes it, ended as the header is.
+bool IsBankTagLine(std::string_view line, std::string_view header) {
+    constexpr std::string_view Tag = "    ; bank: ";
+    const std::string_view end = header.ends_with("\r\n") ? "\r\n" : "\n";
+    if (!line.starts_with(Tag) || !line.ends_with(end) || line.size() <= Tag.size() + end.size())
+        return false;
+    for (const char c : line.substr(Tag.size(), line.size() - Tag.size() - end.size()))
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0 &&
+            std::string_view("-._/+:%").find(c) == std::string_view::npos)
+            return false;
+    return true;
+}
+
+// Whether the register holds what it held, and more. Two changes in place are pursly's own:
+// clearing an entry, its header's status from a blank (or a hand-written "!") to "*", the
+// twelfth byte of the line; and an import's bank id, one tag line right after a header.
+bool HoldsWhatItHeld(std::string_view now, std::string_view was) {
+    size_t n = 0;
+    for (size_t w = 0; w < was.size();) {
+        const std::string_view old = LineAt(was, w);
+        if (n + old.size() > now.size()) return false;
+        const std::string_view line = now.substr(n, old.size());
+        const bool header = IsHeaderLine(old);
+        for (size_t k = 0; k < old.size(); ++k)
+            if (line[k] != old[k] &&
+                !(header && k == 11 && line[k] == '*' && (old[k] == ' ' || old[k] == '!')))
+                return false;
+        w += old.size();
+        n += old.size();
+        if (header && n < now.size() && w < was.size()) {
+            const std::string_view next = LineAt(now, n);
+            if (next != LineAt(was, w) && IsBankTagLine(next, old)) n += next.size();
+        }
     }
     return true;
 }

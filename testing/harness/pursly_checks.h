@@ -1,6 +1,7 @@
 // The checks of pursly's own files in a fuzzed session: at every save pursly makes, the
 // register beside PURSFILE reads back whole, has only grown since the last check (an
-// abandoned action appends nothing and no entry is ever lost), divides checking among the
+// abandoned action appends nothing and no entry is ever lost; an entry's cleared mark and an
+// import's bank id after its header are the only changes in place), divides checking among the
 // envelopes and the unassigned money to the cent, and agrees with the saved PURSFILE to the
 // precision a single holds.
 #pragma once

@@ -82,6 +82,7 @@ void WriteFixture(const std::filesystem::path& dir, int fixture, int disk_setup)
     std::string& text = fixture_texts[fixture][disk_setup];
     if (text.empty()) text = FormatDataFile(FixtureModel(fixture, disk_setup));
     std::ofstream(dir / "PURSFILE", std::ios::binary | std::ios::trunc) << text;
+    if (fixture != 0) WriteBankStatements(dir);
     if (fixture == 3) {
         std::filesystem::create_directory(dir / "DRIVEA", ec);
         std::filesystem::create_directory(dir / "DRIVEB", ec);
@@ -216,7 +217,8 @@ void CheckedDisplay::CheckDirectory() const {
         std::string name = entry.path().filename().string();
         if (name != "PURSFILE" && name != "PURSFILE.BAK" && name != "CLRVALUE" &&
             name != "DRIVEA" && name != "DRIVEB" && name != pursly::RegisterFileName &&
-            name != pursly::BudgetFileName && name != pursly::RegisterMarkFileName)
+            name != pursly::BudgetFileName && name != pursly::RegisterMarkFileName &&
+            !IsImportFile(name))
             ReportFault("file left in the data directory: " + name);
     }
     if (!std::filesystem::exists(dir_ / "PURSFILE")) ReportFault("PURSFILE is gone");
@@ -235,7 +237,7 @@ void CheckedDisplay::StartProgram(bool pursly, const std::string& date) {
 void CheckedDisplay::BeforeKey() {
     CheckScreen();
     bool at_menu = TheScreen().RowText(5).compare(37, 4, "MENU") == 0;
-    if (!at_menu && MenuChoice >= 1 && MenuChoice <= 8)
+    if (!at_menu && MenuChoice >= 1 && MenuChoice <= (in_pursly_ ? kImportStatement : 8))
         (in_pursly_ ? pursly_actions_seen_ : actions_seen_) |= 1u << MenuChoice;
     CheckSavedFile();
     CheckBackup();
@@ -369,7 +371,7 @@ SessionResult RunSession(const Session& session, const std::filesystem::path& di
                                                "fatal error"};
         auto actions = [](unsigned seen) {
             std::string list;
-            for (int n = 1; n <= 8; ++n)
+            for (int n = 1; n <= kImportStatement; ++n)
                 if (seen & (1u << n)) list += std::to_string(n);
             return list.empty() ? std::string("none") : list;
         };
