@@ -22,12 +22,6 @@ std::filesystem::path data_dir;
 
 }  // namespace
 
-// libofx and its SGML parser, loaded by the first import of an OFX file, keep a few allocations
-// for the life of the process (their tables), which are no fault of ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libofx.so\nleak:libosp.so\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     data_dir = purs::harness::MakeFuzzDataDir("purs-fuzz-pursly");
     purs::harness::SetTraceScreens(std::getenv("PURS_FUZZ_TRACE") != nullptr);

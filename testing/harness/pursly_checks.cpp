@@ -91,10 +91,9 @@ bool IsBankTagLine(std::string_view line, std::string_view header) {
     return true;
 }
 
-// Whether the register holds what it held, and more. Two changes in place are pursly's own:
-// clearing an entry, its header's status from a blank (or a hand-written "!") to "*", the
-// twelfth byte of the line; and an import's bank id, one tag line right after a header.
-bool HoldsWhatItHeld(std::string_view now, std::string_view was) {
+}  // namespace
+
+bool RegisterHoldsWhatItHeld(std::string_view now, std::string_view was) {
     size_t n = 0;
     for (size_t w = 0; w < was.size();) {
         const std::string_view old = LineAt(was, w);
@@ -115,11 +114,9 @@ bool HoldsWhatItHeld(std::string_view now, std::string_view was) {
     return true;
 }
 
-}  // namespace
-
 std::string RegisterWatch::CheckRegisterAlone(const std::filesystem::path& dir) {
     const std::string text = ReadWholeFile(dir / pursly::RegisterFileName);
-    if (!HoldsWhatItHeld(text, last_text_))
+    if (!RegisterHoldsWhatItHeld(text, last_text_))
         return "the register lost or changed what it held at the last check";
     last_text_ = text;
     if (text.empty()) return "";

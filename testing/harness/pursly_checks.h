@@ -8,8 +8,15 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace purs::harness {
+
+// Whether the register's text `now` holds all of `was` and more. Two changes in place are
+// pursly's own: clearing an entry, its header's status from a blank (or a hand-written "!") to
+// "*", the twelfth byte of the line; and an import's bank id, one tag line "    ; bank: ID"
+// (ID as BankIdText writes it) right after a header, ended as the header is.
+bool RegisterHoldsWhatItHeld(std::string_view now, std::string_view was);
 
 class RegisterWatch {
   public:

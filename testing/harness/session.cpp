@@ -24,6 +24,13 @@
 #include "term/screen.h"
 #include "testing/harness/fixture.h"
 
+// libofx and its SGML parser, loaded by pursly's first import of an OFX file in a session of
+// either key fuzzer, keep a few allocations for the life of the process (their tables), which
+// are no fault of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libofx.so\nleak:libosp.so\n";
+}
+
 namespace purs::harness {
 
 namespace {
