@@ -1,7 +1,7 @@
-// A scripted user for making seeds: it starts the whole program on a fixture, chooses one
-// menu entry, answers every question of the action as a sensible user would (reading the
-// screen), and ends the session once the menu is back. The keys it typed become a seed of
-// the key fuzzer, so the seeds follow the screens as they change.
+// A scripted user for making seeds: it starts the whole program on a fixture, chooses a
+// menu entry (or a few in turn), answers every question of the action as a sensible user would
+// (reading the screen), and ends the session once the menu is back. The keys it typed become a seed
+// of the key fuzzer, so the seeds follow the screens as they change.
 #pragma once
 
 #include <filesystem>

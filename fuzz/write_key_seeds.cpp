@@ -2,7 +2,8 @@
 // menu entry on every fixture, without and with changes, once with a printer fitted.
 // Usage: write_key_seeds DIR [PURSLY_DIR]   (fuzz/corpus/keys and fuzz/corpus/pursly-keys; the
 // hand-written seeds come from make_key_seeds.py). PURSLY_DIR gets the seeds of
-// fuzz_pursly_keys: every pursly menu entry on every fixture, both ways through it, and the
+// fuzz_pursly_keys: every pursly menu entry on every fixture, both ways through it, a few
+// sessions of several actions (a void, the import's matching, its CSV files), and the
 // hand-over to pursprep and back. Prints the seeds whose action did not come back to the menu.
 #include <unistd.h>
 

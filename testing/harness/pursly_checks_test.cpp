@@ -30,7 +30,8 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 // What the register may become between two checks, and what it may not.
 TEST(RegisterHoldsWhatItHeld, TakesOnlyGrowthClearedMarksAndBankIdLines) {
     const std::string was = kHead + kDeposit + kPayment;
-    const std::string crlf = Replaced(Replaced(was, "deposit 2\n", "deposit 2\r\n"), "payment 2\n", "payment 2\r\n");
+    const std::string crlf =
+        Replaced(Replaced(was, "deposit 2\n", "deposit 2\r\n"), "payment 2\n", "payment 2\r\n");
     struct Case {
         const char* what;
         std::string now;
@@ -41,14 +42,13 @@ TEST(RegisterHoldsWhatItHeld, TakesOnlyGrowthClearedMarksAndBankIdLines) {
         {"the same", was, was, true},
         {"an entry appended", was + kPayment, was, true},
         {"cleared", Replaced(was, "1992-04-22   D", "1992-04-22 * D"), was, true},
-        {"a hand-written pending mark cleared",
-         Replaced(was, "1992-04-22   D", "1992-04-22 * D"),
+        {"a hand-written pending mark cleared", Replaced(was, "1992-04-22   D", "1992-04-22 * D"),
          Replaced(was, "1992-04-22   D", "1992-04-22 ! D"), true},
-        {"a bank id after a header", Replaced(was, "deposit 2\n", "deposit 2\n    ; bank: F1\n"), was,
-         true},
+        {"a bank id after a header", Replaced(was, "deposit 2\n", "deposit 2\n    ; bank: F1\n"),
+         was, true},
         {"a bank id after a CRLF header",
-         Replaced(crlf, "deposit 2\r\n", "deposit 2\r\n    ; bank: 19920423:-4217:9f2c%2C:1\r\n"), crlf,
-         true},
+         Replaced(crlf, "deposit 2\r\n", "deposit 2\r\n    ; bank: 19920423:-4217:9f2c%2C:1\r\n"),
+         crlf, true},
         {"bank ids after two headers, one cleared, and an entry appended",
          Replaced(Replaced(was, "deposit 2\n", "deposit 2\n    ; bank: F1\n"), "1992-04-23   Pay",
                   "1992-04-23 * Pay") +
@@ -60,16 +60,15 @@ TEST(RegisterHoldsWhatItHeld, TakesOnlyGrowthClearedMarksAndBankIdLines) {
         {"a line lost", Replaced(was, "    income:SALRY                        $-1000.00\n", ""),
          was, false},
         {"a figure changed", Replaced(was, "$-120.00", "$-121.00"), was, false},
-        {"a posting's twelfth byte made *", Replaced(was, "    assets:checking     ",
-                                                      "    assets:*hecking     "),
-         was, false},
+        {"a posting's twelfth byte made *",
+         Replaced(was, "    assets:checking     ", "    assets:*hecking     "), was, false},
         {"an uncleared mark", Replaced(was, "1992-04-22   D", "1992-04-22 ! D"), was, false},
         {"a bank id after a posting", Replaced(was, "$1612.34\n", "$1612.34\n    ; bank: F1\n"),
          was, false},
         {"two bank ids after one header",
          Replaced(was, "deposit 2\n", "deposit 2\n    ; bank: F1\n    ; bank: F2\n"), was, false},
-        {"a bank id with a blank", Replaced(was, "deposit 2\n", "deposit 2\n    ; bank: F 1\n"), was,
-         false},
+        {"a bank id with a blank", Replaced(was, "deposit 2\n", "deposit 2\n    ; bank: F 1\n"),
+         was, false},
         {"an empty bank id", Replaced(was, "deposit 2\n", "deposit 2\n    ; bank: \n"), was, false},
         {"an LF bank id after a CRLF header",
          Replaced(crlf, "deposit 2\r\n", "deposit 2\r\n    ; bank: F1\n"), crlf, false},
@@ -86,8 +85,9 @@ TEST(RegisterHoldsWhatItHeld, TakesWhatAddBankIdsWrites) {
     const std::string text = kHead + kDeposit + kPayment;
     const pursly::RegisterRead read = pursly::ParseRegister(text);
     ASSERT_EQ(read.entries.size(), 2u);
-    pursly::AddBankIds("register", text, read,
-                       {{1, pursly::BankIdText("F1 x")}, {2, pursly::BankIdText("19920423:-12000")}});
+    pursly::AddBankIds(
+        "register", text, read,
+        {{1, pursly::BankIdText("F1 x")}, {2, pursly::BankIdText("19920423:-12000")}});
     const std::string now = ReadWholeFile("register");
     EXPECT_NE(now, text);
     EXPECT_TRUE(RegisterHoldsWhatItHeld(now, text)) << now;
