@@ -61,7 +61,8 @@ int WritePurslySeeds(const std::filesystem::path& dir, const std::filesystem::pa
     }
     // Actions over what an earlier one recorded, in one session: the void of a deposit, an
     // import whose salary a deposit matches (two deposits: the user chooses which), the
-    // statement as CSV, of a bank known and of one whose columns are asked.
+    // statement as CSV, of a bank known and of one whose columns are asked, and a file of two
+    // accounts.
     struct Chain {
         const char* name;
         std::vector<int> rows;
@@ -75,6 +76,7 @@ int WritePurslySeeds(const std::filesystem::path& dir, const std::filesystem::pa
         {"pursly-small-import-csv", {8}, false, purs::harness::StatementCsvName},
         {"pursly-small-import-csv-changes", {8}, true, purs::harness::StatementCsvName},
         {"pursly-small-import-other-bank", {8}, false, purs::harness::OtherBankCsvName},
+        {"pursly-small-import-two-accounts", {8}, false, purs::harness::TwoAccountsQfxName},
         {"pursly-full-deposit-then-import", {0, 8}, true, ""},
     };
     for (const Chain& chain : kChains) {

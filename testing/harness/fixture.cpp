@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <vector>
 
@@ -218,22 +219,34 @@ constexpr BankLine kBankLines[] = {
 };
 constexpr const char* kClosingBalance = "1425.17";
 
-std::string OfxText() {
-    std::string text =
-        "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\n"
-        "CHARSET:1252\nCOMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n<OFX>\n"
-        "<SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS>"
-        "<DTSERVER>19920430120000<LANGUAGE>ENG</SONRS></SIGNONMSGSRSV1>\n"
-        "<BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS>\n"
-        "<STMTRS><CURDEF>USD<BANKACCTFROM><BANKID>121000248<ACCTID>5551234"
-        "<ACCTTYPE>CHECKING</BANKACCTFROM>\n<BANKTRANLIST><DTSTART>19920401<DTEND>19920430\n";
+// One account's statement in an OFX file: its transactions and its closing balance.
+std::string OfxAccount(int number, const char* type, std::span<const BankLine> lines,
+                       const char* closing) {
+    std::string text = "<STMTTRNRS><TRNUID>" + std::to_string(number) +
+                       "<STATUS><CODE>0<SEVERITY>INFO</STATUS>\n"
+                       "<STMTRS><CURDEF>USD<BANKACCTFROM><BANKID>121000248<ACCTID>555123" +
+                       std::to_string(number) + "<ACCTTYPE>" + type +
+                       "</BANKACCTFROM>\n<BANKTRANLIST><DTSTART>19920401<DTEND>19920430\n";
     int id = 0;
-    for (const BankLine& line : kBankLines)
+    for (const BankLine& line : lines)
         text += std::string("<STMTTRN><TRNTYPE>") + (line.amount[0] == '-' ? "DEBIT" : "CREDIT") +
                 "<DTPOSTED>" + line.date + "<TRNAMT>" + line.amount + "<FITID>F" +
-                std::to_string(++id) + "<NAME>" + line.payee + "</STMTTRN>\n";
-    return text + "</BANKTRANLIST><LEDGERBAL><BALAMT>" + kClosingBalance +
-           "<DTASOF>19920430</LEDGERBAL>\n</STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
+                std::to_string(number) + "-" + std::to_string(++id) + "<NAME>" + line.payee +
+                "</STMTTRN>\n";
+    return text + "</BANKTRANLIST><LEDGERBAL><BALAMT>" + closing +
+           "<DTASOF>19920430</LEDGERBAL>\n</STMTRS></STMTTRNRS>\n";
+}
+
+// The checking account's statement; with the savings account's before it, a file of two
+// accounts, where the import asks which is the budget's checking.
+std::string OfxText(bool with_savings) {
+    static constexpr BankLine kSavingsLines[] = {{"19920427", "25.00", "TRANSFER FROM CHECKING"}};
+    return "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\n"
+           "CHARSET:1252\nCOMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n<OFX>\n"
+           "<SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS>"
+           "<DTSERVER>19920430120000<LANGUAGE>ENG</SONRS></SIGNONMSGSRSV1>\n<BANKMSGSRSV1>" +
+           (with_savings ? OfxAccount(2, "SAVINGS", kSavingsLines, "4025.00") : "") +
+           OfxAccount(1, "CHECKING", kBankLines, kClosingBalance) + "</BANKMSGSRSV1></OFX>\n";
 }
 
 // yyyymmdd as the CSV banks write it: "mm/dd/yyyy", or with dots "dd.mm.yyyy".
@@ -267,7 +280,8 @@ std::string CsvText(bool other) {
 }  // namespace
 
 void WriteBankStatements(const std::filesystem::path& dir) {
-    static const std::string ofx = OfxText();
+    static const std::string ofx = OfxText(false);
+    static const std::string accounts = OfxText(true);
     static const std::string csv = CsvText(false);
     static const std::string other = CsvText(true);
     static const bank::CsvMapping mapping{.bank = "Home Bank",
@@ -277,6 +291,7 @@ void WriteBankStatements(const std::filesystem::path& dir) {
                                           .description = 2,
                                           .balance = 4};
     static const std::string mapping_text = bank::CsvMappingText(mapping);
+    std::ofstream(dir / TwoAccountsQfxName, std::ios::binary | std::ios::trunc) << accounts;
     std::ofstream(dir / OtherBankCsvName, std::ios::binary | std::ios::trunc) << other;
     std::ofstream(dir / StatementCsvName, std::ios::binary | std::ios::trunc) << csv;
     std::ofstream(dir / bank::CsvMappingFileName(mapping.bank), std::ios::binary | std::ios::trunc)
@@ -285,6 +300,7 @@ void WriteBankStatements(const std::filesystem::path& dir) {
     // The OFX file the newest, whatever the file system's clock resolution.
     std::error_code ec;
     const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(dir / TwoAccountsQfxName, now - std::chrono::minutes(3), ec);
     std::filesystem::last_write_time(dir / OtherBankCsvName, now - std::chrono::minutes(2), ec);
     std::filesystem::last_write_time(dir / StatementCsvName, now - std::chrono::minutes(1), ec);
     std::filesystem::last_write_time(dir / StatementOfxName, now, ec);
@@ -293,7 +309,7 @@ void WriteBankStatements(const std::filesystem::path& dir) {
 bool IsImportFile(const std::string& name) {
     constexpr std::string_view Mapping = ".csvmap";
     return name == StatementOfxName || name == StatementCsvName || name == OtherBankCsvName ||
-           name == PayeeRulesFileName ||
+           name == TwoAccountsQfxName || name == PayeeRulesFileName ||
            (name.size() > Mapping.size() &&
             name.compare(name.size() - Mapping.size(), Mapping.size(), Mapping) == 0);
 }

@@ -26,14 +26,16 @@ std::string OwnDataFileText(const BudgetModel& model);
 void PrepareDataDir(const std::filesystem::path& dir, const BudgetModel& model);
 
 // The bank's statement of the small budget's checking account in dir, for pursly's import:
-// an OFX file (the newest, which ENTER takes), a CSV file with its bank's column mapping, and a
-// CSV file of another bank whose columns are not known yet. Their transactions fall in the
+// an OFX file (the newest, which ENTER takes), a CSV file with its bank's column mapping, a CSV
+// file of another bank whose columns are not known yet, and a QFX file of two accounts (a
+// savings account before the checking). Their transactions fall in the
 // weeks after the fuzzers' start-up dates of April 1992: a salary a deposit matches, a bill a
 // payment matches, and new ones to record.
 void WriteBankStatements(const std::filesystem::path& dir);
 inline constexpr const char* StatementOfxName = "bank.ofx";
 inline constexpr const char* StatementCsvName = "bank.csv";
 inline constexpr const char* OtherBankCsvName = "other.csv";
+inline constexpr const char* TwoAccountsQfxName = "accounts.qfx";
 // Whether the file is one a session may leave in the data directory beside the programs' own:
 // the statements above, and the column mappings and payee rules the import writes.
 bool IsImportFile(const std::string& name);
