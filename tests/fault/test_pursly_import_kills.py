@@ -64,10 +64,7 @@ class ImportUnderKills(tmuxterm.DataDirTest):
         """pursly on the week's day, under strace when told where to kill it. With to_menu,
         True once at the menu (past whatever the start has to say of the last run), False when
         killed on the way."""
-        program = tmuxterm.binary("pursly")
-        if kill_at is not None:
-            program = killed_runs.under_strace(program, *kill_at)
-        self.term.run_cleared("sh -c '%s; echo \"EXIT\"\"=$?\"'" % program)
+        killed_runs.run_pursly(self.term, kill_at)
         if killed_runs.wait_exit_or(self.term, "Please enter the date (MM-DD-YY)") is not None:
             return False
         self.term.type(card_week.DAY)
@@ -131,17 +128,6 @@ class ImportUnderKills(tmuxterm.DataDirTest):
         self.end(IMPORT)
         return None
 
-    def files(self):
-        return {name: self.read(name) for name in os.listdir(self.dir)
-                if not name.startswith(".stty")}
-
-    def put_back(self, files):
-        for name in os.listdir(self.dir):
-            os.remove(self.path(name))
-        for name, content in files.items():
-            with open(self.path(name), "wb") as f:
-                f.write(content)
-
     def check_books(self):
         """Every transaction of the statement recorded once; PURSFILE and the register agree;
         both tools read it. The register's text."""
@@ -157,29 +143,21 @@ class ImportUnderKills(tmuxterm.DataDirTest):
         return register
 
     def test_a_kill_at_any_write_records_no_transaction_twice(self):
-        before = self.files()
+        before = killed_runs.files(self.dir)
         self.assertIsNone(self.import_statement())
         whole = self.check_books()
-        kills, done = 0, set()
-        for call, n in [(call, n) for call in CALLS for n in range(1, 16)]:
-            if call in done:
-                continue
-            with self.subTest(call=call, n=n):
-                self.put_back(before)
-                status = self.import_statement(kill_at=(call, n))
-                if status is None:
-                    done.add(call)
-                    continue
-                kills += 1
-                self.assertEqual(status, 128 + 9, self.term.screen())
-                # The same file again, to its end: what the killed run recorded is not
-                # recorded again, and what it did not is.
-                again = self.import_statement()
-                self.assertIsNone(again)
-                register = self.check_books()
-                self.assertEqual(len(re.findall(r"; pursly: \d+ payment", register)),
-                                 len(re.findall(r"; pursly: \d+ payment", whole)))
-        self.assertEqual(done, set(CALLS), "a run got through after the kills")
+
+        def what_a_kill_leaves():
+            # The same file again, to its end: what the killed run recorded is not recorded
+            # again, and what it did not is.
+            self.assertIsNone(self.import_statement())
+            register = self.check_books()
+            self.assertEqual(len(re.findall(r"; pursly: \d+ payment", register)),
+                             len(re.findall(r"; pursly: \d+ payment", whole)))
+
+        kills = killed_runs.kill_at_each_call(
+            self, CALLS, 15, lambda: killed_runs.put_back(self.dir, before),
+            self.import_statement, what_a_kill_leaves)
         self.assertGreaterEqual(kills, 6)
 
 
