@@ -17,33 +17,24 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import card_week  # noqa: E402
 import fault_run  # noqa: E402
 import killed_runs  # noqa: E402
+import pursly_steps  # noqa: E402
 import tmuxterm  # noqa: E402
 from card_week import END_SESSION, PAY  # noqa: E402
+from pursly_steps import IMPORT  # noqa: E402
 
 REGISTER = "PURSFILE.journal"
-IMPORT = 8  # the menu's last entry, from 0
 # The writes made durable: each atomic write's data forced to the disk and its rename, the
 # clearing in place and its sync, the appends' syncs and PURSFILE's save.
 CALLS = ("fsync", "fdatasync", "rename", "pwrite64")
 
 # The week's check and card payment, which the register has, and two the bank adds: a shop
 # whose payee is remembered for MORTG and a refund, income.
-STATEMENT = (
-    "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\n"
-    "CHARSET:1252\nCOMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n"
-    "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS>"
-    "<DTSERVER>19920915<LANGUAGE>ENG</SONRS></SIGNONMSGSRSV1>\n"
-    "<BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS>\n"
-    "<STMTRS><CURDEF>USD<BANKACCTFROM><BANKID>1<ACCTID>77<ACCTTYPE>CHECKING</BANKACCTFROM>\n"
-    "<BANKTRANLIST><DTSTART>19920901<DTEND>19920915\n"
-    "<STMTTRN><TRNTYPE>CHECK<DTPOSTED>19920915<TRNAMT>-300.00<FITID>K1<CHECKNUM>101"
-    "<NAME>CHECK 101</STMTTRN>\n"
-    "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>19920915<TRNAMT>-87.45<FITID>K2<NAME>CARD</STMTTRN>\n"
-    "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>19920914<TRNAMT>-12.00<FITID>K3<NAME>CORNER SHOP"
-    "</STMTTRN>\n"
-    "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>19920915<TRNAMT>25.00<FITID>K4<NAME>REFUND</STMTTRN>\n"
-    "</BANKTRANLIST><LEDGERBAL><BALAMT>237.89<DTASOF>19920915</LEDGERBAL>\n"
-    "</STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n")
+STATEMENT = pursly_steps.ofx_statement([
+    ("K1", "19920915", -300.00, "CHECK 101", "101"),
+    ("K2", "19920915", -87.45, "CARD"),
+    ("K3", "19920914", -12.00, "CORNER SHOP"),
+    ("K4", "19920915", 25.00, "REFUND"),
+], 237.89, "19920901", "19920915", account="77")
 IDS = ("K1", "K2", "K3", "K4")
 
 
