@@ -1,7 +1,8 @@
 """A month of a household with pursly: a deposit every week, the mortgage and the groceries
 paid, an overspent envelope covered from another, the bank's statement of the first fortnight
-imported (what was typed matched and cleared, a bill not typed given an envelope), a payment
-from the wrong envelope voided and paid again, moves between envelopes and to savings, the
+imported (what was typed matched and cleared, a bill not typed given an envelope) and once
+more by mistake (nothing recorded twice), a payment from the wrong envelope voided and paid
+again, moves between envelopes and to savings, the
 statement at the month's end reconciled by ticking what it shows (a card payment it does not
 show yet waits, the bank's charge is taken). Then hledger and ledger read the register, and
 every balance they give is the figure PURSFILE holds, to the cent; pursly --check says the two
@@ -22,8 +23,9 @@ import pursly_steps  # noqa: E402
 import tmuxterm  # noqa: E402
 import test_pursly_week as week  # noqa: E402
 
+# The menu's entries, from the top.
 DEPOSIT, PAY, MOVE, CHECKING, REGISTER_VIEW, LOAD_PURSPREP, END_SESSION = 0, 1, 2, 4, 5, 6, 7
-IMPORT = pursly_steps.IMPORT  # the menu's entries, from the top
+IMPORT = pursly_steps.IMPORT
 PURSPREP_LOAD_PURSLY, PURSPREP_ADD_DELETE = 6, 8  # pursprep's menu entries, from the top
 HOUSE, FOOD, MISC = 1, 2, 3  # the items' numbers on the sheet
 REGISTER = "PURSFILE.journal"
@@ -189,6 +191,13 @@ class PurslyMonth(tmuxterm.DataDirTest):
 
     def third_week(self):
         self.start_pursly("12-21-26")
+        # The fortnight's statement once more, by mistake: it records nothing.
+        before = self.read(REGISTER)
+        pursly_steps.import_statement(self, self.bar)
+        self.bar = IMPORT
+        self.answer("Nothing new in bank.ofx: its 6 transactions are recorded already.", " ",
+                    enter=False)
+        self.assertEqual(self.read(REGISTER), before)
         self.deposit("1187.63")  # a short week
         self.move("3", "2", "20")  # MISC to FOOD
         # The market's bill paid from MISC by mistake: voided, and paid again from FOOD.
