@@ -2,11 +2,11 @@
 paid, an overspent envelope covered from another, the bank's statement of the first fortnight
 imported (what was typed matched and cleared, a bill not typed given an envelope) and once
 more by mistake (nothing recorded twice), a payment from the wrong envelope voided and paid
-again, moves between envelopes and to savings, the
-statement at the month's end reconciled by ticking what it shows (a card payment it does not
-show yet waits, the bank's charge is taken). Then hledger and ledger read the register, and
-every balance they give is the figure PURSFILE holds, to the cent; pursly --check says the two
-agree, and hledger lists as cleared exactly the entries matched, ticked and taken.
+again, moves between envelopes and to savings, the statement at the month's end reconciled by
+ticking what it shows (a card payment it does not show yet waits, the bank's charge is taken).
+Then hledger and ledger read the register, and every balance they give is the figure PURSFILE
+holds, to the cent; pursly --check says the two agree, and hledger lists as cleared exactly
+the entries matched, ticked and taken.
 
 Each week is a function of its own, so that a week can take on more of a household's doings."""
 
