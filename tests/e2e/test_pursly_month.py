@@ -245,7 +245,7 @@ class PurslyMonth(tmuxterm.DataDirTest):
             ("Deposit", "$1187.63"), ("Payment MISC market", "$-118.02"),
             ("Void of No. 12: payment of 118.02 from MISC", "$118.02"),
             ("Payment FOOD market", "$-118.02"),
-            ("Move unassigned to assets:savings:free", "$-150.00"),
+            ("Move unassigned to free savings", "$-150.00"),
             ("Deposit", "$1200.00"), ("Payment FOOD grocer", "$-88.88"),
             ("Checking agreed with the statement", "$-2.75"),
         ])
