@@ -42,9 +42,7 @@ int OtherEndOf(const std::string& answer) {
 
 std::string EndName(int end, int account) {
     if (end == Unassigned) return "the unassigned money";
-    if (end == Savings)
-        return account == 0 ? "free savings"
-                            : "reserve " + SavingsCode[static_cast<size_t>(account)];
+    if (end == Savings) return pursly::SavingsWords(account);
     return ItemCode[static_cast<size_t>(end)];
 }
 

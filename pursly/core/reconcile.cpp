@@ -1,34 +1,9 @@
 #include "pursly/core/reconcile.h"
 
-#include <algorithm>
-
+#include "pursly/core/register_rows.h"
 #include "store/budget_model.h"
 
 namespace purs::pursly {
-
-namespace {
-
-// "2026-12-21" as "12-21-26".
-std::string ScreenDate(const std::string& iso) {
-    if (iso.size() != 10) return iso;
-    return iso.substr(5, 2) + "-" + iso.substr(8, 2) + "-" + iso.substr(2, 2);
-}
-
-// A move to or from savings names its account as the journal does; the screen says it as the
-// household does.
-std::string HouseholdWords(std::string text) {
-    const std::string prefix = "assets:savings:";
-    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at)) {
-        const size_t end = std::min(text.find(' ', at), text.size());
-        const std::string name = text.substr(at + prefix.size(), end - at - prefix.size());
-        const std::string words = name == "free" ? "free savings" : "savings " + name;
-        text.replace(at, end - at, words);
-        at += words.size();
-    }
-    return text;
-}
-
-}  // namespace
 
 ClearedView ClearedEntries(const std::vector<Entry>& entries, Cents checking) {
     ClearedView view;
@@ -40,7 +15,7 @@ ClearedView ClearedEntries(const std::vector<Entry>& entries, Cents checking) {
             if (p.account == CheckingAccount) amount += p.amount;
         if (amount == 0) continue;
         view.uncleared.push_back(
-            {entry->number, ScreenDate(entry->date), HouseholdWords(entry->description), amount});
+            {entry->number, ScreenDate(entry->date), HouseholdWords(*entry), amount});
         uncleared += amount;
     }
     view.cleared_balance = checking - uncleared;

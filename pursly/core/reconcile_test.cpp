@@ -26,6 +26,21 @@ Entry Made(int number, const std::string& description, Cents checking, bool clea
     return entry;
 }
 
+// A move between checking's unassigned money (or an envelope) and a savings account, as
+// pursly writes it.
+Entry SavingsMove(int number, const std::string& savings, const std::string& envelope,
+                  Cents checking, bool cleared = false) {
+    Entry entry = Made(number, "Move", checking, cleared);
+    entry.kind = EntryKind::Move;
+    entry.postings.at(1).account = envelope;  // the money checking gains or loses
+    entry.postings.at(1).amount = checking;
+    Posting saved;
+    saved.account = savings;
+    saved.amount = -checking;
+    entry.postings.push_back(saved);
+    return entry;
+}
+
 // Listed: the entries not cleared that changed checking, newest first, in the screen's date
 // and the household's words. Not listed: the cleared ones, a move between envelopes (no
 // checking posting), a statement that agreed (a checking posting of nothing).
@@ -35,19 +50,19 @@ TEST(ClearedEntriesTest, TheEntriesNotYetClearedAndTheClearedBalance) {
         Made(2, "Payment FOOD shop", -4550),
         Made(3, "Move FOOD to PHONE", 0),
         Made(4, "Checking agreed with the statement", 0),
-        Made(5, "Move unassigned to assets:savings:free", -2000, true),
-        Made(6, "Move assets:savings:EMERG to MISC", 1500),
+        SavingsMove(5, "assets:savings:free", UnassignedAccount, -2000, true),
+        SavingsMove(6, "assets:savings:EMERG", "budget:MISC", 1500),
         Made(7, "Payment FOOD card", -8745),
     };
     const ClearedView view = ClearedEntries(entries, 100000 - 4550 - 2000 + 1500 - 8745);
     const std::vector<UnclearedEntry> expected = {
         {7, "12-27-26", "Payment FOOD card", -8745},
-        {6, "12-26-26", "Move savings EMERG to MISC", 1500},
+        {6, "12-26-26", "Move reserve EMERG to MISC", 1500},
         {2, "12-22-26", "Payment FOOD shop", -4550},
     };
     EXPECT_EQ(view.uncleared, expected);
     EXPECT_EQ(view.cleared_balance, 100000 - 2000);
-    EXPECT_EQ(ClearedEntries({Made(1, "Move unassigned to assets:savings:free", -10)}, 0)
+    EXPECT_EQ(ClearedEntries({SavingsMove(1, "savings:free", UnassignedAccount, -10)}, 0)
                   .uncleared.at(0)
                   .description,
               "Move unassigned to free savings");

@@ -435,6 +435,9 @@ std::string SavingsAccount(int account) {
     return UniqueName(kSavingsPrefix, account, MaxSavings, ReserveInUse, SavingsCode.data(),
                       "free");
 }
+std::string SavingsWords(int account) {
+    return account == 0 ? "free savings" : "reserve " + SavingsCode[static_cast<size_t>(account)];
+}
 std::string LoanAccount(int slot) {
     return kLoanPrefix + ItemName(slot);
 }
@@ -555,8 +558,11 @@ Entry MoveEntry(const MoveResult& result, const BudgetDay& day, int number) {
     }
     const std::string savings = SavingsAccount(result.savings_account);
     const Cents signed_amount = result.to_savings ? result.amount : -result.amount;
-    entry.description = result.to_savings ? "Move " + words(result.from_slot) + " to " + savings
-                                          : "Move " + savings + " to " + words(result.to_slot);
+    // The description in the household's words, as the screens say it; the postings name the
+    // accounts.
+    const std::string saved = SavingsWords(result.savings_account);
+    entry.description = result.to_savings ? "Move " + words(result.from_slot) + " to " + saved
+                                          : "Move " + saved + " to " + words(result.to_slot);
     entry.postings.push_back(Real(CheckingAccount, -signed_amount, CheckingCents()));
     entry.postings.push_back(Real(savings, signed_amount, SavingsBalance(result.savings_account)));
     envelope_or_unassigned(result.to_savings ? result.from_slot : result.to_slot, -signed_amount);

@@ -84,6 +84,8 @@ std::string EnvelopeAccount(int slot);
 std::string ExpenseAccount(int slot);
 std::string IncomeAccount(int source);
 std::string SavingsAccount(int account);  // 0 = "assets:savings:free"
+// What the household calls a savings account: "free savings", "reserve EMERG".
+std::string SavingsWords(int account);
 // A time-payment account's balance owed: "liabilities:loan:" + the item's name.
 std::string LoanAccount(int slot);
 inline const std::string CheckingAccount = "assets:checking";

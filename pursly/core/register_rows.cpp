@@ -138,6 +138,10 @@ std::string Lower(std::string_view text) {
 
 }  // namespace
 
+std::string HouseholdWords(const Entry& entry) {
+    return WordsOf(entry, AccountNames());
+}
+
 std::string ScreenDate(const std::string& iso) {
     if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-') return iso;
     return iso.substr(5, 2) + "-" + iso.substr(8, 2) + "-" + iso.substr(2, 2);

@@ -17,6 +17,11 @@ namespace purs::pursly {
 // "2026-12-21" as the screens write dates, "12-21-26"; any other text as it is.
 std::string ScreenDate(const std::string& iso);
 
+// An entry's description as the Register's rows show it: a move named from its postings
+// ("Move FOOD to free savings", old registers too), a date an entry was for as the screens
+// write dates.
+std::string HouseholdWords(const Entry& entry);
+
 struct RegisterRow {
     size_t entry = 0;  // the entry's place counted from the newest (0) of those read
     int number = 0;

@@ -61,10 +61,6 @@ Cents SavingsOf(int account) {
     return account == 0 ? FreeSavingsCents() : ReserveCents(account);
 }
 
-std::string SavingsWords(int account) {
-    return account == 0 ? "free savings" : "reserve " + SavingsCode[static_cast<size_t>(account)];
-}
-
 // The part of an account's name after its last ":".
 std::string NamePart(const std::string& account) {
     return account.substr(account.rfind(':') + 1);

@@ -10,18 +10,13 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import pursly_steps  # noqa: E402
 import tmuxterm  # noqa: E402
+from pursly_steps import IMPORT  # noqa: E402
 import test_pursly_week as week  # noqa: E402
 
 PAY = 1
-IMPORT = 8
 END_SESSION = 7
-
-
-def ofx_transaction(fitid, date, amount, name, check=None):
-    kind = "CHECK" if check else ("CREDIT" if amount > 0 else "DEBIT")
-    return ("<STMTTRN><TRNTYPE>%s<DTPOSTED>%s<TRNAMT>%.2f<FITID>%s%s<NAME>%s</STMTTRN>\n"
-            % (kind, date, amount, fitid, "<CHECKNUM>%s" % check if check else "", name))
 
 
 # The bank's month: the deposit and three payments the household typed, two it did not, and
@@ -36,20 +31,6 @@ TRANSACTIONS = [
     ("B106", "20261210", -60.00, "ATM WITHDRAWAL", None),
 ]
 CLOSING = 1000 + sum(t[2] for t in TRANSACTIONS)
-
-
-def statement():
-    return ("OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\n"
-            "CHARSET:1252\nCOMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n"
-            "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS>"
-            "<DTSERVER>20261231<LANGUAGE>ENG</SONRS></SIGNONMSGSRSV1>\n"
-            "<BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS>\n"
-            "<STMTRS><CURDEF>USD<BANKACCTFROM><BANKID>121000248<ACCTID>55501234"
-            "<ACCTTYPE>CHECKING</BANKACCTFROM>\n"
-            "<BANKTRANLIST><DTSTART>20261201<DTEND>20261231>\n"
-            + "".join(ofx_transaction(*t) for t in TRANSACTIONS)
-            + "</BANKTRANLIST><LEDGERBAL><BALAMT>%.2f<DTASOF>20261231</LEDGERBAL>\n" % CLOSING
-            + "</STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n")
 
 
 class PurslyImport(tmuxterm.DataDirTest):
@@ -68,11 +49,6 @@ class PurslyImport(tmuxterm.DataDirTest):
         self.term.type(" ")
         self.term.wait_for("* End Session")
 
-    def import_statement(self):
-        self.term.wait_for("* Import bank statement")
-        self.choose(IMPORT, PAY)
-        self.answer("Statement file (ENTER=bank.ofx) (Z=Menu)", "")
-
     def test_a_month_imported_twice_and_read_by_both_tools(self):
         self.prepare_budget_and_income()
         self.term.key("Enter")
@@ -88,12 +64,12 @@ class PurslyImport(tmuxterm.DataDirTest):
         self.pay_food("25.00", "BAKERY")
 
         with open(self.path("bank.ofx"), "w") as f:
-            f.write(statement())
+            f.write(pursly_steps.ofx_statement(TRANSACTIONS, CLOSING, "20261201", "20261231"))
         # A payee remembered from an earlier month.
         with open(self.path("PURSFILE.payees"), "w") as f:
             f.write("CITY GAS = MISC\n")
 
-        self.import_statement()
+        pursly_steps.import_statement(self, PAY)
         shown = self.term.wait_for("A=All Z=Menu")
         self.assertIn("4 matched, 0 recorded already, 3 new.", shown)
         rows = self.term.rows()
@@ -124,7 +100,7 @@ class PurslyImport(tmuxterm.DataDirTest):
 
         # The same file again: nothing new but the withdrawal left for later, and Z leaves it.
         before = self.read("PURSFILE.journal")
-        self.import_statement()
+        pursly_steps.import_statement(self, IMPORT)
         shown = self.term.wait_for("A=All Z=Menu")
         self.assertIn("0 matched, 6 recorded already, 1 new.", shown)
         self.term.type("Z")

@@ -1,12 +1,17 @@
 """A month of a household with pursly: a deposit every week, the mortgage and the groceries
-paid, an overspent envelope covered from another, moves between envelopes and to savings, the
-statement reconciled by ticking what it shows (a card payment it does not show yet waits, the
-bank's charge is taken). Then hledger and ledger read the register, and every balance they give
-is the figure PURSFILE holds, to the cent; pursly --check says the two agree, and hledger lists
-only the card payment as not yet cleared.
+paid, an overspent envelope covered from another, the bank's statement of the first fortnight
+imported (what was typed matched and cleared, a bill not typed given an envelope) and once
+more by mistake (nothing recorded twice), a payment from the wrong envelope voided and paid
+again, moves between envelopes and to savings, the statement at the month's end reconciled by
+ticking what it shows (a card payment it does not show yet waits, the bank's charge is taken).
+Then hledger and ledger read the register, and every balance they give is the figure PURSFILE
+holds, to the cent; pursly --check says the two agree, and hledger lists as cleared exactly
+the entries matched, ticked and taken.
 
 Each week is a function of its own, so that a week can take on more of a household's doings."""
 
+import csv
+import io
 import os
 import re
 import shutil
@@ -14,13 +19,28 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import pursly_steps  # noqa: E402
 import tmuxterm  # noqa: E402
 import test_pursly_week as week  # noqa: E402
 
-DEPOSIT, PAY, MOVE, CHECKING, LOAD_PURSPREP, END_SESSION = 0, 1, 2, 4, 6, 7  # the menu's entries
+# The menu's entries, from the top.
+DEPOSIT, PAY, MOVE, CHECKING, REGISTER_VIEW, LOAD_PURSPREP, END_SESSION = 0, 1, 2, 4, 5, 6, 7
+IMPORT = pursly_steps.IMPORT
 PURSPREP_LOAD_PURSLY, PURSPREP_ADD_DELETE = 6, 8  # pursprep's menu entries, from the top
 HOUSE, FOOD, MISC = 1, 2, 3  # the items' numbers on the sheet
 REGISTER = "PURSFILE.journal"
+
+# The bank's first fortnight, imported in the second week: the two deposits and the three
+# payments typed (each posted a day later), and the water bill, which was not.
+FORTNIGHT = [
+    ("D1", "20261208", 1200.00, "ACME PAYROLL"),
+    ("D2", "20261208", -800.00, "CHECK 101", "101"),
+    ("D3", "20261208", -96.40, "GROCER"),
+    ("D4", "20261215", 1200.00, "ACME PAYROLL"),
+    ("D5", "20261215", -131.25, "GROCER"),
+    ("D6", "20261215", -45.00, "CITY WATER"),
+]
+FORTNIGHT_CLOSING = 1000 + sum(t[2] for t in FORTNIGHT)
 
 
 def cents(text):
@@ -85,6 +105,39 @@ class PurslyMonth(tmuxterm.DataDirTest):
         done = "The move and the payment are recorded." if cover else "The payment is recorded."
         self.answer(done, " ", enter=False)
 
+    def void_the_newest(self, question):
+        """The Register's newest entry voided, the question that says what it puts back
+        answered Y."""
+        self.on_menu(REGISTER_VIEW)
+        self.term.wait_for("REGISTER, NEWEST FIRST")
+        pursly_steps.void_entry(self, question)
+
+    def import_the_fortnight(self):
+        """The bank's statement of the first fortnight: the five entries typed matched, the
+        water bill paid from MISC, chosen on the sheet; its balance then agrees with the opening
+        ticked, and the statement is recorded."""
+        with open(self.path("bank.ofx"), "w") as f:
+            f.write(pursly_steps.ofx_statement(FORTNIGHT, FORTNIGHT_CLOSING, "20261201",
+                                               "20261215"))
+        self.term.wait_for("* End Session")
+        pursly_steps.import_statement(self, self.bar)
+        self.bar = IMPORT
+        shown = self.term.wait_for("A=All Z=Menu")
+        self.assertIn("5 matched, 0 recorded already, 1 new.", shown)
+        self.assertIn("12-15-26  CITY WATER", shown)
+        self.term.type("E")
+        self.term.wait_for("ENTER=Pay it from this envelope.")
+        self.term.type("N")
+        self.answer("Item number? (Z=Menu)", str(MISC))
+        self.term.wait_for("pay MISC")
+        self.term.type("A")
+        self.answer("Record the statement as the list shows it? (Y/N)", "Y", enter=False)
+        self.answer("The statement is imported. Press any key.", " ", enter=False)
+        shown = self.term.wait_for("The balances agree.")
+        self.assertIn("\u221a 12-07-26  Opening balances", shown)
+        self.term.type("D")
+        self.answer("The statement is recorded. Press any key.", " ", enter=False)
+
     def move(self, source, to, amount, savings=False):
         """Moves between two ends typed as the question takes them (an item's number, U, S)."""
         self.on_menu(MOVE)
@@ -133,12 +186,23 @@ class PurslyMonth(tmuxterm.DataDirTest):
         self.deposit()
         # The groceries come to more than FOOD holds: MISC covers the difference.
         self.pay(FOOD, "131.25", "grocer", cover=MISC)
+        self.import_the_fortnight()
         self.end_session()
 
     def third_week(self):
         self.start_pursly("12-21-26")
+        # The fortnight's statement once more, by mistake: it records nothing.
+        before = self.read(REGISTER)
+        pursly_steps.import_statement(self, self.bar)
+        self.bar = IMPORT
+        self.answer("Nothing new in bank.ofx: its 6 transactions are recorded already.", " ",
+                    enter=False)
+        self.assertEqual(self.read(REGISTER), before)
         self.deposit("1187.63")  # a short week
         self.move("3", "2", "20")  # MISC to FOOD
+        # The market's bill paid from MISC by mistake: voided, and paid again from FOOD.
+        self.pay(MISC, "118.02", "market")
+        self.void_the_newest("Void the payment of 118.02 from MISC on 12-21-26? (Y/N)")
         self.pay(FOOD, "118.02", "market")
         self.move("U", "S", "150", savings=True)
         self.end_session()
@@ -159,15 +223,51 @@ class PurslyMonth(tmuxterm.DataDirTest):
         self.answer("There is no register yet: it begins now.", " ", enter=False)
         self.bar = DEPOSIT
         self.end_session()
-        for a_week in (self.first_week, self.second_week, self.third_week, self.fourth_week):
-            a_week()
+        self.first_week()
+        self.second_week()
+        # The fortnight's statement cleared what it matched and what it paid, and its balance
+        # agreeing cleared the opening.
+        fortnight = [
+            ("Opening balances", "$1000.00"),
+            ("Deposit", "$1200.00"), ("Payment HOUSE chk 101", "$-800.00"),
+            ("Payment FOOD grocer", "$-96.40"), ("Deposit", "$1200.00"),
+            ("Payment FOOD grocer", "$-131.25"), ("Payment MISC CITY WATER", "$-45.00"),
+        ]
+        self.assert_cleared(fortnight)
+        self.assertEqual(re.findall(r"^    ; bank: (\S+)$", self.read(REGISTER).decode(), re.M),
+                         [t[0] for t in FORTNIGHT])
+        self.third_week()
+        self.fourth_week()
         self.check_the_books()
-        if shutil.which("hledger"):
-            waiting = subprocess.run(
-                ["hledger", "-f", self.path(REGISTER), "reg", "--unmarked", "assets:checking"],
-                check=True, capture_output=True, text=True).stdout
-            self.assertEqual(len(waiting.splitlines()), 1, waiting)
-            self.assertIn("Payment MISC card", waiting)
+        # At the month's end every entry ticked is cleared besides them (the void and the
+        # payment it takes back among them), and the bank's charge taken; only the card waits.
+        self.assert_cleared(fortnight + [
+            ("Deposit", "$1187.63"), ("Payment MISC market", "$-118.02"),
+            ("Void of No. 12: payment of 118.02 from MISC", "$118.02"),
+            ("Payment FOOD market", "$-118.02"),
+            ("Move unassigned to free savings", "$-150.00"),
+            ("Deposit", "$1200.00"), ("Payment FOOD grocer", "$-88.88"),
+            ("Checking agreed with the statement", "$-2.75"),
+        ])
+        if not shutil.which("hledger"):
+            return
+        waiting = subprocess.run(
+            ["hledger", "-f", self.path(REGISTER), "reg", "--unmarked", "assets:checking"],
+            check=True, capture_output=True, text=True).stdout
+        self.assertEqual(len(waiting.splitlines()), 1, waiting)
+        self.assertIn("Payment MISC card", waiting)
+
+    def assert_cleared(self, expected):
+        """hledger lists as cleared in checking exactly the entries of expected, (description,
+        amount) each, in any order."""
+        if not shutil.which("hledger"):
+            return
+        listed = subprocess.run(
+            ["hledger", "-f", self.path(REGISTER), "reg", "--cleared", "assets:checking",
+             "-O", "csv"], check=True, capture_output=True, text=True).stdout
+        self.assertEqual(sorted((row["description"], row["amount"])
+                                for row in csv.DictReader(io.StringIO(listed))),
+                         sorted(expected), listed)
 
     def test_what_pursprep_changed_is_told_at_the_next_start(self):
         self.prepare_budget_and_income()

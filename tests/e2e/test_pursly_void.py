@@ -9,6 +9,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing", "py"))
+import pursly_steps  # noqa: E402
 import tmuxterm  # noqa: E402
 import test_pursly_week as week  # noqa: E402
 
@@ -57,15 +58,11 @@ class PurslyVoid(tmuxterm.DataDirTest):
         self.choose(REGISTER, from_index=PAY)
         listed = self.term.wait_for("REGISTER, NEWEST FIRST")
         self.assertRegex(listed, r">    3 12-07-26 Payment FOOD market +-75\.00 +2125\.00 FOOD +25\.00")
-        self.term.key("Enter")
-        detail = self.term.wait_for("ENTRY No. 3  12-07-26  payment")
+        detail, asked = pursly_steps.void_entry(
+            self, "Void the payment of 75.00 from FOOD on 12-07-26? (Y/N)")
+        self.assertIn("ENTRY No. 3  12-07-26  payment", detail)
         self.assertRegex(detail, r"Envelope FOOD +-75\.00 +25\.00 +0\.00")
-        self.term.type("V")
-        asked = self.term.wait_for("Void the payment of 75.00 from FOOD on 12-07-26? (Y/N)")
         self.assertRegex(asked, r"Checking +75\.00 +2200\.00")
-        self.term.type("Y")
-        self.term.wait_for("The entry is voided. Press any key.")
-        self.term.type(" ")
         self.term.wait_for("* End Session")
 
         # The void in the list, the voided payment marked; a second void of it refused.

@@ -38,10 +38,7 @@ class ClearingUnderKills(tmuxterm.DataDirTest):
 
     def start(self, kill_at=None):
         """pursly on the week's day, under strace when told where to kill it."""
-        program = tmuxterm.binary("pursly")
-        if kill_at is not None:
-            program = killed_runs.under_strace(program, *kill_at)
-        self.term.run_cleared("sh -c '%s; echo \"EXIT\"\"=$?\"'" % program)
+        killed_runs.run_pursly(self.term, kill_at)
         if killed_runs.wait_exit_or(self.term, "Please enter the date (MM-DD-YY)") is None:
             self.type_line(card_week.DAY)
 
@@ -71,16 +68,6 @@ class ClearingUnderKills(tmuxterm.DataDirTest):
         self.end(CHECKING)
         return None
 
-    def files(self):
-        return {name: self.read(name) for name in os.listdir(self.dir)}
-
-    def put_back(self, files):
-        for name in os.listdir(self.dir):
-            os.remove(self.path(name))
-        for name, content in files.items():
-            with open(self.path(name), "wb") as f:
-                f.write(content)
-
     def check_tools_read(self):
         for command in (["hledger", "-f", self.path(REGISTER), "check"],
                         ["ledger", "-f", self.path(REGISTER), "bal"]):
@@ -91,32 +78,25 @@ class ClearingUnderKills(tmuxterm.DataDirTest):
         return re.findall(r"^\S+ \* (.*?)  ;", cleared, re.M)
 
     def kills_leave_before_or_after(self, calls):
-        before = self.files()
+        before = killed_runs.files(self.dir)
         self.assertIsNone(self.reconcile())
         after = self.read(REGISTER)
         self.assertEqual(self.check_tools_read(), ["Opening balances", "(101) Payment MORTG chk 101"])
-        kills, done = 0, set()
-        for call, n in [(call, n) for call in calls for n in range(1, 13)]:
-            if call in done:
-                continue
-            with self.subTest(call=call, n=n):
-                self.put_back(before)
-                status = self.reconcile(kill_at=(call, n))
-                if status is None:
-                    done.add(call)
-                    continue
-                kills += 1
-                self.assertEqual(status, 128 + 9, self.term.screen())
-                self.assertIn(self.read(REGISTER), (before[REGISTER], after))
-                self.check_tools_read()
-                # The next start takes the register as it finds it: no report, no adjustment.
-                self.start()
-                self.end(0)
-                self.assertIn(self.read(REGISTER), (before[REGISTER], after))
-                check = subprocess.run([tmuxterm.binary("pursly"), "--check"], cwd=self.dir,
-                                       capture_output=True, text=True)
-                self.assertEqual(check.returncode, 0, check.stdout)
-        self.assertEqual(done, set(calls), "a run got through after the kills")
+
+        def what_a_kill_leaves():
+            self.assertIn(self.read(REGISTER), (before[REGISTER], after))
+            self.check_tools_read()
+            # The next start takes the register as it finds it: no report, no adjustment.
+            self.start()
+            self.end(0)
+            self.assertIn(self.read(REGISTER), (before[REGISTER], after))
+            check = subprocess.run([tmuxterm.binary("pursly"), "--check"], cwd=self.dir,
+                                   capture_output=True, text=True)
+            self.assertEqual(check.returncode, 0, check.stdout)
+
+        kills = killed_runs.kill_at_each_call(
+            self, calls, 12, lambda: killed_runs.put_back(self.dir, before),
+            self.reconcile, what_a_kill_leaves)
         return before[REGISTER], after, kills
 
     def test_a_kill_at_the_in_place_write_leaves_the_register_before_or_after(self):

@@ -43,10 +43,7 @@ class ConversionUnderKills(tmuxterm.DataDirTest):
 
     def run_pursly(self, kill_at=None):
         """pursly started on the fixture's day, under strace when told where to kill it."""
-        program = tmuxterm.binary("pursly")
-        if kill_at is not None:
-            program = killed_runs.under_strace(program, *kill_at)
-        self.term.run_cleared("sh -c '%s; echo \"EXIT\"\"=$?\"'" % program)
+        killed_runs.run_pursly(self.term, kill_at)
         # A kill may come before the date is asked (the lock, the data file's reading).
         if self.wait_exit_or("Please enter the date (MM-DD-YY)") is None:
             self.type_date()
@@ -111,41 +108,40 @@ class ConversionUnderKills(tmuxterm.DataDirTest):
         self.assertNotIn(b"loan: ", converted)
         self.assertEqual(self.files(), [REGISTER, OLD_COPY])
 
-        kills, done = 0, set()
-        for call, n in [(call, n) for call in CALLS for n in range(1, 9)]:
-            if call in done:
-                continue
-            with self.subTest(call=call, n=n):
-                for name in self.files():
-                    os.remove(self.path(name))
-                with open(self.path(REGISTER), "wb") as f:
-                    f.write(self.old)
-                shutil.copy(os.path.join(FIXTURE, "PURSFILE"), self.path("PURSFILE"))
-                self.run_pursly(kill_at=(call, n))
-                # The conversion's sentence waits for a key: a run that gets there unkilled
-                # has made every write of the conversion.
-                status = self.wait_exit_or(SENTENCE)
-                if status is None:
-                    self.term.type(" ")
-                    self.term.wait_for("* End Session")
-                    self.choose(7)
-                    self.wait_exit()
-                    done.add(call)
-                    continue
-                kills += 1
-                self.assertEqual(status, 128 + 9, self.term.screen())
-                self.assertIn(self.read(REGISTER), (self.old, converted))
-                if os.path.exists(self.path(OLD_COPY)):
-                    self.assertEqual(self.read(OLD_COPY), self.old)
-                self.finish()
-                self.assertEqual(self.read(REGISTER), converted)
+        def restore():
+            for name in self.files():
+                os.remove(self.path(name))
+            with open(self.path(REGISTER), "wb") as f:
+                f.write(self.old)
+            shutil.copy(os.path.join(FIXTURE, "PURSFILE"), self.path("PURSFILE"))
+
+        def converted_or_killed(kill_at):
+            self.run_pursly(kill_at=kill_at)
+            # The conversion's sentence waits for a key: a run that gets there unkilled has
+            # made every write of the conversion.
+            status = self.wait_exit_or(SENTENCE)
+            if status is None:
+                self.term.type(" ")
+                self.term.wait_for("* End Session")
+                self.choose(7)
+                self.wait_exit()
+            return status
+
+        def what_a_kill_leaves():
+            self.assertIn(self.read(REGISTER), (self.old, converted))
+            if os.path.exists(self.path(OLD_COPY)):
                 self.assertEqual(self.read(OLD_COPY), self.old)
-                self.assertEqual(self.files(), [REGISTER, OLD_COPY])
-                for command in (["hledger", "-f", self.path(REGISTER), "check"],
-                                ["ledger", "-f", self.path(REGISTER), "bal"]):
-                    if shutil.which(command[0]):
-                        subprocess.run(command, check=True, capture_output=True)
-        self.assertEqual(done, set(CALLS), "a run got through after the kills")
+            self.finish()
+            self.assertEqual(self.read(REGISTER), converted)
+            self.assertEqual(self.read(OLD_COPY), self.old)
+            self.assertEqual(self.files(), [REGISTER, OLD_COPY])
+            for command in (["hledger", "-f", self.path(REGISTER), "check"],
+                            ["ledger", "-f", self.path(REGISTER), "bal"]):
+                if shutil.which(command[0]):
+                    subprocess.run(command, check=True, capture_output=True)
+
+        kills = killed_runs.kill_at_each_call(self, CALLS, 8, restore, converted_or_killed,
+                                              what_a_kill_leaves)
         self.assertGreaterEqual(kills, 8, "a kill at each call of the two writes")
 
     def wait_exit_or(self, text):

@@ -17,33 +17,24 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import card_week  # noqa: E402
 import fault_run  # noqa: E402
 import killed_runs  # noqa: E402
+import pursly_steps  # noqa: E402
 import tmuxterm  # noqa: E402
 from card_week import END_SESSION, PAY  # noqa: E402
+from pursly_steps import IMPORT  # noqa: E402
 
 REGISTER = "PURSFILE.journal"
-IMPORT = 8  # the menu's last entry, from 0
 # The writes made durable: each atomic write's data forced to the disk and its rename, the
 # clearing in place and its sync, the appends' syncs and PURSFILE's save.
 CALLS = ("fsync", "fdatasync", "rename", "pwrite64")
 
 # The week's check and card payment, which the register has, and two the bank adds: a shop
 # whose payee is remembered for MORTG and a refund, income.
-STATEMENT = (
-    "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\n"
-    "CHARSET:1252\nCOMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n"
-    "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS>"
-    "<DTSERVER>19920915<LANGUAGE>ENG</SONRS></SIGNONMSGSRSV1>\n"
-    "<BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS>\n"
-    "<STMTRS><CURDEF>USD<BANKACCTFROM><BANKID>1<ACCTID>77<ACCTTYPE>CHECKING</BANKACCTFROM>\n"
-    "<BANKTRANLIST><DTSTART>19920901<DTEND>19920915\n"
-    "<STMTTRN><TRNTYPE>CHECK<DTPOSTED>19920915<TRNAMT>-300.00<FITID>K1<CHECKNUM>101"
-    "<NAME>CHECK 101</STMTTRN>\n"
-    "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>19920915<TRNAMT>-87.45<FITID>K2<NAME>CARD</STMTTRN>\n"
-    "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>19920914<TRNAMT>-12.00<FITID>K3<NAME>CORNER SHOP"
-    "</STMTTRN>\n"
-    "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>19920915<TRNAMT>25.00<FITID>K4<NAME>REFUND</STMTTRN>\n"
-    "</BANKTRANLIST><LEDGERBAL><BALAMT>237.89<DTASOF>19920915</LEDGERBAL>\n"
-    "</STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n")
+STATEMENT = pursly_steps.ofx_statement([
+    ("K1", "19920915", -300.00, "CHECK 101", "101"),
+    ("K2", "19920915", -87.45, "CARD"),
+    ("K3", "19920914", -12.00, "CORNER SHOP"),
+    ("K4", "19920915", 25.00, "REFUND"),
+], 237.89, "19920901", "19920915", account="77")
 IDS = ("K1", "K2", "K3", "K4")
 
 
@@ -64,10 +55,7 @@ class ImportUnderKills(tmuxterm.DataDirTest):
         """pursly on the week's day, under strace when told where to kill it. With to_menu,
         True once at the menu (past whatever the start has to say of the last run), False when
         killed on the way."""
-        program = tmuxterm.binary("pursly")
-        if kill_at is not None:
-            program = killed_runs.under_strace(program, *kill_at)
-        self.term.run_cleared("sh -c '%s; echo \"EXIT\"\"=$?\"'" % program)
+        killed_runs.run_pursly(self.term, kill_at)
         if killed_runs.wait_exit_or(self.term, "Please enter the date (MM-DD-YY)") is not None:
             return False
         self.term.type(card_week.DAY)
@@ -131,17 +119,6 @@ class ImportUnderKills(tmuxterm.DataDirTest):
         self.end(IMPORT)
         return None
 
-    def files(self):
-        return {name: self.read(name) for name in os.listdir(self.dir)
-                if not name.startswith(".stty")}
-
-    def put_back(self, files):
-        for name in os.listdir(self.dir):
-            os.remove(self.path(name))
-        for name, content in files.items():
-            with open(self.path(name), "wb") as f:
-                f.write(content)
-
     def check_books(self):
         """Every transaction of the statement recorded once; PURSFILE and the register agree;
         both tools read it. The register's text."""
@@ -157,29 +134,21 @@ class ImportUnderKills(tmuxterm.DataDirTest):
         return register
 
     def test_a_kill_at_any_write_records_no_transaction_twice(self):
-        before = self.files()
+        before = killed_runs.files(self.dir)
         self.assertIsNone(self.import_statement())
         whole = self.check_books()
-        kills, done = 0, set()
-        for call, n in [(call, n) for call in CALLS for n in range(1, 16)]:
-            if call in done:
-                continue
-            with self.subTest(call=call, n=n):
-                self.put_back(before)
-                status = self.import_statement(kill_at=(call, n))
-                if status is None:
-                    done.add(call)
-                    continue
-                kills += 1
-                self.assertEqual(status, 128 + 9, self.term.screen())
-                # The same file again, to its end: what the killed run recorded is not
-                # recorded again, and what it did not is.
-                again = self.import_statement()
-                self.assertIsNone(again)
-                register = self.check_books()
-                self.assertEqual(len(re.findall(r"; pursly: \d+ payment", register)),
-                                 len(re.findall(r"; pursly: \d+ payment", whole)))
-        self.assertEqual(done, set(CALLS), "a run got through after the kills")
+
+        def what_a_kill_leaves():
+            # The same file again, to its end: what the killed run recorded is not recorded
+            # again, and what it did not is.
+            self.assertIsNone(self.import_statement())
+            register = self.check_books()
+            self.assertEqual(len(re.findall(r"; pursly: \d+ payment", register)),
+                             len(re.findall(r"; pursly: \d+ payment", whole)))
+
+        kills = killed_runs.kill_at_each_call(
+            self, CALLS, 15, lambda: killed_runs.put_back(self.dir, before),
+            self.import_statement, what_a_kill_leaves)
         self.assertGreaterEqual(kills, 6)
 
 
