@@ -18,6 +18,7 @@ END_SESSION = 7
 
 class PurslyBooks(tmuxterm.DataDirTest):
     prepare_budget_and_income = week.PurslyWeek.prepare_budget_and_income
+    open_pursly_on_its_first_day = week.PurslyWeek.open_pursly_on_its_first_day
     deposit_the_estimate = week.PurslyWeek.deposit_the_estimate
     pay_house = week.PurslyWeek.pay_house
 
@@ -45,10 +46,7 @@ class PurslyBooks(tmuxterm.DataDirTest):
         self.assertEqual(self.wait_exit(), 0)
 
     def test_budget_against_actual_and_the_check_beside_a_running_program(self):
-        self.prepare_budget_and_income()
-        self.term.key("Enter")  # Load PURSLY
-        self.answer("Please enter the date (MM-DD-YY)", "12-07-26")
-        self.answer("There is no register yet: it begins now.", " ", enter=False)
+        self.open_pursly_on_its_first_day()
         self.term.wait_for("* End Session")
 
         # pursly holds the directory at its menu: the check reads beside it, and writes nothing.

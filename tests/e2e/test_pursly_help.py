@@ -17,6 +17,7 @@ PAY_BEYOND_HELP = "The amount is more than this envelope holds. U covers the"
 
 class PurslyHelp(tmuxterm.DataDirTest):
     prepare_budget_and_income = week.PurslyWeek.prepare_budget_and_income
+    open_pursly_on_its_first_day = week.PurslyWeek.open_pursly_on_its_first_day
 
     def show_help(self, keys, text):
         """Asks for help with the keys, sees the text in the box, and puts it away."""
@@ -28,10 +29,7 @@ class PurslyHelp(tmuxterm.DataDirTest):
         self.term.wait_gone(text)
 
     def test_help_at_the_menu_and_at_questions(self):
-        self.prepare_budget_and_income()
-        self.term.key("Enter")  # Load PURSLY
-        self.answer("Please enter the date (MM-DD-YY)", "12-07-26")
-        self.answer("There is no register yet: it begins now.", " ", enter=False)
+        self.open_pursly_on_its_first_day()
         self.term.wait_for("press ENTER.  H=Help")
         self.show_help(["F1"], MENU_HELP)
         self.show_help(["H"], MENU_HELP)

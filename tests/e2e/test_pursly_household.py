@@ -15,6 +15,7 @@ END_SESSION = 7
 
 class PurslyHousehold(tmuxterm.DataDirTest):
     prepare_budget_and_income = week.PurslyWeek.prepare_budget_and_income
+    open_pursly_on_its_first_day = week.PurslyWeek.open_pursly_on_its_first_day
 
     def start_pursly(self, date, limit_blocks=None):
         program = tmuxterm.binary("pursly")
@@ -30,10 +31,7 @@ class PurslyHousehold(tmuxterm.DataDirTest):
         self.assertEqual(self.wait_exit(), 0)
 
     def test_a_save_that_fails_after_the_entry_is_reported_at_the_next_start(self):
-        self.prepare_budget_and_income()
-        self.term.key("Enter")  # Load PURSLY
-        self.answer("Please enter the date (MM-DD-YY)", "12-07-26")
-        self.answer("There is no register yet: it begins now.", " ", enter=False)
+        self.open_pursly_on_its_first_day()
         self.end_session()
 
         # A file-size limit the register's entry stays under and PURSFILE does not: the

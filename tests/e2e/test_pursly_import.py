@@ -35,6 +35,7 @@ CLOSING = 1000 + sum(t[2] for t in TRANSACTIONS)
 
 class PurslyImport(tmuxterm.DataDirTest):
     prepare_budget_and_income = week.PurslyWeek.prepare_budget_and_income
+    open_pursly_on_its_first_day = week.PurslyWeek.open_pursly_on_its_first_day
     deposit_the_estimate = week.PurslyWeek.deposit_the_estimate
     pay_house = week.PurslyWeek.pay_house
 
@@ -50,10 +51,7 @@ class PurslyImport(tmuxterm.DataDirTest):
         self.term.wait_for("* End Session")
 
     def test_a_month_imported_twice_and_read_by_both_tools(self):
-        self.prepare_budget_and_income()
-        self.term.key("Enter")
-        self.answer("Please enter the date (MM-DD-YY)", "12-07-26")
-        self.answer("There is no register yet: it begins now.", " ", enter=False)
+        self.open_pursly_on_its_first_day()
         self.term.wait_for("* End Session")
         self.deposit_the_estimate()
         self.term.type(" ")

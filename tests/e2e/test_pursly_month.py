@@ -62,6 +62,7 @@ def tool_balances(output):
 
 class PurslyMonth(tmuxterm.DataDirTest):
     prepare_budget_and_income = week.PurslyWeek.prepare_budget_and_income
+    open_pursly_on_its_first_day = week.PurslyWeek.open_pursly_on_its_first_day
 
     def start_pursly(self, date):
         self.term.run_cleared(tmuxterm.binary("pursly") + '; echo "EX""IT=$?"')
@@ -217,10 +218,7 @@ class PurslyMonth(tmuxterm.DataDirTest):
         self.end_session()
 
     def test_a_month_of_a_household_reads_the_same_in_pursly_hledger_and_ledger(self):
-        self.prepare_budget_and_income()
-        self.term.key("Enter")  # Load PURSLY
-        self.answer("Please enter the date (MM-DD-YY)", "12-07-26")
-        self.answer("There is no register yet: it begins now.", " ", enter=False)
+        self.open_pursly_on_its_first_day()
         self.bar = DEPOSIT
         self.end_session()
         self.first_week()

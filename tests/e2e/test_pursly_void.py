@@ -18,6 +18,7 @@ PAY, REGISTER, END_SESSION = 1, 5, 7
 
 class PurslyVoid(tmuxterm.DataDirTest):
     prepare_budget_and_income = week.PurslyWeek.prepare_budget_and_income
+    open_pursly_on_its_first_day = week.PurslyWeek.open_pursly_on_its_first_day
     deposit_the_estimate = week.PurslyWeek.deposit_the_estimate
 
     def pay_food(self, amount, note, from_index):
@@ -44,10 +45,7 @@ class PurslyVoid(tmuxterm.DataDirTest):
                 for k in range(0, len(words), 2)}
 
     def test_a_wrong_payment_voided_and_paid_again(self):
-        self.prepare_budget_and_income()
-        self.term.key("Enter")  # Load PURSLY
-        self.answer("Please enter the date (MM-DD-YY)", "12-07-26")
-        self.answer("There is no register yet: it begins now.", " ", enter=False)
+        self.open_pursly_on_its_first_day()
         self.term.wait_for("* End Session")
         self.deposit_the_estimate()
         self.term.type(" ")

@@ -54,6 +54,14 @@ class PurslyWeek(tmuxterm.DataDirTest):
         self.term.wait_for("MENU")
         self.wait_highlighted("* Load `PURSLY' Program")
 
+    def open_pursly_on_its_first_day(self):
+        """The budget prepared, PURSLY loaded on 12-07-26 and its new register begun: the
+        menu comes next."""
+        self.prepare_budget_and_income()
+        self.term.key("Enter")  # Load PURSLY
+        self.answer("Please enter the date (MM-DD-YY)", "12-07-26")
+        self.answer("There is no register yet: it begins now.", " ", enter=False)
+
     def deposit_the_estimate(self):
         """From the menu: the week's deposit of PAY's estimate, nothing to savings; returns the
         screen that says it is made."""
